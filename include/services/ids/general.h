@@ -1,0 +1,16 @@
+// The ids of the strings in QWRES that belong to no single library.
+#pragma once
+
+#include <cstdint>
+
+namespace brevon::ids {
+
+inline constexpr uint16_t kCaption = 1;
+inline constexpr uint16_t kPrivateProfile = 9;
+inline constexpr uint16_t kSharedProfile = 35;
+
+// The services number their strings from 40000.
+inline constexpr uint16_t kNetworkError = 40000;
+inline constexpr uint16_t kDirectoryError = 40100;
+
+}  // namespace brevon::ids

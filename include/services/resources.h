@@ -1,0 +1,16 @@
+// QWRES: the texts, dialogs, menus and pictures of all libraries. The ids are in services/ids/.
+#pragma once
+
+#include <string>
+
+#include "platform/resource.h"
+
+/// The module to load the system's strings and templates from.
+BRV_EXPORT HINSTANCE RESOURCEGETHANDLE();
+
+namespace brevon {
+
+/// One of the system's strings; empty when there is none.
+inline std::string SystemString(uint16_t id) { return ResourceString(RESOURCEGETHANDLE(), id); }
+
+}  // namespace brevon
