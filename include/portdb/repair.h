@@ -1,0 +1,49 @@
+// QWPORTDB: rebuilding a damaged file, or one whose commit was interrupted.
+//
+// A new file is built from the objects that survive, and takes the old one's place in one step:
+// whatever happens, the name leads to one of the two, whole. That step is refused while anyone else
+// has the file open.
+#pragma once
+
+#include "portdb/types.h"
+#include "services/contexts.h"
+
+/// Why the callback is called, with its `value` and `data`. A "?" marks those where answering 0
+/// stops the repair.
+enum DBREPAIRCODE : uint16_t {
+  DBREPAIR_PROGRESS = 0,         ///< ? up to 90. Per cent; null or the new `DBFILE`.
+  DBREPAIR_START = 1,            ///< ? 0; the file's name.
+  DBREPAIR_BACKUP_EXISTS = 2,    ///< ? 0; the backup's name.
+  DBREPAIR_UNREADABLE = 3,       ///< The file is beyond repair. 0; null.
+  DBREPAIR_BACKUP_NO_SPACE = 4,  ///< 0; the backup's name.
+  DBREPAIR_OPTIONS = 5,  ///< Whether a table has type 2048; the `DBREPAIROPTIONS`, to be changed.
+  DBREPAIR_REBUILT = 6,  ///< The number of tables; the new `DBFILE`.
+  DBREPAIR_TABLE = 7,    ///< The table's number from 0; its `DBTABLE` in the new file.
+};
+
+using DBREPAIRPROC = BOOL (*)(HWND owner, DBREPAIRCODE code, uint32_t file_tag, uint16_t value,
+                              void* data);
+
+// Which tag a user's calendar file gets. Other files always keep theirs.
+inline constexpr uint16_t DBREPAIR_TAG_USER = 0;
+inline constexpr uint16_t DBREPAIR_TAG_ALTERNATE = 1;  ///< And any other value.
+inline constexpr uint16_t DBREPAIR_TAG_KEEP = 2;
+
+struct DBREPAIROPTIONS {
+  uint16_t tagOption;
+  BOOL backup;  ///< Keep a copy of the damaged file with the extension OLD.
+  DBREPAIRPROC callback;
+  HDIRCONTEXT context;
+  const char* name;
+};
+
+/// Repairs a file that nobody has open, with a backup and `DBREPAIR_TAG_USER`. A null `callback`
+/// agrees to everything. Returns 0 on failure, or with no error when the callback stopped it.
+BRV_EXPORT BOOL DBFILEREPAIR(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
+                             DBREPAIRPROC callback);
+BRV_EXPORT BOOL DBFILEREPAIREX2(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
+                                DBREPAIRPROC callback, uint16_t tag_option);
+
+/// Repairs an open file; its open tables and records go on in the new one.
+BRV_EXPORT BOOL DBFILEREPAIREX(HWND owner, DBFILE file, HXPORT transport, HDIRCONTEXT context,
+                               DBREPAIRPROC callback, BOOL backup);

@@ -1,0 +1,178 @@
+// The tagged objects that a database file consists of. See docs/database-format.md.
+#pragma once
+
+#include <optional>
+
+#include "platform/bytes.h"
+#include "portdb/types.h"
+
+namespace brevon::portdb {
+
+/// An object's kind. A record's tag is its table's type, and the header's is the file's tag.
+using Tag = uint32_t;
+inline constexpr Tag kTableTag = -1;
+inline constexpr Tag kBlockTag = -2;
+inline constexpr Tag kFieldTag = -3;
+inline constexpr Tag kFreeTag = -4;
+inline constexpr Tag kLinkTag = -5;
+inline constexpr Tag kAccessTag = -6;
+inline constexpr Tag kFileReferenceTag = -7;
+inline constexpr Tag kFreeListTag = -13;
+
+/// A number or an id at a fixed place in an object.
+template <typename T>
+struct Member {
+  uint32_t offset;
+};
+
+/// A run of bytes at a fixed place in an object.
+struct Area {
+  uint32_t offset;
+  uint32_t size;
+};
+
+/// 0 for a member that lies beyond `bytes`.
+template <typename T>
+T Get(ByteView bytes, Member<T> member) {
+  if constexpr (std::is_same_v<T, DBUNIQID>) {
+    return {Load<uint32_t>(bytes, member.offset), Load<uint32_t>(bytes, member.offset + 4)};
+  } else {
+    return Load<T>(bytes, member.offset);
+  }
+}
+
+/// Does nothing to a member that lies beyond `bytes`.
+template <typename T>
+void Set(ByteSpan bytes, Member<T> member, std::type_identity_t<T> value) {
+  if constexpr (std::is_same_v<T, DBUNIQID>) {
+    Store<uint32_t>(bytes, member.offset, value.sequence);
+    Store<uint32_t>(bytes, member.offset + 4, value.ticks);
+  } else {
+    Store<T>(bytes, member.offset, value);
+  }
+}
+
+/// What every object starts with.
+namespace object {
+inline constexpr Member<Tag> kTag{0};
+inline constexpr Member<uint32_t> kOffset{4};
+inline constexpr Member<uint32_t> kSize{8};
+inline constexpr Member<DBUNIQID> kId{12};
+inline constexpr Member<uint32_t> kStamp{20};
+inline constexpr uint32_t kHeaderSize = 24;
+inline constexpr uint32_t kMaxSize = 256 << 20;
+}  // namespace object
+
+/// An object's image in memory, header included. Its size member always tells its length.
+class Object {
+ public:
+  Object() = default;
+  /// All zeros but for these.
+  Object(Tag tag, uint32_t size, uint32_t offset = 0) : bytes_(size) {
+    Set(object::kTag, tag);
+    Set(object::kOffset, offset);
+    Set(object::kSize, size);
+  }
+  explicit Object(Bytes bytes) : bytes_(std::move(bytes)) { Set(object::kSize, size()); }
+
+  bool empty() const { return bytes_.empty(); }
+  uint32_t size() const { return static_cast<uint32_t>(bytes_.size()); }
+  Tag tag() const { return Get(object::kTag); }
+  uint32_t offset() const { return Get(object::kOffset); }
+  DBUNIQID id() const { return Get(object::kId); }
+
+  template <typename T>
+  T Get(Member<T> member) const {
+    return portdb::Get(bytes_, member);
+  }
+  template <typename T>
+  void Set(Member<T> member, std::type_identity_t<T> value) {
+    portdb::Set(bytes_, member, value);
+  }
+
+  ByteView bytes() const { return bytes_; }
+  ByteSpan bytes() { return bytes_; }
+  /// Empty for an area that the object does not hold whole.
+  ByteView bytes(Area area) const {
+    return Holds(area) ? bytes().subspan(area.offset, area.size) : ByteView();
+  }
+  ByteSpan bytes(Area area) {
+    return Holds(area) ? bytes().subspan(area.offset, area.size) : ByteSpan();
+  }
+  bool Holds(Area area) const { return Fits(area.offset, area.size, size()); }
+
+  /// Cuts the image, or extends it with zeros.
+  void Resize(uint32_t size) {
+    bytes_.resize(size);
+    Set(object::kSize, size);
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+/// The object at offset 0.
+namespace header {
+inline constexpr uint32_t kSize = 512;
+inline constexpr Member<uint8_t> kCommitMarker{24};
+inline constexpr Member<uint32_t> kFirstAccessEntry{60};
+inline constexpr Member<uint32_t> kNextId{104};
+inline constexpr Area kPassword{108, 32};
+inline constexpr Area kCreator{140, 64};
+inline constexpr Area kCreated{348, 8};  ///< An `OSDATETIME`.
+inline constexpr Member<uint32_t> kCreatedTicks{356};
+inline constexpr Member<uint32_t> kRevision{360};
+inline constexpr Member<uint32_t> kFirstTable{364};
+inline constexpr Member<uint32_t> kLastTable{368};
+inline constexpr Member<DBACCESSLEVEL> kDefaultLevel{382};
+inline constexpr Member<uint16_t> kTombstones{384};
+inline constexpr Member<uint16_t> kSingleUser{386};
+inline constexpr Member<uint16_t> kIndexMaintenance{390};
+inline constexpr Member<uint32_t> kFreeList{392};
+inline constexpr Member<uint16_t> kNoPasswordWarning{398};
+}  // namespace header
+
+/// Reads the object at `offset`, which must have this tag (`RV_BadID`) and at least `min_size`
+/// bytes. One that disagrees with its place or overruns the file is `RV_IntegrityFailure`.
+std::optional<Object> ReadObject(File& file, uint32_t offset, Tag tag,
+                                 uint32_t min_size = object::kHeaderSize);
+
+/// The same checks, reading only the header. Returns the object's size, or 0.
+uint32_t CheckObject(File& file, uint32_t offset, Tag tag, uint32_t min_size = object::kHeaderSize);
+
+/// The change stamp that follows `stamp`; the same one while the file keeps stamps.
+uint32_t NextStamp(const File& file, uint32_t stamp);
+
+/// Stamps the image and writes it to its own offset.
+bool WriteObject(File& file, Object& image);
+/// Stamps the image and writes only the stamp.
+bool WriteStamp(File& file, Object& image);
+/// The end of a write lock does this too, if anything else was written.
+bool WriteHeader(File& file);
+
+/// Takes the next id from the counter in the header's image.
+DBUNIQID NewId(File& file);
+
+/// The space that an object of `size` bytes takes, and the size that it must be stored with.
+constexpr uint32_t AllocatedSize(uint32_t size) { return (size + 3) & ~3u; }
+
+/// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
+/// failure. No object is smaller than 32 bytes.
+uint32_t AllocateSpace(File& file, uint32_t size);
+bool FreeSpace(File& file, uint32_t offset, uint32_t size);
+
+/// Notices that a chain of offsets from a file runs in a circle, in constant memory.
+class ChainGuard {
+ public:
+  explicit ChainGuard(const File& file) : file_(file) {}
+
+  /// Call for each link. False, with `RV_IntegrityFailure`, within three rounds of a circle.
+  bool Visit(uint32_t offset);
+
+ private:
+  const File& file_;
+  uint32_t landmark_ = 0;
+  uint32_t steps_ = 0;
+};
+
+}  // namespace brevon::portdb
