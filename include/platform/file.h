@@ -74,7 +74,7 @@ BRV_EXPORT int32_t _lwrite(HFILE file, const void* buffer, int32_t count);
 /// Returns the new position, or -1. Only a seek from the end asks the host.
 BRV_EXPORT int32_t _llseek(HFILE file, int32_t offset, int16_t origin);
 
-/// Returns once the file's data is on the disk, and its name too if this handle created it.
+/// Returns once the file's data is on the disk, and its name too if the file is new.
 BRV_EXPORT BOOL DosCommit(HFILE file);
 
 /// Cuts or extends the file. Unlike an extension, `DosReserve` really allocates the first `size`
@@ -125,6 +125,12 @@ BRV_VISIBLE std::optional<Bytes> ReadWholeFile(const char* path, uint32_t limit 
 /// Makes `bytes` the file's content: writes aside, syncs, renames, syncs the directory. An existing
 /// file keeps its permissions; a new one gets `new_permissions`.
 BRV_VISIBLE bool WriteWholeFile(const char* path, ByteView bytes, uint32_t new_permissions = 0600);
+
+/// The DOS error for a host `errno`.
+BRV_VISIBLE DosError DosErrorOf(int host_error);
+
+/// Returns once the names in a host directory are on the disk.
+BRV_VISIBLE bool SyncDirectory(const std::string& host_path);
 
 /// How many files are open, so that a test can see a leak.
 BRV_VISIBLE size_t OpenFileCount();

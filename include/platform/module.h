@@ -92,16 +92,17 @@ struct ModuleDeclaration {
   }
 };
 
-BRV_VISIBLE void AtModulesStop(void (*action)());
+/// Runs `action` once, after the exit procedure of that module.
+BRV_VISIBLE void AtModuleStop(const ModuleImage& image, void (*action)());
 
-/// The one `T` that all tasks share within a library: made on first use, and destroyed by
-/// `StopModules`, the youngest first. All mutable global state lives in such an object.
+/// The one `T` that all tasks share within a library: made on first use, and destroyed when
+/// the library stops, the youngest first. All mutable global state lives in such an object.
 template <typename T>
 T& LibraryData() {
   static T* data = nullptr;
   if (!data) [[unlikely]] {
     data = new T();
-    AtModulesStop([] {
+    AtModuleStop(ThisImage(), [] {
       delete data;
       data = nullptr;
     });

@@ -1,0 +1,95 @@
+#include "platform/path.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/kernel/module_registry.h"
+#include "platform/text.h"
+
+namespace brevon {
+namespace {
+
+constexpr std::string_view kDrive = "C:";
+
+/// The path with "." and ".." resolved and `separator` before each name; empty for the root.
+std::string Normalise(std::string_view path, char separator) {
+  std::string result;
+  while (!path.empty()) {
+    const std::string_view name = path.substr(0, path.find_first_of("\\/"));
+    path.remove_prefix(std::min(name.size() + 1, path.size()));
+    if (name == "..") {
+      if (!result.empty()) result.resize(result.rfind(separator));
+    } else if (!name.empty() && name != ".") {
+      result.append(1, separator).append(name);
+    }
+  }
+  return result;
+}
+
+struct Site {
+  Site() {
+    const char* home = std::getenv("BREVON_HOME");
+    std::string path = home && *home ? home : "site";
+    char current[PATH_MAX];
+    if (path[0] != '/' && getcwd(current, sizeof current)) path = current + ("/" + path);
+    directory = Normalise(path, '/');
+  }
+
+  std::string directory;
+};
+
+bool IsHostPath(std::string_view path) { return path.starts_with('/'); }
+
+/// A path that is not a host path, without its drive; nothing when that is not the site's.
+std::optional<std::string_view> WithinSite(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (path.size() < kDrive.size() || path[1] != ':') return path;
+  if (ToUpper(path[0]) != kDrive[0]) return std::nullopt;
+  return path.substr(kDrive.size());
+}
+
+std::string OnDrive(std::string_view site_path) {
+  const std::string path = Normalise(site_path, '\\');
+  return std::string(kDrive) + (path.empty() ? "\\" : path);
+}
+
+}  // namespace
+
+const std::string& SiteDirectory() { return LibraryData<Site>().directory; }
+
+std::string LibraryDirectory() {
+  return std::string(DirectoryName(kernel::FileOfAddress(&ThisImage())));
+}
+
+std::optional<std::string> HostPath(std::string_view path) {
+  if (IsHostPath(path)) {
+    const std::string host = Normalise(path, '/');
+    return host.empty() ? "/" : host;
+  }
+  const auto site_path = WithinSite(path);
+  if (!site_path) return std::nullopt;
+  return SiteDirectory() + Normalise(*site_path, '/');
+}
+
+std::optional<std::string> CanonicalPath(std::string_view path) {
+  if (!IsHostPath(path)) {
+    const auto site_path = WithinSite(path);
+    return site_path ? std::optional(OnDrive(*site_path)) : std::nullopt;
+  }
+  std::string host = *HostPath(path);
+  if (!(host + '/').starts_with(SiteDirectory() + '/')) return host;
+  return OnDrive(host.substr(SiteDirectory().size()));
+}
+
+}  // namespace brevon
+
+uint16_t GetWindowsDirectory(char* path, uint16_t size) {
+  return brevon::CopyWholeText(brevon::TextBuffer(path, size), brevon::kDrive)
+             ? brevon::kDrive.size()
+             : 0;
+}
+
+uint16_t GetSystemDirectory(char* path, uint16_t size) { return GetWindowsDirectory(path, size); }
