@@ -1,5 +1,5 @@
-// QWNET: virtual file names. This layer knows local paths only: a name is its file's canonical path.
-// A call that fails records its error.
+// QWNET: virtual file names. This layer knows local paths only: a name is its file's canonical
+// path. A call that fails records its error.
 #pragma once
 
 #include "foundation/error.h"
@@ -30,7 +30,16 @@ BRV_EXPORT int16_t NETUIHANDLEERROR(HWND owner, OSERRORINFO* error, UIMESSAGEFUN
                                     const char* caption, uint16_t flags);
 
 /// Makes the virtual name of a path. `RV_BadPath` when there is none, or it would not fit.
+///
+/// With a context, `path` is a user's name instead, and the result names that user's database file;
+/// `RV_NoNamedFile` when the directory knows no such user, or no file for them.
 BRV_EXPORT BOOL NETMAKENAME(HDIRCONTEXT context, const char* path, char* name);
+
+/// Makes the virtual name of a user's file from the attributes `kDirAttrLocation` (null or empty:
+/// the users directory) and `kDirAttrFile`. They may come from a mail, so whatever lies outside the
+/// users directory is `RV_BadPath`.
+BRV_EXPORT BOOL NETMAKEUSERFILENAME(HDIRCONTEXT context, char* name, const char* location,
+                                    const char* file);
 
 /// Replaces the extension, or the base name before it, in place. `text` cannot name a directory.
 BRV_EXPORT BOOL NETSETNAMEPART(char* name, NETNAMEPART part, const char* text);
