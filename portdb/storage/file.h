@@ -73,8 +73,8 @@ struct File {
   Callback<DBVIEWUPDATEPROC> on_view_update;
 
   // These belong to the table layer.
-  std::vector<Table*> tables;   ///< The open ones, oldest first.
-  Table* references = nullptr;  ///< The open "__Files", which is no hold on the file.
+  std::vector<Table*> tables;    ///< The open ones, oldest first.
+  std::vector<Table*> included;  ///< Those of other files that are open through this one.
 
   File* filter_file = nullptr;  ///< Closed and deleted with this one.
 };
