@@ -14,6 +14,9 @@
 
 namespace brevon::mail {
 
+inline constexpr char kLibrary[] = "QWMAIL.DLL";
+inline constexpr char kStorePath[] = "C:\\mail";
+
 /// The most that the text and the items of one mail may hold together.
 inline constexpr uint32_t kMaxContentSize = 64 << 20;
 
@@ -43,6 +46,12 @@ struct Place {
   std::string folder;  ///< Empty for the top level.
   std::string file;    ///< Within the folder: "new/NAME" or "cur/NAME:2,FLAGS".
 };
+
+/// The part of a `Place::file` that names the message wherever it lies and however it is marked.
+constexpr std::string_view MessageName(std::string_view file) {
+  file.remove_prefix(file.find('/') + 1);
+  return file.substr(0, file.find(':'));
+}
 
 /// Several processes may use a mailbox at once, mail readers among them: a call that takes a place
 /// follows the message when a reader has marked it, and gives `ENOENT` when it has left the folder.
@@ -78,3 +87,7 @@ BRV_VISIBLE StoreError Deliver(const Mail& mail, std::span<const directory::Entr
 BRV_VISIBLE Mail ParseMail(ByteView bytes);
 
 }  // namespace brevon::mail
+
+/// `Deliver` to the top level, for callers that bind the store late.
+BRV_EXPORT brevon::mail::StoreError MAILDELIVER(
+    const brevon::mail::Mail& mail, std::span<const brevon::directory::Entry> recipients);
