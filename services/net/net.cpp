@@ -3,6 +3,7 @@
 #include "platform/path.h"
 #include "platform/text.h"
 #include "services/ids/general.h"
+#include "services/logon.h"
 #include "services/resources.h"
 
 namespace brevon::net {
@@ -40,8 +41,23 @@ int16_t NETUIHANDLEERROR(HWND owner, OSERRORINFO* error, UIMESSAGEFUNC show, con
               PackArgs(error->text));
 }
 
-BOOL NETMAKENAME(HDIRCONTEXT, const char* path, char* name) {
-  return StoreName(Canonical(path), name, path);
+BOOL NETMAKENAME(HDIRCONTEXT context, const char* path, char* name) {
+  if (!context) return StoreName(Canonical(path), name, path);
+  directory::Entry user;
+  if (directory::FindEntry(TextOrEmpty(path), user) != kDirOk || user.file.empty()) {
+    return Fail(RV_NoNamedFile, path);
+  }
+  return NETMAKEUSERFILENAME(context, name, user.location.c_str(), user.file.c_str());
+}
+
+BOOL NETMAKEUSERFILENAME(HDIRCONTEXT, char* name, const char* location, const char* file) {
+  std::string given(location && *location ? location : kUsersDirectory);
+  given.append("\\").append(TextOrEmpty(file));
+  const std::string path = Canonical(given.c_str());
+  if (TextOrEmpty(file).empty() || !path.starts_with(kUsersDirectory)) {
+    return Fail(RV_BadPath, given);
+  }
+  return StoreName(path, name, given.c_str());
 }
 
 BOOL NETSETNAMEPART(char* name, NETNAMEPART part, const char* text) {

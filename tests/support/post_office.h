@@ -14,7 +14,7 @@
 #include "services/resources.h"
 #include "services/transport.h"
 
-namespace brevon::test {
+namespace brevon::testing {
 
 /// Ends the program when a test's post office cannot be set up. Benchmarks use this header too.
 inline void RequirePostOffice(bool done, const char* action, const std::string& name) {
@@ -93,4 +93,4 @@ inline std::vector<mail::Mail> TakeMail(const std::string& name, std::string_vie
   return mails;
 }
 
-}  // namespace brevon::test
+}  // namespace brevon::testing

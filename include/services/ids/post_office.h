@@ -1,0 +1,11 @@
+// The ids of the post office's strings in QWRES. The text of an error is at its service's id plus
+// its `DIRERROR` or `XPORTERROR`.
+#pragma once
+
+#include "services/ids/general.h"
+
+namespace brevon::ids {
+
+inline constexpr uint16_t kTransportError = 40200;
+
+}  // namespace brevon::ids
