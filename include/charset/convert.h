@@ -10,7 +10,8 @@ inline constexpr uint16_t KQSTR_XLATE_NO_FALLBACK = 8;  ///< Do not look for a n
 
 /// Copies `source`, a string of the session `from`, into the character set of `to`, and terminates
 /// it. `target` must hold the result: a character takes at most 2 bytes in Unicode or a code page,
-/// and 3 in VMBCS. The tables that we ship translate to and from Unicode.
+/// and 3 in VMBCS, whose katakana with a voicing mark count as one and take 4 in Unicode. The
+/// tables that we ship translate to and from Unicode and ASCII, and between VMBCS and 850 or 932.
 ///
 /// Returns `KQSTR_ERR_TABLE` when no table joins the two sets, and `KQSTR_ERR_FAIL` when they are
 /// the same or the result with its terminator exceeds 65,535 bytes.
