@@ -19,6 +19,9 @@ BRV_EXPORT HBITMAP CreateBitmap(int width, int height, int planes, int bits_per_
                                 const void* bits);
 /// In colour, unless `dc` is a memory context that holds a 1-bit bitmap, as a new one does.
 BRV_EXPORT HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+/// The stock bitmaps are loaded from the null module.
+enum StockBitmap : uint16_t { OBM_COMBO = 32738 };
+
 /// A new bitmap from a resource, which the caller deletes; null when there is none.
 BRV_EXPORT HBITMAP LoadBitmap(HINSTANCE module, ResourceId id);
 

@@ -20,10 +20,14 @@ struct BRV_VISIBLE DibHeader {
   /// Nothing unless the bytes start with a header whose sizes, depth and colour count are sound.
   static std::optional<DibHeader> Read(ByteView bytes);
   /// Writes it as an info header.
-  void Write(ByteWriter& out) const;
+  void Write(ByteWriter& out) const {
+    out.U32(kInfoSize).I32(width).I32(height).U16(planes).U16(bit_count);
+    out.U32(compression).U32(image_size).I32(x_pixels_per_meter).I32(y_pixels_per_meter);
+    out.U32(colors_used).U32(colors_important);
+  }
 
   /// `colors_used`, or when that is 0 as many as the depth can index (none for 24 bits).
-  uint32_t ColorCount() const;
+  uint32_t ColorCount() const { return colors_used || bit_count > 8 ? colors_used : 1u << bit_count; }
   uint32_t ColorSize() const { return size == kCoreSize ? 3 : 4; }
   uint32_t RowSize() const { return (static_cast<uint32_t>(width) * bit_count + 31) / 32 * 4; }
   uint32_t BitsOffset() const { return size + ColorCount() * ColorSize(); }
