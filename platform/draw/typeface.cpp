@@ -93,8 +93,7 @@ class Rasterizer {
 };
 
 FontFile::Family FamilyOf(const LOGFONT& font) {
-  std::string name(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
-  AnsiLower(name.data());
+  const std::string name = ToLower({font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)});
   const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
   if (has("mono") || has("fixed") || has("courier")) return FontFile::kMono;
   if (has("roman") || has("times") || (has("serif") && !has("sans"))) return FontFile::kSerif;
@@ -130,7 +129,7 @@ Typeface::Typeface(FontFile file, int height) : file_(file), height_(height) {}
 
 const Glyph& Typeface::operator[](char character) {
   std::optional<Glyph>& glyph = glyphs_[static_cast<uint8_t>(character)];
-  if (!glyph) glyph = LibraryData<Rasterizer>().Render(file_, em(), ToUnicode(character));
+  if (!glyph) glyph = LibraryData<Rasterizer>().Render(file_, em(), AnsiToUnicode(character));
   return *glyph;
 }
 
