@@ -8,6 +8,12 @@
 /// The module to load the system's strings and templates from.
 BRV_EXPORT HINSTANCE RESOURCEGETHANDLE();
 
+/// A new bitmap, which the caller deletes; null when the module has none under that id.
+BRV_EXPORT HBITMAP RESOURCELOADBITMAP(HINSTANCE module, ResourceId id);
+
+/// A shared cursor, or null. The null module has the stock cursors.
+BRV_EXPORT HCURSOR RESOURCELOADCURSOR(HINSTANCE module, ResourceId id);
+
 namespace brevon {
 
 /// One of the system's strings; empty when there is none.

@@ -61,7 +61,9 @@ void Sketch::Line(POINT from, POINT to, char color) {
   const POINT along = to - from;
   const int steps = std::max({std::abs(along.x), std::abs(along.y), 1});
   for (int step = 0; step <= steps; ++step) {
-    const auto part = [&](int length) { return static_cast<int>(std::lround(1.0 * length * step / steps)); };
+    const auto part = [&](int length) {
+      return static_cast<int>(std::lround(1.0 * length * step / steps));
+    };
     Set(from + POINT{part(along.x), part(along.y)}, color);
   }
 }
@@ -85,8 +87,9 @@ Sketch Sketch::Transposed() const {
 }
 
 Sketch Sketch::Scaled(int factor) const {
-  return Make({size_.cx * factor, size_.cy * factor},
-              [&](int x, int y) { return At({x / factor, y / factor}); });
+  return Make({size_.cx * factor, size_.cy * factor}, [&](int x, int y) {
+    return At({x / factor, y / factor});
+  });
 }
 
 Sketch Sketch::Recolored(char from, char to) const {
@@ -119,7 +122,8 @@ Bytes Sketch::ToDib(uint32_t key) const {
   header.colors_used = table.size();
   Bytes bits(header.BitsSize());
   for (size_t pixel = 0; pixel < indices.size(); ++pixel) {
-    const size_t bit = pixel / size_.cx * header.RowSize() * 8 + pixel % size_.cx * header.bit_count;
+    const size_t bit =
+        pixel / size_.cx * header.RowSize() * 8 + pixel % size_.cx * header.bit_count;
     bits[bit / 8] |= indices[pixel] << (8 - header.bit_count - bit % 8);
   }
   ByteWriter out;

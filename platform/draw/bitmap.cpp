@@ -9,7 +9,9 @@ using namespace brevon::draw;
 
 namespace {
 
-int BytesPerRow(int width, bool monochrome) { return (width * (monochrome ? 1 : 24) + 15) / 16 * 2; }
+int BytesPerRow(int width, bool monochrome) {
+  return (width * (monochrome ? 1 : 24) + 15) / 16 * 2;
+}
 
 }  // namespace
 
@@ -21,14 +23,16 @@ HBITMAP CreateBitmap(int width, int height, int planes, int bits_per_pixel, cons
   constexpr Pixel kBlackAndWhite[] = {kBlackPixel, kWhitePixel};
   for (int y = 0; bits && y < height; ++y) {
     UnpackRow({static_cast<const uint8_t*>(bits) + y * row_size, row_size},
-              bitmap.monochrome ? 1 : 24, kBlackAndWhite, {bitmap.surface.Row(y), bitmap.surface.Row(y + 1)});
+              bitmap.monochrome ? 1 : 24, kBlackAndWhite,
+              {bitmap.surface.Row(y), bitmap.surface.Row(y + 1)});
   }
   return Add<HBITMAP>(std::move(bitmap));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   const DeviceContext* context = FindContext(dc);
-  return context ? CreateBitmap(width, height, 1, context->monochrome() ? 1 : 24, nullptr) : nullptr;
+  return context ? CreateBitmap(width, height, 1, context->monochrome() ? 1 : 24, nullptr)
+                 : nullptr;
 }
 
 HBITMAP LoadBitmap(HINSTANCE module, ResourceId id) {

@@ -11,7 +11,9 @@ constexpr int PatternIndex(int coordinate) { return coordinate & (kPatternSize -
 /// first that counts.
 struct Run {
   Run(int start, int end)
-      : first(end < start ? end + 1 : start), length(std::abs(end - start)), backwards(end < start) {}
+      : first(end < start ? end + 1 : start),
+        length(std::abs(end - start)),
+        backwards(end < start) {}
 
   int first;
   int length;
@@ -54,7 +56,8 @@ Surface Sample(const Surface& source, const RECT& area, const Sampling& columns,
   Surface pixels(area.Size());
   for (int y = area.top; y < area.bottom; ++y) {
     const Pixel* from = source.Row(rows(y));
-    std::ranges::transform(source_columns, pixels.Row(y - area.top), [&](int x) { return from[x]; });
+    std::ranges::transform(source_columns, pixels.Row(y - area.top),
+                           [&](int x) { return from[x]; });
   }
   return pixels;
 }

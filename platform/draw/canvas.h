@@ -24,7 +24,9 @@ class Operation {
   constexpr Pixel operator()(Pixel pattern, Pixel source, Pixel destination) const {
     const auto choose = [](Pixel by, Pixel zero, Pixel one) { return (~by & zero) | (by & one); };
     const auto entry = [&](int index) { return (table_ >> index & 1) * kWhitePixel; };
-    const auto pair = [&](int first) { return choose(destination, entry(first), entry(first + 1)); };
+    const auto pair = [&](int first) {
+      return choose(destination, entry(first), entry(first + 1));
+    };
     return choose(pattern, choose(source, pair(0), pair(2)), choose(source, pair(4), pair(6)));
   }
 

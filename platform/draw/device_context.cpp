@@ -125,7 +125,9 @@ int SetROP2(HDC dc, int mode) {
 }
 int GetROP2(HDC dc) { return Setting(dc, &ContextState::mix_mode); }
 
-POINT SetBrushOrg(HDC dc, int x, int y) { return Exchange(dc, &ContextState::brush_origin, {x, y}); }
+POINT SetBrushOrg(HDC dc, int x, int y) {
+  return Exchange(dc, &ContextState::brush_origin, {x, y});
+}
 
 int SetMapMode(HDC dc, int mode) {
   if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
@@ -138,12 +140,16 @@ int SetMapMode(HDC dc, int mode) {
 int GetMapMode(HDC dc) { return WithMapping(dc, std::mem_fn(&Mapping::mode)); }
 
 POINT SetWindowOrg(HDC dc, int x, int y) {
-  return WithMapping(dc, [&](Mapping& mapping) { return std::exchange(mapping.window_origin, {x, y}); });
+  return WithMapping(dc, [&](Mapping& mapping) {
+    return std::exchange(mapping.window_origin, {x, y});
+  });
 }
 POINT GetWindowOrg(HDC dc) { return Setting(dc, &ContextState::mapping).window_origin; }
 
 POINT SetViewportOrg(HDC dc, int x, int y) {
-  return WithMapping(dc, [&](Mapping& mapping) { return std::exchange(mapping.viewport_origin, {x, y}); });
+  return WithMapping(dc, [&](Mapping& mapping) {
+    return std::exchange(mapping.viewport_origin, {x, y});
+  });
 }
 POINT GetViewportOrg(HDC dc) { return Setting(dc, &ContextState::mapping).viewport_origin; }
 

@@ -18,8 +18,8 @@ bool IsSound(const DibHeader& header) {
   if (header.colors_used > (depth == 24 ? kMaxColors : 1u << depth)) return false;
   if (header.image_size > kMaxImageSize) return false;
   if (header.compression == BI_RGB) return header.BitsSize() >= header.RowSize() * header.height;
-  const bool run_length =
-      (header.compression == BI_RLE8 && depth == 8) || (header.compression == BI_RLE4 && depth == 4);
+  const bool run_length = (header.compression == BI_RLE8 && depth == 8) ||
+                          (header.compression == BI_RLE4 && depth == 4);
   return run_length && static_cast<uint64_t>(header.width) * header.height <=
                            header.image_size * kMaxPixelsPerCodeByte;
 }
@@ -48,7 +48,8 @@ std::optional<DibHeader> DibHeader::Read(ByteView bytes) {
 
 COLORREF DibHeader::Color(ByteView dib, uint32_t index) const {
   const size_t entry = size + index * ColorSize();
-  return RGB(Load<uint8_t>(dib, entry + 2), Load<uint8_t>(dib, entry + 1), Load<uint8_t>(dib, entry));
+  return RGB(Load<uint8_t>(dib, entry + 2), Load<uint8_t>(dib, entry + 1),
+             Load<uint8_t>(dib, entry));
 }
 
 namespace draw {
@@ -105,8 +106,10 @@ int BlitDib(Canvas& canvas, const RECT& area, POINT from, SIZE size, ByteView di
   if (!bitmap) return 0;
   const int height = bitmap->surface.size().cy;
   // A DIB keeps its own colours, even when they are black and white.
-  canvas.Blit(area, {bitmap->surface, RECT::At({from.x, height - from.y - size.cy}, size), false, kWhitePixel},
-              operation);
+  canvas.Blit(
+      area,
+      {bitmap->surface, RECT::At({from.x, height - from.y - size.cy}, size), false, kWhitePixel},
+      operation);
   return height;
 }
 

@@ -83,7 +83,8 @@ int TraceLine(POINT from, POINT to, const RECT& limit,
   const bool flat = std::abs(along.x) >= std::abs(along.y);
   const int steps = std::abs(flat ? along.x : along.y);
   const auto offset = [steps](int distance, int step) {
-    const auto length = static_cast<int>((int64_t{2} * step * std::abs(distance) + steps) / (2 * steps));
+    const auto length =
+        static_cast<int>((int64_t{2} * step * std::abs(distance) + steps) / (2 * steps));
     return distance < 0 ? -length : length;
   };
 

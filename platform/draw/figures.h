@@ -21,7 +21,8 @@ Region WideLine(POINT from, POINT to, int width, const RECT& limit);
 
 /// Visits the pixels of a thin line, without `to`, each with its distance in steps from `from`.
 /// Returns the number of steps of the whole line.
-int TraceLine(POINT from, POINT to, const RECT& limit, const std::function<void(POINT, int)>& visit);
+int TraceLine(POINT from, POINT to, const RECT& limit,
+              const std::function<void(POINT, int)>& visit);
 
 /// `Polygon` for several contours that are filled together.
 BOOL DrawContours(HDC dc, std::vector<Contour> contours);

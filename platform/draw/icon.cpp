@@ -73,7 +73,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   Surface colors(image->size);
   std::ranges::transform(image->pixels, mask.Row(0),
                          [](uint32_t pixel) { return pixel ? kBlackPixel : kWhitePixel; });
-  std::ranges::transform(image->pixels, colors.Row(0), [](uint32_t pixel) { return pixel & ~kOpaque; });
+  std::ranges::transform(image->pixels, colors.Row(0),
+                         [](uint32_t pixel) { return pixel & ~kOpaque; });
   canvas.Blit(area, {mask, mask.Bounds(), false, kWhitePixel}, SRCAND);
   canvas.Blit(area, {colors, colors.Bounds(), false, kWhitePixel}, SRCPAINT);
   return true;

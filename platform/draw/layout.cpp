@@ -34,7 +34,8 @@ class TabbedText {
     const uint16_t options = GetBkMode(dc_) == OPAQUE ? ETO_OPAQUE : 0;
     const int end = Walk(text, at.x, [&](int left, int right, std::string_view piece) {
       const RECT cell{left, at.y, right, at.y + metrics_.tmHeight};
-      ExtTextOut(dc_, left, at.y, options, &cell, piece.data(), static_cast<int>(piece.size()), nullptr);
+      ExtTextOut(dc_, left, at.y, options, &cell, piece.data(), static_cast<int>(piece.size()),
+                 nullptr);
     });
     return {end - at.x, metrics_.tmHeight};
   }
@@ -114,7 +115,9 @@ class Paragraph {
   }
 
   int WidthOf(std::string_view text) const {
-    return (format_ & DT_EXPANDTABS ? TabbedText(dc_, {}, 0).Measure(text) : GetTextExtent(dc_, text)).cx;
+    return (format_ & DT_EXPANDTABS ? TabbedText(dc_, {}, 0).Measure(text)
+                                    : GetTextExtent(dc_, text))
+        .cx;
   }
 
   void TakeOutPrefixes(std::string_view text) {
@@ -131,7 +134,8 @@ class Paragraph {
   void Wrap(std::string_view line, int width) {
     constexpr std::string_view kBlanks = " \t";
     const auto end_of_word = [&](size_t from) {
-      return std::min(line.find_first_of(kBlanks, line.find_first_not_of(kBlanks, from)), line.size());
+      return std::min(line.find_first_of(kBlanks, line.find_first_not_of(kBlanks, from)),
+                      line.size());
     };
     do {
       size_t end = format_ & DT_WORDBREAK ? end_of_word(0) : line.size();
@@ -148,7 +152,9 @@ class Paragraph {
     const size_t index = underlined_ - (line.data() - text_.data());
     if (underlined_ == npos || index >= line.size()) return;
     const int y = at.y + metrics_.tmAscent + 1;
-    FillSolid(dc_, {at.x + WidthOf(line.substr(0, index)), y, at.x + WidthOf(line.substr(0, index + 1)), y + 1},
+    FillSolid(dc_,
+              {at.x + WidthOf(line.substr(0, index)), y, at.x + WidthOf(line.substr(0, index + 1)),
+               y + 1},
               GetTextColor(dc_));
   }
 
@@ -165,8 +171,8 @@ class Paragraph {
 
 using namespace brevon::draw;
 
-SIZE TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tab_count, const int* tabs,
-                   int tab_origin) {
+SIZE TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tab_count,
+                   const int* tabs, int tab_origin) {
   return TabbedText(dc, Stops(tabs, tab_count), tab_origin).Draw({x, y}, Counted(text, count));
 }
 

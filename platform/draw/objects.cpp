@@ -15,10 +15,10 @@ Font StockFontOf(int height, int weight, uint8_t pitch_and_family) {
 }
 
 Palette DefaultPalette() {
-  return {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
-          {0, 0, 128},   {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
-          {128, 128, 128}, {255, 0, 0}, {0, 255, 0},     {255, 255, 0},
-          {0, 0, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255}};
+  return {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+          {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+          {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+          {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 }
 
 struct Objects {
@@ -59,7 +59,7 @@ bool IsOnHatchLine(int style, int x, int y) {
   const bool vertical = x == kPatternSize / 2;
   const bool falling = x == y;
   const bool rising = x + y == kPatternSize - 1;
-  const bool by_style[] = {horizontal, vertical, falling, rising, horizontal || vertical,
+  const bool by_style[] = {horizontal,       vertical, falling, rising, horizontal || vertical,
                            falling || rising};
   return by_style[style];
 }

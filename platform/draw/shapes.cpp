@@ -24,13 +24,12 @@ class Stroke {
   /// How far the outline of a shape reaches beyond its box.
   int Overhang() const { return pen_.style == PS_INSIDEFRAME ? 0 : width_ / 2; }
 
-  void Add(const Region& area) {
-    std::ranges::copy(area.Rectangles(), std::back_inserter(marks_));
-  }
+  void Add(const Region& area) { std::ranges::copy(area.Rectangles(), std::back_inserter(marks_)); }
 
   void AddLines(std::span<const POINT> points, bool closed) {
     if (IsNull()) return;
-    for (size_t index = 1; index < points.size(); ++index) AddLine(points[index - 1], points[index]);
+    for (size_t index = 1; index < points.size(); ++index)
+      AddLine(points[index - 1], points[index]);
     if (closed && !points.empty()) AddLine(points.back(), points.front());
   }
 
@@ -51,9 +50,13 @@ class Stroke {
 
  private:
   std::string_view Dashes() const {
-    constexpr std::string_view kByStyle[] = {"#", "##################      ", "###   ",
-                                             "#########      ###      ", "#########   ###   ###   ",
-                                             "#", "#"};
+    constexpr std::string_view kByStyle[] = {"#",
+                                             "##################      ",
+                                             "###   ",
+                                             "#########      ###      ",
+                                             "#########   ###   ###   ",
+                                             "#",
+                                             "#"};
     return kByStyle[pen_.style];
   }
 
@@ -75,8 +78,8 @@ class Stroke {
 
 /// The pixels of `shape` that have a neighbour outside it.
 Region Rim(const Region& shape) {
-  return shape - (shape.Moved({1, 0}) & shape.Moved({-1, 0}) & shape.Moved({0, 1}) &
-                  shape.Moved({0, -1}));
+  return shape -
+         (shape.Moved({1, 0}) & shape.Moved({-1, 0}) & shape.Moved({0, 1}) & shape.Moved({0, -1}));
 }
 
 BOOL DrawBox(HDC dc, const RECT& logical_box, SIZE logical_corner) {
@@ -209,8 +212,9 @@ BOOL FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!canvas || !found) return false;
   if (rect->Empty()) return true;
   const SIZE unit = canvas.mapping().ToDevice(SIZE{1, 1});
-  canvas.Fill(Border(canvas.mapping().ToDevice(*rect), {std::max(unit.cx, 1), std::max(unit.cy, 1)}),
-              canvas.InkOf(*found));
+  canvas.Fill(
+      Border(canvas.mapping().ToDevice(*rect), {std::max(unit.cx, 1), std::max(unit.cy, 1)}),
+      canvas.InkOf(*found));
   return true;
 }
 

@@ -18,7 +18,8 @@ void Surface::Resize(SIZE size, Pixel fill) {
 void Surface::Fill(const Region& area, Pixel pixel) {
   const Region inside = area & Bounds();
   for (const RECT& rect : inside.Rectangles()) {
-    for (int y = rect.top; y < rect.bottom; ++y) std::fill_n(Row(y) + rect.left, rect.Width(), pixel);
+    for (int y = rect.top; y < rect.bottom; ++y)
+      std::fill_n(Row(y) + rect.left, rect.Width(), pixel);
   }
   AddDamage(inside.Bounds());
 }

@@ -39,7 +39,8 @@ void DrawRun(Canvas& canvas, POINT anchor, std::string_view text, const int* adv
   const auto face = Typeface::Of(state);
   const std::vector<int> offsets = Offsets(*face, text, advances, state.mapping);
   const int width = offsets.back();
-  const RECT cell = RECT::At(Aligned(anchor, state.text_alignment, width, *face), {width, face->height()});
+  const RECT cell =
+      RECT::At(Aligned(anchor, state.text_alignment, width, *face), {width, face->height()});
   if (state.text_alignment & TA_UPDATECP) {
     state.position.x = state.mapping.ToLogical(POINT{cell.right, 0}).x;
   }
@@ -57,7 +58,8 @@ void DrawRun(Canvas& canvas, POINT anchor, std::string_view text, const int* adv
   const SIZE rule{width, std::max(1, face->height() / 20)};
   const LOGFONT& font = state.font->description;
   if (font.lfUnderline) canvas.Fill(RECT::At({cell.left, baseline + 1}, rule), ink);
-  if (font.lfStrikeOut) canvas.Fill(RECT::At({cell.left, baseline - face->ascent() / 3}, rule), ink);
+  if (font.lfStrikeOut)
+    canvas.Fill(RECT::At({cell.left, baseline - face->ascent() / 3}, rule), ink);
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ FontFile::Family FamilyOf(const LOGFONT& font) {
 int CellHeight(const Font& font, const Mapping& mapping) {
   const int wanted = font.description.lfHeight;
   if (wanted == 0) return kSystemFontHeight;
-  const int pixels = std::min(
-      std::abs(font.scales ? mapping.ToDevice(SIZE{0, wanted}).cy : wanted), kMaxFontHeight);
+  const int pixels = std::min(std::abs(font.scales ? mapping.ToDevice(SIZE{0, wanted}).cy : wanted),
+                              kMaxFontHeight);
   return std::max(1, wanted > 0 ? pixels : (pixels * 16 + 5) / 13);
 }
 
@@ -118,8 +118,9 @@ std::shared_ptr<Typeface> Typeface::Of(const ContextState& state) {
   using Key = std::pair<FontFile, int>;
   auto& cache = LibraryData<std::map<Key, std::shared_ptr<Typeface>>>();
   const LOGFONT& font = state.font->description;
-  const Key key{{FamilyOf(font), 2 * int64_t{font.lfWeight} > FW_NORMAL + FW_BOLD, font.lfItalic != 0},
-                CellHeight(*state.font, state.mapping)};
+  const Key key{
+      {FamilyOf(font), 2 * int64_t{font.lfWeight} > FW_NORMAL + FW_BOLD, font.lfItalic != 0},
+      CellHeight(*state.font, state.mapping)};
   if (const auto found = cache.find(key); found != cache.end()) return found->second;
   if (cache.size() == kMaxCachedTypefaces) cache.clear();
   return cache[key] = std::make_shared<Typeface>(key.first, key.second);

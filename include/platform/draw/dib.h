@@ -27,7 +27,9 @@ struct BRV_VISIBLE DibHeader {
   }
 
   /// `colors_used`, or when that is 0 as many as the depth can index (none for 24 bits).
-  uint32_t ColorCount() const { return colors_used || bit_count > 8 ? colors_used : 1u << bit_count; }
+  uint32_t ColorCount() const {
+    return colors_used || bit_count > 8 ? colors_used : 1u << bit_count;
+  }
   uint32_t ColorSize() const { return size == kCoreSize ? 3 : 4; }
   uint32_t RowSize() const { return (static_cast<uint32_t>(width) * bit_count + 31) / 32 * 4; }
   uint32_t BitsOffset() const { return size + ColorCount() * ColorSize(); }
