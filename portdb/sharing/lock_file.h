@@ -29,9 +29,9 @@ class LockFile {
   /// Afterwards the range is not held, whatever went wrong.
   void Unlock(Range range);
 
-  /// Whether all that was locked, and not unlocked since, is held: it is not once a reopen failed
-  /// to retake it. Records `RV_FileLocked` if not.
-  bool CheckHeld(Range range) const;
+  /// Whether all that was locked, and not unlocked since, is still held; `RV_FileLocked` if not.
+  /// Nothing can be locked until the ranges that a reopen could not retake are unlocked.
+  bool CheckHeld() const;
 
  private:
   OSLOCKRESULT Call(Range range, OSLOCKMODE mode) const;
@@ -40,6 +40,7 @@ class LockFile {
   DiskFile file_;
   bool in_use_ = false;
   std::set<Range> held_;
+  std::set<Range> lost_;
 };
 
 /// The advisory lock that a handle holds on a stored object. It remembers its range, so it can be

@@ -23,13 +23,16 @@ class Buffer {
     kTorn,   ///< Its changes were dropped, so none can.
   };
 
-  /// Null on failure.
+  /// Takes over an open file. Null on failure.
+  static std::unique_ptr<Buffer> Open(DiskFile disk, bool scrambled);
   static std::unique_ptr<Buffer> Open(Opener opener, HDIRCONTEXT context, const FileName& name,
                                       uint16_t mode, bool scrambled);
 
   const FileName& name() const { return name_; }
   const DiskFile& disk() const { return disk_; }
   DiskState disk_state() const { return disk_state_; }
+  /// For a commit that could not take back what it did to the file.
+  void MarkMixed() { disk_state_ = std::max(disk_state_, DiskState::kMixed); }
   /// The size with all unflushed changes.
   uint32_t size() const { return size_; }
   uint32_t disk_size() const { return disk_size_; }
@@ -37,15 +40,22 @@ class Buffer {
   bool dirty() const { return dirty_; }
   void set_dirty(bool dirty) { dirty_ = dirty; }
 
-  /// Changes whenever the content changes other than by `Write`: at a rollback, a reload or another
-  /// user's commit. Whatever is derived from the content stays valid while this is the same.
+  /// Changes with every write, rollback, reload and commit of another user. Whatever is derived from
+  /// the content stays valid while this is the same.
   uint64_t generation() const { return generation_; }
 
-  bool Read(uint32_t offset, ByteSpan bytes);
+  bool Read(uint32_t offset, ByteSpan bytes) {
+    const uint8_t* cached = FindCached(offset, bytes.size());
+    if (cached) std::copy_n(cached, bytes.size(), bytes.data());
+    return cached || ReadChunks(offset, bytes);
+  }
 
   /// The bytes of a range, valid until the buffer or `scratch` is next used. They are copied, into
-  /// `scratch`, only when the range crosses a chunk boundary.
-  std::optional<ByteView> View(uint32_t offset, uint32_t length, Bytes& scratch);
+  /// `scratch`, only when the range does not lie in one cached chunk.
+  std::optional<ByteView> View(uint32_t offset, uint32_t length, Bytes& scratch) {
+    if (const uint8_t* cached = FindCached(offset, length)) return ByteView(cached, length);
+    return ViewChunks(offset, length, scratch);
+  }
 
   /// Grows the file as needed, and sets the dirty flag.
   bool Write(uint32_t offset, ByteView bytes);
@@ -55,10 +65,9 @@ class Buffer {
 
   /// Whether the file has this range; `RV_ReadPastEOF` if not.
   bool Contains(uint32_t offset, uint32_t length) const;
-  /// Extends the file to hold this range, if it does not yet.
-  bool Grow(uint32_t offset, uint32_t length);
+  /// Whether the file can grow to have it.
+  bool MakeRoom(uint32_t offset, uint32_t length);
 
-  // For work in place.
   /// The chunk that holds `offset`, which is not evicted while the result is held; or null.
   Block Pin(uint32_t offset, bool for_writing);
 
@@ -85,12 +94,15 @@ class Buffer {
   /// Runs `flush` with `other`, a copy of our file, in its place, and on success keeps it there.
   bool MoveTo(Buffer& other, const std::function<bool()>& flush);
   /// Puts a copy of `source` in the place of our file, in one step, and reloads.
-  bool Replace(const DiskFile& source);
+  bool Replace(const DiskFile& source, const CopyProgress& progress = {});
 
   /// Opens the file again if its handle no longer works.
   bool Reopen();
   /// 1: the file is ours alone. 0: it is not, but open as before. -1: it is lost.
   int16_t ReopenAlone();
+
+  /// Reads the disk past the cache, as it is stored; zeros beyond its end.
+  bool ReadStored(uint32_t offset, ByteSpan bytes);
 
   bool OpenCounters(HDIRCONTEXT context);
   /// Whether another buffer flushed since this one last caught up.
@@ -125,18 +137,27 @@ class Buffer {
   uint32_t BytesIn(uint32_t index, uint32_t file_size) const;
   static uint32_t ChunkShiftFor(uint32_t size, Schema schema);
   bool Cover(uint64_t size);
-  bool TakeDiskSize();
-  bool Rechunk();
+  bool Resize(uint32_t size);
+  bool Rechunk(uint32_t size);
 
+  /// Null unless the range lies in one chunk, which is cached.
+  const uint8_t* FindCached(uint32_t offset, size_t length) {
+    const uint32_t within = offset & (chunk_size() - 1);
+    if (offset >= size_ || length > std::min(size_ - offset, chunk_size() - within)) return nullptr;
+    Chunk& chunk = chunks_[offset >> chunk_shift_];
+    chunk.used = true;
+    return chunk.bytes ? &chunk.bytes[within] : nullptr;
+  }
+  bool ReadChunks(uint32_t offset, ByteSpan bytes);
+  std::optional<ByteView> ViewChunks(uint32_t offset, uint32_t length, Bytes& scratch);
   uint8_t* ForReading(uint32_t index);
   uint8_t* ForWriting(uint32_t index);
   bool Load(uint32_t index);
   void Evict();
   void Drop(uint32_t index);
-  void DropChangesFrom(size_t count);
 
   bool WriteChunk(uint32_t index, uint32_t from, uint32_t to, Bytes& scratch);
-  bool AnnounceChanges();
+  bool AnnounceChanges(std::span<const uint32_t> chunks);
   bool Reconnect();
 
   DiskFile disk_;

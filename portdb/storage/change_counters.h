@@ -28,9 +28,9 @@ class ChangeCounters {
   /// Whether there is anything for `CatchUp`. Counters that cannot be read count as changed.
   bool Changed();
   void SetChanged() { changed_ = true; }
-  Changes CatchUp(uint32_t chunk_size, uint32_t chunk_count);
+  std::optional<Changes> CatchUp(uint32_t chunk_size, uint32_t chunk_count);
 
-  /// Tells the others that these chunks were written.
+  /// Tells the others that these chunks, in ascending order, were written.
   bool Announce(std::span<const uint32_t> chunks, uint32_t chunk_size, uint32_t chunk_count);
   /// Tells them that the file is cut into chunks of another size from now on.
   bool AnnounceChunkSize(uint32_t chunk_size, uint32_t chunk_count);
@@ -38,6 +38,7 @@ class ChangeCounters {
  private:
   bool ReadWords(std::span<uint16_t> words) const;
   bool WriteWords(size_t first, size_t count) const;
+  void Cover(uint32_t chunk_count);
   bool Publish(uint32_t chunk_size);
 
   DiskFile file_;

@@ -36,6 +36,9 @@ struct Opener {
   HXPORT transport;
 };
 
+/// Told how much of a copy is done; false stops it.
+using CopyProgress = std::function<bool(uint32_t done, uint32_t total)>;
+
 /// Whatever fails here records its error with the file's name.
 class DiskFile {
  public:
@@ -50,7 +53,7 @@ class DiskFile {
   bool writable() const { return (mode_ & (OF_WRITE | OF_READWRITE)) != 0; }
 
   bool Open(HDIRCONTEXT context);
-  /// Creates the file, or empties it, and opens it.
+  /// Creates the file, or empties it, and opens it. `Sync` then makes its name durable too.
   bool Create(HDIRCONTEXT context);
   /// Opens a file that all users share, creating it if need be, while others may do the same.
   bool OpenOrCreate(HDIRCONTEXT context);
@@ -67,7 +70,16 @@ class DiskFile {
   bool Write(uint32_t offset, ByteView bytes) const;
   bool Sync() const;
 
+  /// Makes this file a durable copy of `source` with the permissions of `model`, and closes it. A
+  /// copy that fails is deleted.
+  bool CreateAsCopy(HDIRCONTEXT context, const DiskFile& source, const DiskFile& model,
+                    const CopyProgress& progress = {});
+
  private:
+  bool OpenAs(HDIRCONTEXT context, uint16_t mode);
+  int32_t ReadSome(uint32_t offset, ByteSpan bytes) const;
+  bool CopyContent(const DiskFile& source, const CopyProgress& progress) const;
+
   Opener opener_;
   FileName name_;
   uint16_t mode_ = kReadShared;

@@ -1,0 +1,8 @@
+// The buffers that callers hold by `OSBUFFER`.
+#pragma once
+
+namespace brevon::portdb {
+
+void CloseExportedBuffers();
+
+}  // namespace brevon::portdb

@@ -1,0 +1,213 @@
+// The space allocator. Free blocks of one size form a chain, and one list of at most a hundred
+// sizes heads the chains. Blocks are split but never joined, so the start of an object stays the
+// start of an object for good, which repair relies on.
+
+#include "portdb/storage/file.h"
+
+namespace brevon::portdb {
+namespace {
+
+constexpr uint32_t kMinGrowth = 8192;
+/// A block is split only when this much is left over.
+constexpr uint32_t kMinRemainder = 64;
+
+namespace free_block {
+constexpr Member<uint32_t> kNext{24};
+constexpr Member<uint32_t> kReserved{28};
+constexpr uint32_t kHeadSize = 32;
+using Head = std::array<uint8_t, kHeadSize>;
+}  // namespace free_block
+
+/// The image of the free-space list. Its entries are sorted by size.
+class FreeList {
+ public:
+  static constexpr uint32_t kSize = 828;
+
+  struct Entry {
+    uint32_t size;
+    uint32_t first_block;
+  };
+
+  explicit FreeList(File& file) : file_(file) {}
+
+  /// False on an error. A list that is not where the header says is abandoned, with its space.
+  bool Load() {
+    offset_ = file_.header.Get(header::kFreeList);
+    if (offset_ >= header::kSize && Fits(offset_, kSize, file_.buffer->size())) {
+      if (!file_.buffer->Read(offset_, bytes_)) return false;
+      if (Get(bytes_, object::kTag) == kFreeListTag) {
+        return count() <= kCapacity || Fail(RV_FreeListFailure);
+      }
+    }
+    offset_ = 0;
+    file_.header.Set(header::kFreeList, 0);
+    return true;
+  }
+
+  /// Starts an empty list at `offset`.
+  bool Create(uint32_t offset) {
+    offset_ = offset;
+    bytes_ = {};
+    Set(bytes_, object::kTag, kFreeListTag);
+    Set(bytes_, object::kOffset, offset);
+    Set(bytes_, object::kSize, kSize);
+    file_.header.Set(header::kFreeList, offset);
+    return Save();
+  }
+
+  bool Save() { return file_.buffer->Write(offset_, bytes_); }
+
+  bool exists() const { return offset_ != 0; }
+  bool full() const { return count() == kCapacity; }
+  uint32_t count() const { return exists() ? Get(bytes_, kCount) : 0; }
+
+  Entry At(uint32_t index) const {
+    return {brevon::Load<uint32_t>(bytes_, Place(index)),
+            brevon::Load<uint32_t>(bytes_, Place(index) + sizeof(uint32_t))};
+  }
+  void Put(uint32_t index, Entry entry) {
+    Store<uint32_t>(bytes_, Place(index), entry.size);
+    Store<uint32_t>(bytes_, Place(index) + sizeof(uint32_t), entry.first_block);
+  }
+
+  /// The first entry of at least this size, or `count()`.
+  uint32_t Find(uint32_t size) const {
+    uint32_t low = 0;
+    for (uint32_t high = count(); low < high;) {
+      const uint32_t middle = (low + high) / 2;
+      if (At(middle).size < size) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  void Insert(uint32_t index, Entry entry) {
+    for (uint32_t at = count(); at > index; --at) Put(at, At(at - 1));
+    Put(index, entry);
+    Set(bytes_, kCount, count() + 1);
+  }
+
+  void Erase(uint32_t index) {
+    Set(bytes_, kCount, count() - 1);
+    for (uint32_t at = index; at < count(); ++at) Put(at, At(at + 1));
+    Put(count(), {});
+  }
+
+ private:
+  static constexpr Member<uint16_t> kCount{24};
+  static constexpr uint32_t kFirstEntry = 28;
+  static constexpr uint32_t kEntrySize = 8;
+  static constexpr uint32_t kCapacity = 100;
+
+  static constexpr uint32_t Place(uint32_t index) { return kFirstEntry + index * kEntrySize; }
+
+  File& file_;
+  uint32_t offset_ = 0;
+  std::array<uint8_t, kSize> bytes_;
+};
+
+uint32_t GrowthUnit(const File& file) { return std::max(file.buffer->chunk_size(), kMinGrowth); }
+
+/// The block keeps the id and the stamp that its space held.
+bool WriteFreeBlock(File& file, uint32_t offset, uint32_t size, uint32_t next) {
+  free_block::Head head;
+  if (!file.buffer->Read(offset, head)) return false;
+  Set(head, object::kTag, kFreeTag);
+  Set(head, object::kOffset, offset);
+  Set(head, object::kSize, size);
+  Set(head, free_block::kNext, next);
+  Set(head, free_block::kReserved, 0);
+  return file.buffer->Write(offset, head);
+}
+
+/// Makes an existing range a free block, and files it unless the list is full of larger ones.
+bool FileBlock(File& file, FreeList& list, uint32_t offset, uint32_t size) {
+  uint32_t place = list.Find(size);
+  uint32_t next = 0;
+  if (place < list.count() && list.At(place).size == size) {
+    next = list.At(place).first_block;
+    list.Put(place, {size, offset});
+  } else if (!list.full() || place > 0) {
+    if (list.full()) {
+      list.Erase(0);
+      --place;
+    }
+    list.Insert(place, {size, offset});
+  }
+  return WriteFreeBlock(file, offset, size, next);
+}
+
+/// A new list opens a growth unit of its own at the end of the file.
+bool StartList(File& file, FreeList& list) {
+  const uint32_t offset = file.buffer->size();
+  const uint32_t unit = GrowthUnit(file);
+  return file.buffer->Fix(offset, unit) && list.Create(offset) &&
+         FileBlock(file, list, offset + FreeList::kSize, unit - FreeList::kSize);
+}
+
+/// Takes the first block of an entry off its chain.
+bool Unchain(File& file, FreeList& list, uint32_t place) {
+  const auto [size, offset] = list.At(place);
+  free_block::Head head;
+  if (!Fits(offset, size, file.buffer->size())) return Fail(RV_FreeListFailure);
+  if (!file.buffer->Read(offset, head)) return false;
+  const uint32_t next = Get(head, free_block::kNext);
+  // Handing out what is not this very free block would overwrite somebody's data.
+  if (Get(head, object::kTag) != kFreeTag || Get(head, object::kOffset) != offset ||
+      Get(head, object::kSize) != size || next == offset) {
+    return Fail(RV_FreeListFailure);
+  }
+  if (next != 0) {
+    list.Put(place, {size, next});
+  } else {
+    list.Erase(place);
+  }
+  return true;
+}
+
+/// The offset; 0 when no block fits; nothing on an error.
+std::optional<uint32_t> TakeBlock(File& file, uint32_t size) {
+  FreeList list(file);
+  if (!list.Load()) return std::nullopt;
+  uint32_t place = list.Find(size);
+  if (place < list.count() && list.At(place).size != size) place = list.Find(size + kMinRemainder);
+  if (place == list.count()) return 0;
+
+  const FreeList::Entry block = list.At(place);
+  if (!Unchain(file, list, place)) return std::nullopt;
+  if (block.size > size && !FileBlock(file, list, block.first_block + size, block.size - size)) {
+    return std::nullopt;
+  }
+  if (!list.Save()) return std::nullopt;
+  return block.first_block;
+}
+
+}  // namespace
+
+uint32_t AllocateSpace(File& file, uint32_t size) {
+  if (size > object::kMaxSize) return Fail(RV_OutOfGlobalMemory, size);
+  size = AllocatedSize(size);
+  if (const std::optional<uint32_t> offset = TakeBlock(file, size); offset != 0u) {
+    return offset.value_or(0);
+  }
+  const uint32_t unit = GrowthUnit(file);
+  uint32_t growth = (size + unit - 1) / unit * unit;
+  if (growth != size && growth - size < kMinRemainder) growth += unit;
+  if (!FreeSpace(file, file.buffer->size(), growth)) return 0;
+  const uint32_t offset = TakeBlock(file, size).value_or(0);
+  return offset != 0 ? offset : Fail(RV_FreeListFailure);
+}
+
+bool FreeSpace(File& file, uint32_t offset, uint32_t size) {
+  if (offset < header::kSize || size < free_block::kHeadSize) return Fail(RV_FreeListFailure);
+  // Only new space must be written whole; an old block changes in its head alone.
+  if (!Fits(offset, size, file.buffer->size()) && !file.buffer->Fix(offset, size)) return false;
+  FreeList list(file);
+  return list.Load() && (list.exists() || StartList(file, list)) &&
+         FileBlock(file, list, offset, size) && list.Save();
+}
+
+}  // namespace brevon::portdb
