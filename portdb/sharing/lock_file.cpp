@@ -12,6 +12,12 @@ bool LockFile::Open(Opener opener, HDIRCONTEXT context, const FileName& database
   return in_use_ = file_.OpenOrCreate(context);
 }
 
+bool LockFile::missing() const {
+  const ErrorAside aside;
+  return !OSDOESVIRTUALFILEEXIST(nullptr, nullptr, name().c_str()) &&
+         OSERRORGETERRORVALUE() == RV_Success;
+}
+
 void LockFile::Remove(HDIRCONTEXT context) {
   if (in_use_) file_.Discard(context);
   *this = {};

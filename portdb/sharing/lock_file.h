@@ -23,6 +23,8 @@ class LockFile {
   /// Closes it and, unless others have it open, deletes it.
   void Remove(HDIRCONTEXT context);
   bool in_use() const { return in_use_; }
+  /// Whether there is no such file, as opposed to one that we may not open.
+  bool missing() const;
   const FileName& name() const { return file_.name(); }
 
   OSLOCKRESULT Lock(Range range);

@@ -3,7 +3,8 @@
 #include "portdb/sharing/locks.h"
 
 #include "foundation/error_display.h"
-#include "platform/window/message_box.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
 #include "portdb/sharing/protocol.h"
 #include "portdb/sharing/resync.h"
 #include "portdb/storage/commit.h"
@@ -51,7 +52,6 @@ bool RollBack(File& file) {
 void Abandon(File& file) {
   if (file.owner) UpdateWindow(file.owner);
   file.buffer->Reload();
-  ForgetIndexRoots(file);
   ReloadObjects(file);
 }
 

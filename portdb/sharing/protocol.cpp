@@ -4,7 +4,7 @@
 #include "foundation/wait.h"
 #include "platform/clock.h"
 #include "platform/module.h"
-#include "platform/window/message_box.h"
+#include "platform/message_box.h"
 #include "services/ids/database.h"
 #include "services/ids/general.h"
 #include "services/resources.h"

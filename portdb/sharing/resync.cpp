@@ -32,6 +32,9 @@ std::optional<bool> RefreshHeader(File& file, Resync reason) {
 /// One table's failure does not leave the others stale. False when there was one.
 bool RefreshTables(File& file, Resync reason) {
   bool all = true;
+  for (File* const included : IncludedFiles(file)) {
+    if (reason == Resync::kChanged && !included->locked()) all = ReadLock(*included) && all;
+  }
   for (const ResyncPass pass : {ResyncPass::kDescriptor, ResyncPass::kContent}) {
     // A change callback may open more tables.
     for (size_t index = 0; index < file.tables.size(); ++index) {

@@ -156,6 +156,9 @@ DBUNIQID NewId(File& file);
 /// The space that an object of `size` bytes takes, and the size that it must be stored with.
 constexpr uint32_t AllocatedSize(uint32_t size) { return (size + 3) & ~3u; }
 
+/// The file grows by multiples of this.
+uint32_t GrowthUnit(const File& file);
+
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.
 uint32_t AllocateSpace(File& file, uint32_t size);

@@ -109,8 +109,6 @@ class FreeList {
   std::array<uint8_t, kSize> bytes_;
 };
 
-uint32_t GrowthUnit(const File& file) { return std::max(file.buffer->chunk_size(), kMinGrowth); }
-
 /// The block keeps the id and the stamp that its space held.
 bool WriteFreeBlock(File& file, uint32_t offset, uint32_t size, uint32_t next) {
   free_block::Head head;
@@ -186,6 +184,8 @@ std::optional<uint32_t> TakeBlock(File& file, uint32_t size) {
 }
 
 }  // namespace
+
+uint32_t GrowthUnit(const File& file) { return std::max(file.buffer->chunk_size(), kMinGrowth); }
 
 uint32_t AllocateSpace(File& file, uint32_t size) {
   if (size > object::kMaxSize) return Fail(RV_OutOfGlobalMemory, size);

@@ -20,9 +20,6 @@ void CloseAllTables(File& file);
 /// The files that hold the data of the open included tables.
 std::vector<File*> IncludedFiles(const File& file);
 
-/// Makes every open table forget its cached index roots.
-void ForgetIndexRoots(File& file);
-
 /// Why open tables and records are compared with the file.
 enum class Resync {
   kChanged,  ///< Another user committed.

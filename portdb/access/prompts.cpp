@@ -1,0 +1,13 @@
+// Without dialogs, every question is answered as if the user had cancelled it.
+
+#include "portdb/access/prompts.h"
+
+#include "platform/message_box.h"
+
+namespace brevon::portdb {
+
+TypedPassword AskPassword(HWND, PasswordPrompt) { return {IDCANCEL}; }
+
+int16_t WarnOfNoPassword(HWND, File&) { return IDCANCEL; }
+
+}  // namespace brevon::portdb
