@@ -62,8 +62,8 @@ BOOL PORTDBEXIT() {
 }
 
 uint32_t DBCALCFREESPACE(DBFILE) { return 0; }
-BOOL DBINITIALIZETEST(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                      uint16_t) {
+BOOL DBINITIALIZETEST(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                      uint16_t, uint16_t) {
   return false;
 }
 BOOL DBFILETEST(DBFILE) { return false; }

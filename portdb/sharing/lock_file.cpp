@@ -24,7 +24,8 @@ void LockFile::Remove(HDIRCONTEXT context) {
 }
 
 OSLOCKRESULT LockFile::Call(Range range, OSLOCKMODE mode) const {
-  return OSLOCKING(file_.handle(), range.offset, range.length, mode, name().c_str(), kLockExtension);
+  return OSLOCKING(file_.handle(), range.offset, range.length, mode, name().c_str(),
+                   kLockExtension);
 }
 
 bool LockFile::CheckHeld() const { return lost_.empty() || Fail(RV_FileLocked, name().c_str()); }

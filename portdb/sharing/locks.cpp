@@ -4,7 +4,7 @@
 
 #include "foundation/error_display.h"
 #include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/paint.h"
 #include "portdb/sharing/protocol.h"
 #include "portdb/sharing/resync.h"
 #include "portdb/storage/commit.h"
@@ -14,7 +14,9 @@ namespace brevon::portdb {
 namespace {
 
 /// What every real lock starts with. A marker now is that of a writer who died or gave up.
-bool CatchUp(File& file) { return CheckCommitMarker(file) && Resynchronise(file, Resync::kChanged); }
+bool CatchUp(File& file) {
+  return CheckCommitMarker(file) && Resynchronise(file, Resync::kChanged);
+}
 
 /// Shows the pending error. It stays pending unless the user wants to try again.
 bool AskToRetry(File& file) {
@@ -191,4 +193,6 @@ BOOL DBFASTLOCKPREPAREFORREADING(DBFILE file) {
   return CheckHandle(file) && BeginOptimisticRead(*file);
 }
 
-BOOL DBFASTLOCKFINISHEDREADING(DBFILE file) { return CheckHandle(file) && EndOptimisticRead(*file); }
+BOOL DBFASTLOCKFINISHEDREADING(DBFILE file) {
+  return CheckHandle(file) && EndOptimisticRead(*file);
+}

@@ -47,7 +47,9 @@ bool brevon::FinishTableWrite(DBTABLE table, bool keep) {
   return CheckHandle(table) && EndWrite(*table, keep) && keep;
 }
 
-BOOL DBTABLELOCKPREPAREFORWRITING(DBTABLE table) { return CheckHandle(table) && BeginWrite(*table); }
+BOOL DBTABLELOCKPREPAREFORWRITING(DBTABLE table) {
+  return CheckHandle(table) && BeginWrite(*table);
+}
 
 BOOL DBTABLELOCKFINISHEDWRITING(DBTABLE table, BOOL keep) {
   if (!CheckHandle(table)) return false;
@@ -79,7 +81,8 @@ DBLOCKRESULT DBTABLELOCK(DBTABLE table) {
   if (!lock) return DBLOCK_ERROR;
   if (table->locked) return DBLOCK_ALREADY;
   const Object& descriptor = table->descriptor;
-  const DBLOCKRESULT result = table->range.Acquire(table->file, descriptor.offset(), descriptor.size());
+  const DBLOCKRESULT result =
+      table->range.Acquire(table->file, descriptor.offset(), descriptor.size());
   table->locked = result == DBLOCK_LOCKED;
   return result;
 }

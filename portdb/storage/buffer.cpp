@@ -44,7 +44,9 @@ uint32_t Buffer::ChunkShiftFor(uint32_t size, Schema schema) {
   return shift;
 }
 
-uint32_t Buffer::ChunksFor(uint64_t size) const { return (size + chunk_size() - 1) >> chunk_shift_; }
+uint32_t Buffer::ChunksFor(uint64_t size) const {
+  return (size + chunk_size() - 1) >> chunk_shift_;
+}
 
 uint32_t Buffer::BytesIn(uint32_t index, uint32_t file_size) const {
   const uint32_t start = index << chunk_shift_;

@@ -40,8 +40,8 @@ class Buffer {
   bool dirty() const { return dirty_; }
   void set_dirty(bool dirty) { dirty_ = dirty; }
 
-  /// Changes with every write, rollback, reload and commit of another user. Whatever is derived from
-  /// the content stays valid while this is the same.
+  /// Changes with every write, rollback, reload and commit of another user. Whatever is derived
+  /// from the content stays valid while this is the same.
   uint64_t generation() const { return generation_; }
 
   bool Read(uint32_t offset, ByteSpan bytes) {

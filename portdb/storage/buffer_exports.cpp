@@ -184,17 +184,23 @@ BOOL OSBUFFERISFAILONCOLLECT(OSBUFFER buffer) {
   return CheckHandle(buffer) && buffer->refusing_loads();
 }
 
-BOOL OSBUFFERISFAILED(OSBUFFER buffer) { return CheckHandle(buffer) && buffer->refused_loads() > 0; }
+BOOL OSBUFFERISFAILED(OSBUFFER buffer) {
+  return CheckHandle(buffer) && buffer->refused_loads() > 0;
+}
 
 BOOL OSBUFFERSTARTTRANSACTIONS(OSBUFFER buffer) { return Apply(buffer, &Buffer::BeginTransaction); }
 
-BOOL OSBUFFERCOMMITTRANSACTIONS(OSBUFFER buffer) { return Apply(buffer, &Buffer::CommitTransaction); }
+BOOL OSBUFFERCOMMITTRANSACTIONS(OSBUFFER buffer) {
+  return Apply(buffer, &Buffer::CommitTransaction);
+}
 
 BOOL OSBUFFERDISCARDTRANSACTIONS(OSBUFFER buffer) { return Apply(buffer, &Buffer::Discard); }
 
 BOOL OSBUFFERFLUSH(OSBUFFER buffer) { return CheckHandle(buffer) && buffer->Flush(); }
 
-BOOL OSBUFFERCHECKDISKSPACE(OSBUFFER buffer) { return CheckHandle(buffer) && buffer->ReserveSpace(); }
+BOOL OSBUFFERCHECKDISKSPACE(OSBUFFER buffer) {
+  return CheckHandle(buffer) && buffer->ReserveSpace();
+}
 
 BOOL OSBUFFEROPENGRANULARCONTROLFILE(OSBUFFER buffer, HDIRCONTEXT context) {
   return CheckHandle(buffer) && buffer->OpenCounters(context);

@@ -26,7 +26,8 @@ class [[nodiscard]] ErrorAside {
   std::optional<OSERRORINFO> saved_;
 };
 
-/// Runs `attempt` and, if it fails and `mend` succeeds, runs it again. Only the last failure counts.
+/// Runs `attempt` and, if it fails and `mend` succeeds, runs it again. Only the last failure
+/// counts.
 bool TryTwice(auto attempt, auto mend) {
   const ErrorAside aside;
   if (attempt()) return true;

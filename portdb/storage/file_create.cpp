@@ -27,7 +27,8 @@ std::optional<Object> NewHeader(Tag tag, bool tombstones) {
   ByteWriter created;
   created.U16(now.year).U8(now.month).U8(now.day);
   created.U8(now.hour).U8(now.minute).U8(now.second).U8(now.hourBias);
-  std::copy_n(created.bytes().begin(), header::kCreated.size, image.bytes(header::kCreated).begin());
+  std::copy_n(created.bytes().begin(), header::kCreated.size,
+              image.bytes(header::kCreated).begin());
   std::copy(kCreator.begin(), kCreator.end(), image.bytes(header::kCreator).begin());
   return image;
 }

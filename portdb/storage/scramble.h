@@ -22,12 +22,14 @@ void EachGroup(ByteSpan bytes, auto rotate) {
 /// Rotates each word right by one bit.
 inline void Scramble(ByteSpan bytes) {
   using namespace scramble;
-  EachGroup(bytes, [](uint64_t words) { return (words & ~kLowBits) >> 1 | (words & kLowBits) << 15; });
+  EachGroup(bytes,
+            [](uint64_t words) { return (words & ~kLowBits) >> 1 | (words & kLowBits) << 15; });
 }
 
 inline void Unscramble(ByteSpan bytes) {
   using namespace scramble;
-  EachGroup(bytes, [](uint64_t words) { return (words & ~kHighBits) << 1 | (words & kHighBits) >> 15; });
+  EachGroup(bytes,
+            [](uint64_t words) { return (words & ~kHighBits) << 1 | (words & kHighBits) >> 15; });
 }
 
 }  // namespace brevon::portdb
