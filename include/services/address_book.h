@@ -14,7 +14,7 @@ inline constexpr size_t kMaxNameLength = 79;
 
 /// A person, room or agent. What is left empty when it is added gets the default beside it.
 struct Entry {
-  /// Without control characters or any of []|; and without blanks at either end or in a row.
+  /// Without control characters, "=?" or any of []|; and without blanks at either end or in a row.
   std::string name;
   std::string full_name;  ///< The name.
   DIRUSERKIND kind = kDirPerson;

@@ -36,10 +36,11 @@ bool HasControls(std::string_view text) {
   return std::any_of(text.begin(), text.end(), services::IsControl);
 }
 
+/// A name must come back unchanged from a mail header, where "=?" could spell someone else's.
 bool IsValidName(std::string_view name) {
   return !name.empty() && name.size() <= kMaxNameLength && Trim(name) == name &&
          !HasControls(name) && name.find_first_of("[]|;") == name.npos &&
-         name.find("  ") == name.npos;
+         name.find("  ") == name.npos && name.find("=?") == name.npos;
 }
 
 /// Takes what precedes the next `separator`, and the separator, off `text`.

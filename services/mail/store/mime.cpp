@@ -41,6 +41,7 @@ std::string WithLineEnds(std::string_view text, std::string_view line_end) {
 }
 
 Owned<GMimeStream> StreamOf(ByteView bytes) {
+  if (bytes.empty()) return Owned<GMimeStream>(g_mime_stream_mem_new());
   return Owned<GMimeStream>(g_mime_stream_mem_new_with_buffer(AsText(bytes).data(), bytes.size()));
 }
 
@@ -81,19 +82,35 @@ Owned<GMimeObject> NewItemPart(const Item& item) {
   return part;
 }
 
+/// Multipart even without items: a text that ended the file would gain a line end.
 Owned<GMimeObject> NewBody(const Mail& mail) {
-  if (mail.items.empty()) return NewTextPart(mail.text);
   GMimeMultipart* parts = g_mime_multipart_new_with_subtype("mixed");
   g_mime_multipart_add(parts, NewTextPart(mail.text).get());
   for (const Item& item : mail.items) g_mime_multipart_add(parts, NewItemPart(item).get());
   return Owned<GMimeObject>(GMIME_OBJECT(parts));
 }
 
+bool IsPlainAddress(const std::string& address) {
+  const Owned<InternetAddressList> list(
+      internet_address_list_parse(nullptr, ("A <" + address + ">").c_str()));
+  if (!list || internet_address_list_length(list.get()) != 1) return false;
+  InternetAddress* parsed = internet_address_list_get_address(list.get(), 0);
+  return INTERNET_ADDRESS_IS_MAILBOX(parsed) &&
+         address == internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(parsed));
+}
+
+/// An address that does not parse would take the name beside it along, so one is made up instead.
+std::string AddressOf(const directory::Entry& person) {
+  std::string address = ToHeader(person.address);
+  if (!address.empty() && IsPlainAddress(address)) return address;
+  address = directory::FileNameFor(person.name);
+  std::replace(address.begin(), address.end(), '.', '=');
+  return address + kOwnDomain;
+}
+
 void AddPerson(GMimeMessage* message, GMimeAddressType role, const directory::Entry& person) {
-  const std::string address =
-      person.address.empty() ? directory::FileNameFor(person.name) + kOwnDomain : person.address;
   const Owned<InternetAddress> mailbox(
-      internet_address_mailbox_new(ToHeader(person.name).c_str(), ToHeader(address).c_str()));
+      internet_address_mailbox_new(ToHeader(person.name).c_str(), AddressOf(person).c_str()));
   internet_address_set_charset(mailbox.get(), kCharset);
   internet_address_list_add(g_mime_message_get_addresses(message, role), mailbox.get());
 }

@@ -16,7 +16,7 @@ constexpr StringResource kStrings[] = {
     {kDirectoryError + kDirErrorUnwritable, "The directory file %s cannot be written."},
     {kDirectoryError + kDirErrorBadEntry,
      "\"%s\" cannot be added to the directory. A name has 1 to 79 characters, none of []|; and no "
-     "stray blanks, and no value may hold a control character."},
+     "stray blanks or \"=?\", and no value may hold a control character."},
     {kDirectoryError + kDirErrorEntryExists, "The directory already has an entry for %s."},
     {kDirectoryError + kDirErrorBadReference, "The entry is no longer in the directory."},
 
