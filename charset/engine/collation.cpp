@@ -125,7 +125,7 @@ Collation::Collation(const Session& session) : session_(session) {
   const LetterRules rules = LetterRulesOf(session);
   case_bits_ = rules.lower_bit | rules.upper_bit;
   // Where marks attach to the unit before them, no weight from the tables is the unit's alone.
-  const bool units_stand_alone = !session.table(TableClass::kNonSpacing);
+  const bool units_stand_alone = ReadsUnitByUnit(session);
   for (char16_t unit = 1; unit < kKnownUnits; ++unit) {
     weights_[unit] = BuiltInWeight(unit, rules);
     if (weights_[unit] != 0 || !units_stand_alone) continue;

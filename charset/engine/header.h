@@ -8,6 +8,12 @@
 
 namespace brevon::charset {
 
+/// Whether a character set is translated in 16-bit units: Unicode and its other forms.
+constexpr bool IsUnicodeForm(kqtSTRCharSet charset) {
+  constexpr kqtSTRCharSet kLastForm = 207;
+  return charset >= KQSTR_CS_UNICODE && charset <= kLastForm;
+}
+
 /// Whatever lies beyond its bytes reads as 0 or "".
 class Header {
  public:

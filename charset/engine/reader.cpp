@@ -76,6 +76,12 @@ Character ReadCharacter(const Session& session, const uint8_t* text, size_t rema
   return {.bytes = {text, 1}, .key = text[0]};
 }
 
+bool ReadsUnitByUnit(const Session& session) {
+  const kqtSTRCharSet charset = session.charset();
+  if (IsUnicodeForm(charset)) return !session.table(TableClass::kNonSpacing);
+  return charset != KQSTR_CS_VMBCS && DoubleByteGroupOf(charset) == kNoGroup;
+}
+
 Character WithNextUnit(const Character& character) {
   const size_t size = character.bytes.size();
   return {.bytes = {character.bytes.data(), size + kUnit},

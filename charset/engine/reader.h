@@ -10,6 +10,9 @@ namespace brevon::charset {
 /// characters that may still be read.
 Character ReadCharacter(const Session& session, const uint8_t* text, size_t remaining = kUnlimited);
 
+/// Whether each unit is a character by itself, and is its own key.
+bool ReadsUnitByUnit(const Session& session);
+
 /// A Unicode character together with the unit after it, which must not be the terminator.
 Character WithNextUnit(const Character& character);
 

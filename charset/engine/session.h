@@ -11,12 +11,6 @@
 
 namespace brevon::charset {
 
-/// Whether a character set is translated in 16-bit units: Unicode and its other forms.
-constexpr bool IsUnicodeForm(kqtSTRCharSet charset) {
-  constexpr kqtSTRCharSet kLastForm = 207;
-  return charset >= KQSTR_CS_UNICODE && charset <= kLastForm;
-}
-
 class Session {
  public:
   explicit Session(kqtSTRCharSet charset) : charset_(charset) {}

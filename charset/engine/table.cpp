@@ -7,7 +7,27 @@ namespace {
 
 Target Verbatim(ByteView bytes) { return Target(kOneByte, bytes, kNoGroup); }
 
+size_t UnitSize(kqtSTRCharSet charset) { return IsUnicodeForm(charset) ? sizeof(char16_t) : 1; }
+
+Direction DirectionAt(ByteView table, size_t offset, kqtSTRCharSet from, kqtSTRCharSet to) {
+  Direction direction{Chain(table, offset, true)};
+  for (uint32_t unit = 1; unit < direction.units.size(); ++unit) {
+    if (IsPlain(unit)) continue;
+    const uint8_t bytes[] = {LOBYTE(unit), 0};
+    const Target target = direction.chain.Find({.bytes = {bytes, UnitSize(from)}, .key = unit},
+                                               kMaxTranslationSize, kNoGroup);
+    if (target.bytes().size() == UnitSize(to)) direction.units[unit] = LOWORD(target.value());
+  }
+  return direction;
+}
+
 }  // namespace
+
+constexpr UnitMap kPlainUnits = [] {
+  UnitMap units{};
+  for (char16_t unit = ' '; IsPlain(unit); ++unit) units[unit] = unit;
+  return units;
+}();
 
 Chain::Chain(ByteView table, size_t offset, bool translates) {
   ByteReader reader(table);
@@ -66,12 +86,14 @@ Target Chain::Miss(const Character& character) const {
 }
 
 Table::Table(Bytes bytes) : bytes_(std::move(bytes)) {
-  if (header().translates()) {
-    forward_ = Chain(bytes_, header::kTranslationSize, true);
-    reverse_ = Chain(bytes_, Load<uint16_t>(bytes_, header::kReverseChain), true);
-  } else {
-    forward_ = Chain(bytes_, header::kSize, false);
+  if (!header().translates()) {
+    forward_.chain = Chain(bytes_, header::kSize, false);
+    return;
   }
+  const kqtSTRCharSet first = header().charset();
+  const kqtSTRCharSet second = header().second_charset();
+  forward_ = DirectionAt(bytes_, header::kTranslationSize, first, second);
+  reverse_ = DirectionAt(bytes_, Load<uint16_t>(bytes_, header::kReverseChain), second, first);
 }
 
 }  // namespace brevon::charset

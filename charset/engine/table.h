@@ -1,6 +1,7 @@
 // A loaded table, and looking characters up in it.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "charset/engine/header.h"
@@ -30,6 +31,21 @@ class Chain {
   uint32_t hole_mask_ = 0;  ///< A translation with none of these bits is a hole in an array.
 };
 
+/// The most bytes that one character may be translated into.
+inline constexpr size_t kMaxTranslationSize = 26;
+
+/// For each of the first 256 units, its translation where that is one unit; else 0.
+using UnitMap = std::array<char16_t, 256>;
+
+/// Holds only the characters that are the same everywhere.
+extern const UnitMap kPlainUnits;
+
+/// One way through a translation table.
+struct Direction {
+  Chain chain;
+  UnitMap units = kPlainUnits;  ///< Spares most characters the walk along the chain.
+};
+
 /// Immutable, and shared by all sessions that use it.
 class Table {
  public:
@@ -38,17 +54,17 @@ class Table {
   Table& operator=(const Table&) = delete;
 
   Header header() const { return Header(bytes_); }
-  const Chain& chain() const { return forward_; }
+  const Chain& chain() const { return forward_.chain; }
 
   /// The direction of a translation table that reads `source`.
-  const Chain& ChainFrom(kqtSTRCharSet source) const {
+  const Direction& DirectionFrom(kqtSTRCharSet source) const {
     return header().charset() == source ? forward_ : reverse_;
   }
 
  private:
   Bytes bytes_;
-  Chain forward_;
-  Chain reverse_;
+  Direction forward_;
+  Direction reverse_;
 };
 
 }  // namespace brevon::charset

@@ -5,8 +5,12 @@
 namespace brevon::charset {
 namespace {
 
-constexpr size_t kMaxTargetSize = 26;
 constexpr char16_t kReplacement = u'?';
+
+template <typename Unit>
+Unit UnitAt(const uint8_t* text) {
+  return Load<Unit>({text, sizeof(Unit)}, 0);
+}
 
 /// Fills a buffer with whole characters, and notes when one did not fit.
 template <typename Unit>
@@ -27,6 +31,23 @@ class Output {
     for (const uint8_t byte : bytes) *next_++ = byte;
   }
 
+  /// Translates at most `count` leading units that `units` knows, as far as they fit, and returns
+  /// their number. Nearly all text passes through this loop.
+  template <typename From>
+  size_t PutKnown(const uint8_t* source, size_t count, const UnitMap& units) {
+    uint8_t* const start = next_;
+    const size_t limit = std::min(count, room_ / sizeof(Unit));
+    size_t done = 0;
+    for (; done < limit; ++done) {
+      const size_t unit = UnitAt<From>(source + done * sizeof(From));
+      if (unit >= units.size() || units[unit] == 0) break;
+      std::memcpy(start + done * sizeof(Unit), &units[unit], sizeof(Unit));
+    }
+    next_ += done * sizeof(Unit);
+    room_ -= done * sizeof(Unit);
+    return done;
+  }
+
  private:
   bool Reserve(size_t size) {
     overflowed_ = size > room_;
@@ -39,12 +60,12 @@ class Output {
   bool overflowed_ = false;
 };
 
-/// Finds the targets of the characters that are not plain ASCII.
+/// Finds the targets of characters.
 class Translator {
  public:
   Translator(const Session& to, const Session& from, bool use_fallback)
       : from_(from),
-        chain_(to.table(TableClass::kTranslation)->ChainFrom(from.charset())),
+        direction_(to.table(TableClass::kTranslation)->DirectionFrom(from.charset())),
         group_(to.optimisation_group() ? to.optimisation_group() : from.optimisation_group()) {
     const Table* fallback = to.table(TableClass::kFallback);
     if (use_fallback && fallback && fallback->header().charset() == from.charset()) {
@@ -54,13 +75,16 @@ class Translator {
     if (from.charset() == KQSTR_CS_VMBCS && to.charset() == KQSTR_CS_CP932) native_ = kCp932Group;
   }
 
+  /// The units that need no `Find`.
+  const UnitMap& units() const { return ReadsUnitByUnit(from_) ? direction_.units : kPlainUnits; }
+
   Target Find(const Character& character) const {
     if (const ByteView bytes = NativeBytes(character); !bytes.empty()) {
       return Target(kOneByte, bytes, kNoGroup);
     }
-    const Target target = chain_.Find(character, kMaxTargetSize, group_);
+    const Target target = direction_.chain.Find(character, kMaxTranslationSize, group_);
     if (target.outcome() != Outcome::kNoTarget || !fallback_) return target;
-    return fallback_->Find(character, kMaxTargetSize, from_.optimisation_group());
+    return fallback_->Find(character, kMaxTranslationSize, from_.optimisation_group());
   }
 
  private:
@@ -75,7 +99,7 @@ class Translator {
   }
 
   const Session& from_;
-  const Chain& chain_;
+  const Direction& direction_;
   const Chain* fallback_ = nullptr;
   uint8_t group_;
   uint8_t native_ = kNoGroup;
@@ -85,17 +109,20 @@ template <typename To, typename From>
 bool Convert(const Session& to, const Session& from, ByteSpan target, const uint8_t* source,
              const TranslationOptions& options) {
   const Translator translator(to, from, options.use_fallback);
+  const UnitMap& units = translator.units();
   Output<To> output(target.first(target.size() - (options.terminate ? sizeof(To) : 0)));
   bool sound = true;
   size_t count = options.count;
   for (; count > 0 && sound && !output.overflowed(); --count) {
-    const auto unit = Load<From>({source, sizeof(From)}, 0);
-    if (IsPlain(unit)) [[likely]] {
-      output.Put(static_cast<To>(unit));
-      source += sizeof unit;
-      continue;
+    const size_t known = output.template PutKnown<From>(source, count, units);
+    source += known * sizeof(From);
+    count -= known;
+    if (count == 0 || UnitAt<From>(source) == 0) break;
+    if (IsPlain(UnitAt<From>(source))) {  // Only for lack of room is it left over.
+      sound = false;
+      break;
     }
-    if (unit == 0) break;
+
     const Character character = ReadCharacter(from, source, count);
     source += character.bytes.size();
     if (const Target found = translator.Find(character)) {
