@@ -86,12 +86,12 @@ void Release(Record& record);
 void Free(Record& record);
 
 void SetState(Record& record, Record::State state);
-/// Makes the handle stand for the record that is stored with this header.
+/// Makes the handle stand, clean, for the record that is stored with this image.
 void BecomeStored(Record& record, const Object& stored);
 /// Parts the handle from its stored record. It keeps its values.
 void BecomeNew(Record& record, Record::State state);
 /// Takes another user's or handle's version of the record in place of the image and its edits.
-void Reload(Record& record, Object stored);
+void Reload(Record& record, const Object& stored);
 
 /// The handles of stored records with this id.
 std::vector<Record*> HandlesOf(const Table& table, DBUNIQID id);
@@ -101,6 +101,13 @@ std::optional<Object> ReadStored(const Record& record);
 
 /// Whether nobody else has deleted the record; `RV_RemoteDelete` if so.
 bool CheckExists(const Record& record);
+/// Whether the handle is not that of a stored version; `RV_Warning` if it is.
+bool CheckWritable(const Record& record);
+
+/// Locks the place where the record is stored now.
+inline DBLOCKRESULT AcquireRange(Record& record) {
+  return record.range.Acquire(record.file(), record.image.offset(), record.stored_size);
+}
 
 /// Holds a record's lock until the end of the scope, unless its handle has the lock anyway.
 class [[nodiscard]] RecordLock {
@@ -115,6 +122,8 @@ class [[nodiscard]] RecordLock {
   bool busy() const { return result_ == DBLOCK_BUSY; }
   /// Whether the lock is held; another user's is `RV_RecordLocked`.
   bool Check() const { return busy() ? Fail(RV_RecordLocked) : result_ != DBLOCK_ERROR; }
+  /// Leaves the lock to the handle.
+  void Keep() { record_ = nullptr; }
 
  private:
   Record* record_;

@@ -16,7 +16,7 @@ inline constexpr uint32_t kSize = 88;
 inline constexpr Member<DBUNIQID> kTable{24};
 inline constexpr Member<uint32_t> kNext{32};
 inline constexpr Member<uint16_t> kNumber{36};
-inline constexpr Member<DBTYPEWORD> kTypeWord{38};
+inline constexpr Member<DBTYPEWORD> kTypeAndFlags{38};
 /// The bytes of a fixed value; for a variable field, the element count that its creator gave.
 inline constexpr Member<uint16_t> kValueSize{40};
 inline constexpr Member<uint16_t> kSlot{42};
@@ -43,6 +43,11 @@ struct FieldType {
 /// Null for a type that does not exist.
 const FieldType* FindFieldType(DBTYPEWORD word);
 
+/// An id as an element of its field type.
+inline ByteView BytesOf(const DBUNIQID& id) {
+  return {reinterpret_cast<const uint8_t*>(&id), sizeof id};
+}
+
 /// The text that `bytes` starts with, with its terminator if it has one.
 ByteView FirstText(ByteView bytes);
 /// Whether the last unit of a stored text is a terminator.
@@ -55,7 +60,7 @@ class Field {
   Field(Object image, const FieldType& type);
 
   uint16_t number() const { return descriptor.Get(field_descriptor::kNumber); }
-  DBTYPEWORD type_word() const { return descriptor.Get(field_descriptor::kTypeWord); }
+  DBTYPEWORD type_word() const { return descriptor.Get(field_descriptor::kTypeAndFlags); }
   const FieldType& type() const { return *type_; }
   uint16_t size() const { return descriptor.Get(field_descriptor::kValueSize); }
   std::u16string name() const { return LoadText(descriptor.bytes(field_descriptor::kName)); }
@@ -89,6 +94,7 @@ class Field {
   Object descriptor;
 
  private:
+  size_t element_size() const;
   Bytes CopyIn(const void* value, size_t stored_size) const;
   std::optional<Bytes> TextToStored(const char* value, int32_t length) const;
 

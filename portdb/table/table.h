@@ -41,7 +41,7 @@ struct Inclusion {
 struct LeafCursor {
   const File* file = nullptr;  ///< Null when there is none.
   uint64_t generation = 0;
-  uint16_t field = 0;
+  uint32_t root = 0;
   bool hides_confidential = false;
   uint32_t leaf = 0;
   uint32_t entry = 0;
@@ -117,5 +117,8 @@ Table* Retain(Table& table);
 void Release(Table& table);
 /// Frees the handle if its last open and its last record are gone.
 void FreeIfUnused(Table& table);
+
+/// Tells the handle and its records that the table is no longer in the file.
+void MarkDeleted(Table& table);
 
 }  // namespace brevon::portdb

@@ -1,0 +1,23 @@
+// The chain of a table's field descriptors.
+#pragma once
+
+#include "portdb/table/table.h"
+
+namespace brevon::portdb {
+
+/// The fields of the table with this descriptor. Each is checked to fit its records.
+std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor);
+
+/// Null when there is none.
+const Field* FindField(const Table& table, const std::u16string& name);
+
+// The rest runs under the write lock.
+
+/// Adds a field. Its slot is at `slot`, or for 0 behind the others.
+bool AddField(Table& table, const DBFIELDDEF& definition, uint16_t slot = 0);
+bool AddReservedFields(Table& table);
+
+/// Stores a complete descriptor as the table's next field, and creates the index that it asks for.
+bool AppendField(Table& table, Object descriptor);
+
+}  // namespace brevon::portdb
