@@ -12,6 +12,7 @@ using namespace brevon::charset;
 namespace {
 
 constexpr size_t kMaxNarrowed = 255;
+constexpr int16_t kMaxBase = 36;
 
 /// The text as bytes for the C library: all of a byte string, or the ASCII that a Unicode string
 /// starts with. `separator` becomes the C library's decimal point.
@@ -58,7 +59,8 @@ kqtSTATUS KQSTRSTRTOUL(kqtSTRHStr session, const void* text, const void** end, i
     digits.resize(std::min(digits.size(), digits.find_first_not_of("0123456789ABCDEFabcdef")));
   }
   char* rest = digits.data();
-  const int64_t number = std::strtoll(digits.data(), &rest, base);
+  const bool is_base = base == 0 || (base >= 2 && base <= kMaxBase);
+  const int64_t number = is_base ? std::strtoll(digits.data(), &rest, base) : 0;
   const bool fits = number >= -int64_t{UINT32_MAX} && number <= UINT32_MAX;
   *value = fits ? static_cast<uint32_t>(number) : UINT32_MAX;
   if (end) *end = (session->At(text) + (rest - digits.data())).address();
