@@ -1,0 +1,36 @@
+// The settings and the words with which dates and times are written and read.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "foundation/intl.h"
+
+namespace brevon::isolat {
+
+inline constexpr int kLongestMonth = 31;
+inline constexpr int kNoon = 12;
+
+struct DateSettings : OSINTLSETTINGS {
+  uint16_t leading_zero;
+  char short_date[30];  ///< Pictures: the formatter's last resort, and hints for the parsers.
+  char long_date[50];
+};
+
+struct DateWords {
+  using DayNames = std::array<std::string, kDaysPerWeek>;
+  using MonthNames = std::array<std::string, kMonthsPerYear>;
+
+  DayNames full_days, short_days, two_letter_days, day_initials;
+  MonthNames full_months, short_months, other_months;
+  std::array<std::string, kLongestMonth> suffixes;
+  std::string now, today, tomorrow, yesterday, noon;
+};
+
+const DateSettings& Settings();
+const DateWords& Words();
+
+/// False with the error recorded when one is missing.
+bool LoadDateWords();
+
+}  // namespace brevon::isolat
