@@ -28,7 +28,7 @@ class Typeface {
   Typeface(FontFile file, int height);
 
   int height() const { return height_; }
-  int descent() const { return (height_ * 3 + 8) / 16; }
+  int descent() const { return (height_ * 3 + 10) / 16; }
   int ascent() const { return height_ - descent(); }
   /// The height of the characters without the room for accents.
   int em() const { return std::max(1, (height_ * 13 + 8) / 16); }
