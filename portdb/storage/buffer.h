@@ -95,6 +95,8 @@ class Buffer {
   bool MoveTo(Buffer& other, const std::function<bool()>& flush);
   /// Puts a copy of `source` in the place of our file, in one step, and reloads.
   bool Replace(const DiskFile& source, const CopyProgress& progress = {});
+  /// How often that step was taken; a `Replace` can still fail after it.
+  uint64_t replacements() const { return replacements_; }
 
   /// Opens the file again if its handle no longer works.
   bool Reopen();
@@ -180,6 +182,7 @@ class Buffer {
   uint64_t transaction_count_ = 0;
   uint64_t generation_ = 0;
   uint64_t refused_loads_ = 0;
+  uint64_t replacements_ = 0;
 };
 
 }  // namespace brevon::portdb

@@ -100,6 +100,7 @@ bool Buffer::Replace(const DiskFile& source, const CopyProgress& progress) {
   if (!replaced) copy.Discard(context.get());
   const bool reopened = disk_.Open(context.get());
   if (!replaced) return false;
+  ++replacements_;
   disk_state_ = DiskState::kWhole;
   return Reload() && reopened && done;
 }

@@ -65,7 +65,8 @@ bool ResyncRecord(Record& record, Resync reason) {
     if (record.stored()) BecomeNew(record, own_work_dropped ? kNew : kDeletedElsewhere);
   } else if (IsConfidential(*stored) && record.file().level < DBACCESS_OWNER) {
     BecomeNew(record, kDeletedElsewhere);
-  } else if (!IsUpToDate(record, *stored)) {
+  } else if (reason == Resync::kRebuilt || !IsUpToDate(record, *stored)) {
+    // A repair keeps the stamps, and moves the links even of a record that stays in its place.
     Reload(record, *stored);
   }
   return true;

@@ -1,0 +1,20 @@
+// Repairs a damaged database. Whatever a repair calls a success must be sound.
+
+#include "fuzz/support/damaged_database.h"
+#include "portdb/repair.h"
+
+using namespace brevon::testing;
+
+BREVON_FUZZ_TARGET(input) {
+  static const DamagedDatabase database;
+  database.Write(input);
+  if (DBFILEREPAIR(nullptr, kLocalFile, nullptr, nullptr, nullptr)) {
+    const brevon::DatabaseFile file = OpenDatabase(kLocalFile);
+    // The damage may have changed the file's tag, or who may open it.
+    const RV error = OSERRORGETERRORVALUE();
+    Require(file ? database.Exercise(file.get())
+                 : error == RV_BadID || error == RV_AccessViolation);
+  }
+  OSERRORCLEARERROR();
+  Require(brevon::OpenFileCount() == 0);
+}

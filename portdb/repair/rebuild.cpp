@@ -1,0 +1,321 @@
+#include "portdb/repair/rebuild.h"
+
+#include <algorithm>
+#include <map>
+
+#include "portdb/access/access_list.h"
+#include "portdb/index/index.h"
+#include "portdb/link/chain.h"
+#include "portdb/repair/scan.h"
+#include "portdb/storage/commit.h"
+#include "portdb/table/catalog.h"
+#include "portdb/table/fields.h"
+
+namespace brevon::portdb {
+namespace {
+
+constexpr Stage After(Stage previous, int share) {
+  return {previous.end(), static_cast<uint16_t>(kRebuildStage.span * share / 100)};
+}
+constexpr Stage kScanStage = After({kRebuildStage.start, 0}, 10);
+constexpr Stage kTableStage = After(kScanStage, 5);
+constexpr Stage kFieldStage = After(kTableStage, 4);
+constexpr Stage kIndexStage = After(kFieldStage, 5);
+constexpr Stage kRecordStage = After(kIndexStage, 55);
+constexpr Stage kLinkStage = After(kRecordStage, 20);
+
+/// The new file is committed whenever it has grown by this much. A file larger than this has the
+/// largest chunks, and with those its buffer can grow as far as a file can.
+constexpr uint32_t kCommitStep = 16 << 20;
+
+/// The library's own tags are small negative numbers; three of them are tables' types all the same.
+bool IsRecordTag(Tag tag) {
+  constexpr Tag kFirstOwnTag = 0xFF000000;
+  constexpr Tag kLowestTableType = -9;
+  return tag < kFirstOwnTag || (tag >= kLowestTableType && tag <= kFileReferenceTag);
+}
+
+Tag NewTag(Tag tag, uint16_t option) {
+  const bool users_file = tag == DBFILETAG_USER || tag == DBFILETAG_USER_ALTERNATE;
+  if (!users_file || option == DBREPAIR_TAG_KEEP) return tag;
+  return option == DBREPAIR_TAG_USER ? DBFILETAG_USER : DBFILETAG_USER_ALTERNATE;
+}
+
+/// An interrupted commit has given out ids that the header's counter does not know of yet.
+std::optional<uint32_t> FindNextId(const RepairJob& job) {
+  const uint32_t counter = job.header.Get(header::kNextId);
+  uint32_t next = counter;
+  const ScanResult result = ScanObjects(job, kScanStage, nullptr, [&](const ScannedObject& object) {
+    // What a free block holds there, or what is too far ahead, is no id.
+    const uint32_t sequence = object.id.sequence;
+    const bool plausible = object.tag != kFreeTag && sequence - counter < job.damaged.size();
+    if (plausible) next = std::max(next, sequence + 1);
+    return true;
+  });
+  if (result == ScanResult::kBroken) job.Ask(DBREPAIR_UNREADABLE);
+  return result == ScanResult::kDone ? std::optional(next) : std::nullopt;
+}
+
+/// The old header without the marker and without anything that points into the file.
+Object NewHeader(const RepairJob& job, uint32_t next_id) {
+  constexpr Member<uint32_t> kMarkerWords{header::kCommitMarker.offset};
+  constexpr Area kReserved{64, 40};
+  Object image = job.header;
+  image.Set(object::kTag, NewTag(image.tag(), job.options.tagOption));
+  for (const auto member : {kMarkerWords, header::kFirstAccessEntry, header::kFirstTable,
+                            header::kLastTable, header::kFreeList}) {
+    image.Set(member, 0);
+  }
+  std::ranges::fill(image.bytes(kReserved), 0);
+  image.Set(header::kNextId, next_id);
+  image.Set(header::kDefaultLevel, DBACCESS_OWNER);  // Until it is open.
+  return image;
+}
+
+File* StartFile(const RepairJob& job, const FileName& work, const Object& image) {
+  const HDIRCONTEXT context = job.options.context;
+  auto buffer = Buffer::Open(job.opener, context, work, kWriteShared, true);
+  if (!buffer || !buffer->Write(0, image.bytes()) || !buffer->Flush()) return nullptr;
+  if (!job.Ask(DBREPAIR_PROGRESS, kScanStage.end())) return nullptr;
+  buffer.reset();
+
+  const Tag tags[] = {image.tag(), 0};
+  File* const file = DBFILEOPEN(job.opener.owner, work.c_str(), tags, job.opener.transport, context,
+                                DBACCESS_OWNER);
+  if (!file) return nullptr;
+  file->header.Set(header::kDefaultLevel, job.header.Get(header::kDefaultLevel));
+  file->level = DBACCESS_OWNER;  // Whoever repairs, no record may be hidden from the rebuild.
+  file->keep_stamps = true;
+  file->locks.writes = 1;  // Nobody else knows the file.
+  return file;
+}
+
+/// Whether every value lies within the record, and can be compared with others.
+bool IsSound(const Table& table, const Object& record) {
+  return std::ranges::all_of(table.fields, [&](const Field& field) {
+    const std::optional<Value> value = FindValue(record, field);
+    if (!value || field.type().number != kTypeFileName) return value.has_value();
+    return std::ranges::all_of(field.Elements(value->bytes), [&](ByteView name) {
+      return field.Compare(name, name).has_value();
+    });
+  });
+}
+
+/// The passes that fill the new file.
+class Builder {
+ public:
+  Builder(const RepairJob& job, File& file) : job_(job), file_(file) {}
+
+  bool Run() {
+    return Pass(kTableStage, &Builder::NoteTable) && Pass(kFieldStage, &Builder::NoteFieldOrUser) &&
+           CreateTables() && Pass(kIndexStage, &Builder::NoteIndex) && SetSecondaries() &&
+           Pass(kRecordStage, &Builder::CopyRecord) && Pass(kLinkStage, &Builder::CopyLink);
+  }
+
+ private:
+  struct IndexNote {
+    std::pair<uint32_t, bool> rank;
+    Secondaries secondaries;
+  };
+
+  struct TablePlan {
+    Object descriptor;
+    std::map<uint16_t, Object> fields;
+    std::map<uint16_t, IndexNote> indexes;
+    Table* table = nullptr;  ///< Stays null for an inclusion.
+  };
+
+  bool Pass(Stage stage, bool (Builder::*visit)(const ScannedObject&)) {
+    return ScanObjects(job_, stage, &file_, std::bind_front(visit, this)) == ScanResult::kDone;
+  }
+
+  /// Gives `use` the object if it is of this kind and large enough.
+  bool IfKind(const ScannedObject& object, Tag tag, uint32_t size, auto use) const {
+    if (object.tag != tag || object.size < size) return true;
+    std::optional<Object> image = ReadScanned(job_, object, size);
+    return image && use(std::move(*image));
+  }
+
+  TablePlan* PlanOf(DBUNIQID id) {
+    const auto found = plans_.find(id);
+    return found == plans_.end() ? nullptr : &found->second;
+  }
+
+  Table* TableOf(DBUNIQID id) {
+    const TablePlan* const plan = PlanOf(id);
+    return plan ? plan->table : nullptr;
+  }
+
+  /// Runs a step that may be refused for what it was given, which is then left out. A failure of
+  /// another kind, or one that comes after something was written, ends the repair.
+  bool UnlessRefused(auto step) {
+    const uint64_t before = file_.buffer->generation();
+    if (step()) return true;
+    const RV error = OSERRORGETERRORVALUE();
+    const bool refused = error == RV_Warning || error == RV_DuplicateValueInField ||
+                         error == RV_FieldOverflow || error == RV_BadPath;
+    if (!refused || file_.buffer->generation() != before) return false;
+    OSERRORCLEARERROR();
+    return true;
+  }
+
+  bool MakeRoom(uint32_t size) {
+    const Buffer& buffer = *file_.buffer;
+    if (buffer.size() - buffer.disk_size() + size <= kCommitStep) return true;
+    const bool chunks_too_small = size > kCommitStep && buffer.size() <= kCommitStep;
+    return (!chunks_too_small || FreeSpace(file_, buffer.size(), kCommitStep)) && CommitFile(file_);
+  }
+
+  bool NoteTable(const ScannedObject& object) {
+    return IfKind(object, kTableTag, table_descriptor::kSize, [&](Object descriptor) {
+      if (object.id.sequence == 0 || PlanOf(object.id)) return true;
+      order_.push_back(&plans_.emplace(object.id, TablePlan{std::move(descriptor)}).first->second);
+      return true;
+    });
+  }
+
+  bool NoteFieldOrUser(const ScannedObject& object) {
+    const auto note_field = [&](Object field) {
+      TablePlan* const plan = PlanOf(field.Get(field_descriptor::kTable));
+      if (plan) plan->fields[field.Get(field_descriptor::kNumber)] = std::move(field);
+      return true;
+    };
+    const auto copy_user = [&](Object entry) {
+      return MakeRoom(entry.size()) && WriteAclEntry(file_, std::move(entry));
+    };
+    return IfKind(object, kFieldTag, field_descriptor::kSize, note_field) &&
+           IfKind(object, kAccessTag, access_entry::kSize, copy_user);
+  }
+
+  bool CreateTables() {
+    return std::ranges::all_of(order_, [&](TablePlan* plan) {
+      const bool included = plan->descriptor.Get(table_descriptor::kFileReference) != DBUNIQID{};
+      return included ? CreateInclusion(plan->descriptor) : CreateTable(*plan);
+    });
+  }
+
+  bool AppendEmptied(Object& descriptor) {
+    using namespace table_descriptor;
+    for (const auto member :
+         {kCommits, kConfidentialCommits, kFirstIndex, kFirstField, kTombstones}) {
+      descriptor.Set(member, 0);
+    }
+    descriptor.Set(kFieldCount, 0);
+    descriptor.Set(kFixedSize, record_header::kSize);
+    return AppendDescriptor(file_, descriptor);
+  }
+
+  bool CreateInclusion(Object& descriptor) {
+    const auto namesake =
+        FindDescriptor(file_, LoadText(descriptor.bytes(table_descriptor::kName)));
+    return namesake && (!namesake->empty() || AppendEmptied(descriptor));
+  }
+
+  bool CreateTable(TablePlan& plan) {
+    const uint16_t wanted = plan.descriptor.Get(table_descriptor::kFieldCount);
+    uint16_t count = 0;
+    while (count < wanted && plan.fields.contains(count)) ++count;
+    // Only an interrupted commit explains a missing field: it was adding that field, or adding or
+    // deleting the whole table.
+    if (count < wanted && !job_.interrupted()) return Fail(RV_Warning, "");
+    if (count < kFirstOwnField) return true;
+
+    if (!AppendEmptied(plan.descriptor)) return false;
+    Table* const table = OpenTableOf(file_, plan.descriptor);
+    if (!IsObject(table)) return false;
+    plan.table = table;
+    // The index on the id is what holds a table's records.
+    Object& id_field = plan.fields[kUniqueIdField];
+    id_field.Set(field_descriptor::kTypeAndFlags, kTypeUniqueId | kFieldIndexed);
+    for (uint16_t number = 0; number < count; ++number) {
+      if (!AppendField(*table, std::move(plan.fields[number]))) return false;
+    }
+    return true;
+  }
+
+  /// Every node of an index lists its secondary fields, but only the root's list is kept up to
+  /// date. The root counts the most records.
+  bool NoteIndex(const ScannedObject& object) {
+    return IfKind(object, kBlockTag, Node::kHeaderSize, [&](const Object& node) {
+      TablePlan* const plan = PlanOf(node.Get(Node::kTable));
+      const uint16_t field = node.Get(Node::kField);
+      if (!plan || field == kUniqueIdField || node.Get(Node::kLevel) != 0) return true;
+      IndexNote note{{node.Get(Node::kTotal), node.Get(Node::kFlags) & Node::kInner}, {}};
+      ByteReader list(node.bytes(Node::kSecondaries));
+      for (uint16_t& secondary : note.secondaries) secondary = list.U16();
+      IndexNote& best = plan->indexes[field];
+      if (note.rank >= best.rank) best = note;
+      return true;
+    });
+  }
+
+  bool SetSecondaries() {
+    for (const TablePlan* plan : order_) {
+      for (const auto& index : plan->indexes) {
+        const auto set = [&] {
+          return DBINDEXSETSECONDARY(plan->table, index.first, index.second.secondaries.data());
+        };
+        if (plan->table && !UnlessRefused(set)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool CopyRecord(const ScannedObject& object) {
+    if (!IsRecordTag(object.tag) || object.size < record_header::kSize) return true;
+    std::optional<Object> image = ReadScanned(job_, object, object.size);
+    if (!image) return false;
+    Table* const table = TableOf(image->Get(record_header::kTable));
+    if (!table || table->type() != object.tag || object.id.sequence == 0) return true;
+    return MakeRoom(object.size) && UnlessRefused([&] { return Store(*table, std::move(*image)); });
+  }
+
+  static bool Store(Table& table, std::optional<Object> image) {
+    if (!IsSound(table, *image)) return Fail(RV_Warning, "");
+    if (image->Get(record_header::kFieldCount) > table.fields.size())
+      image = Conform(table, *image);
+    if (!image) return false;
+    image->Set(object::kOffset, 0);
+    image->Set(record_header::kFirstLink, 0);
+    const RecordRef record(NewRecord(table, std::move(*image)));
+    record.get()->keep_id = true;
+    return record.Commit();
+  }
+
+  bool CopyLink(const ScannedObject& object) {
+    return IfKind(object, kLinkTag, link_end::kSize, [&](Object end) {
+      Table* const table = TableOf(end.Get(link_end::kTable));
+      if (!table || end.Get(link_end::kType) == 0) return true;
+      const RecordRef record(OpenRecordById(*table, end.Get(link_end::kRecord)));
+      if (!record) return !record.failed();
+      return MakeRoom(end.size()) && AddEnd(*record.get(), std::move(end));
+    });
+  }
+
+  const RepairJob& job_;
+  File& file_;
+  std::map<DBUNIQID, TablePlan> plans_;
+  std::vector<TablePlan*> order_;  ///< As found in the file.
+};
+
+/// Lets the caller look at the new file, and change it.
+void Present(const RepairJob& job, File& file) {
+  const size_t count = file.tables.size();
+  job.Ask(DBREPAIR_REBUILT, static_cast<uint16_t>(count), &file);
+  for (size_t number = 0; number < std::min(count, file.tables.size()); ++number) {
+    job.Ask(DBREPAIR_TABLE, static_cast<uint16_t>(number), file.tables[number]);
+  }
+}
+
+}  // namespace
+
+bool Rebuild(const RepairJob& job, const FileName& work) {
+  const std::optional<uint32_t> next_id = FindNextId(job);
+  if (!next_id) return false;
+  const Unique<DBFILE, DBFILEFORCECLOSE> file(StartFile(job, work, NewHeader(job, *next_id)));
+  if (!file || !Builder(job, *file.get()).Run()) return false;
+  Present(job, *file.get());
+  return WriteHeader(*file.get()) && CommitFile(*file.get());
+}
+
+}  // namespace brevon::portdb

@@ -1,0 +1,348 @@
+// The life of a file, its layout and its space, and who may open it.
+
+#include "platform/file_seam.h"
+#include "platform/message_box.h"
+#include "platform/profile.h"
+#include "services/directory.h"
+#include "services/transport.h"
+#include "tests/portdb/database_test.h"
+#include "tests/portdb/items.h"
+
+namespace brevon::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr char kCopy[] = "C:\\copy.brv";
+constexpr HWND kOwner{1};
+constexpr int32_t kFreeTag = -4;
+constexpr uint32_t kFreeList = 8192;
+constexpr uint32_t kFirstAccessEntry = 60;
+constexpr uint32_t kDefaultLevel = 382;
+
+using FileTest = DatabaseTest;
+
+/// Refuses to create files with this ending, as a directory does that may not be written.
+void RefuseToCreate(std::string_view ending) {
+  SetFileHook([ending, opens = 0](const FileOperation& operation) mutable {
+    const bool concerned =
+        operation.kind == FileOperation::kOpen && operation.path.ends_with(ending);
+    return concerned && ++opens == 2 ? kDosAccessDenied : kDosOk;
+  });
+}
+
+TEST_F(FileTest, ANewFileHasItsHeaderAndFreeList) {
+  FreezeAt(At(1995, 3, 4, 5, 6, 7));
+  ASSERT_TRUE(DBFILECREATE(nullptr, kSharedFile, 1234, DBACCESS_CREATE, nullptr, nullptr, true));
+  const PlainFile file(site_);
+  EXPECT_EQ(file.bytes.size(), 16384u);
+  const std::pair<uint32_t, uint32_t> longs[] = {{0, 1234},
+                                                 {4, 0},
+                                                 {8, 512},
+                                                 {12, 1},
+                                                 {16, 0},
+                                                 {24, 0},
+                                                 {348, 0x040307CB},
+                                                 {352, 0x00070605},
+                                                 {356, 1'000'000},
+                                                 {382, 0x10004},
+                                                 {392, kFreeList},
+                                                 {kFreeList, -13},
+                                                 {kFreeList + 8, 828}};
+  for (const auto& [offset, value] : longs) EXPECT_EQ(file.Long(offset), value) << offset;
+  // The smaller of the two first free blocks serves first.
+  EXPECT_EQ(file.ObjectsTagged(-1).at(0).offset, 9020u);
+  EXPECT_EQ(file.ObjectsTagged(kFreeTag).at(0).size, 7680u);
+  EXPECT_THAT(site_.List("C:\\users"), ElementsAre("shared.brv"));
+
+  EXPECT_FALSE(DBFILECREATE(nullptr, kCopy, 1234, DBACCESS_WRITE, nullptr, nullptr, false));
+  EXPECT_FALSE(site_.Exists(kCopy));
+}
+
+TEST_F(FileTest, OpenChecksTagAndMarker) {
+  NewDatabase();
+  const uint32_t no_tags[] = {0};
+  EXPECT_FALSE(DBFILEOPEN(nullptr, kSharedFile, no_tags, nullptr, nullptr, DBACCESS_OWNER));
+  EXPECT_EQ(TakeError(), RV_BadID);
+  EXPECT_FALSE(OpenDatabase("C:\\users\\none.brv"));
+  EXPECT_EQ(TakeError(), RV_NoFile);
+
+  const PlainFile sound(site_);
+  const struct {
+    uint32_t offset, value;
+    RV error;
+  } damages[] = {{0, 5, RV_BadID},
+                 {kMarkerOffset, 0x1FE, RV_IntegrityFailure},
+                 {4, 512, RV_IntegrityFailure},
+                 {8, 24, RV_IntegrityFailure},
+                 {8, 0xFFFFFFF0, RV_IntegrityFailure}};
+  for (const auto& [offset, value, error] : damages) {
+    PlainFile damaged = sound;
+    damaged.SetLong(offset, value);
+    damaged.Save(site_);
+    EXPECT_FALSE(OpenDatabase());
+    EXPECT_EQ(TakeError(), error) << offset;
+  }
+  EXPECT_EQ(OpenFileCount(), 0u);
+}
+
+TEST_F(FileTest, OpensAreCountedPerTask) {
+  const DBFILE file = NewDatabase().release();
+  EXPECT_TRUE(NewItems(file).release());
+  EXPECT_EQ(OpenDatabase("c:/users/../users/shared.brv").get(), file);
+  const DatabaseFile other = OpenAsAnotherUser();
+  EXPECT_NE(other.get(), file);
+  EXPECT_FALSE(DBFILEDELETE(nullptr, nullptr, kSharedFile));
+  EXPECT_FALSE(DBFILECREATE(nullptr, kSharedFile, 1, DBACCESS_OWNER, nullptr, nullptr, false));
+  OSERRORCLEARERROR();
+
+  const size_t handles = OpenFileCount();
+  PORTDBEXIT();
+  EXPECT_EQ(OpenFileCount(), handles / 2);
+  EXPECT_EQ(ReadItems(other.get()), Items{});
+  EXPECT_FALSE(DBFILECLOSE(DBFILE_ERROR));
+  EXPECT_EQ(TakeError(), RV_Warning);
+}
+
+TEST_F(FileTest, DeleteTakesTheCompanionsAlong) {
+  NewDatabase();
+  EXPECT_THAT(site_.List("C:\\users"), ElementsAre("shared.GCF", "shared.LCK", "shared.brv"));
+  EXPECT_TRUE(DBFILEDELETE(nullptr, nullptr, kSharedFile));
+  EXPECT_TRUE(DBFILEDELETE(nullptr, nullptr, kSharedFile));
+  EXPECT_THAT(site_.List("C:\\users"), ElementsAre());
+  EXPECT_EQ(TakeError(), RV_Success);
+}
+
+TEST_F(FileTest, AnUnsharedFileKeepsItsWorkUntilCommitOrDiscard) {
+  DatabaseFile file = NewUnsharedDatabase();
+  EXPECT_FALSE(OpenAsAnotherUser(kLocalFile));
+  OSERRORCLEARERROR();
+  Table items = NewItems(file.get());
+  ASSERT_TRUE(AddItem(items, 1) && DBFILECOMMIT(file.get()) && AddItem(items, 2));
+  {
+    const FileWriteLock failing(file.get());
+    ASSERT_TRUE(AddItems(items, 3, 200) && EditItem(items, 2, "dropped"));
+  }
+  EXPECT_EQ(ReadItems(file.get()), (Items{{1, ""}, {2, ""}}));
+  EXPECT_TRUE(DBFILEISDIRTY(file.get()));
+  ASSERT_TRUE(DBFILEDISCARDCHANGES(file.get()));
+  EXPECT_FALSE(DBFILEISDIRTY(file.get()));
+
+  DBFILESAVEAFTEREACHCHANGE(file.get(), true);
+  ASSERT_TRUE(AddItem(items, 4));
+  DBFILESAVEAFTEREACHCHANGE(file.get(), false);
+  ASSERT_TRUE(AddItem(items, 5));
+  items.reset();
+  file.reset();
+  EXPECT_EQ(ReadItems(OpenDatabase(kLocalFile).get()), (Items{{1, ""}, {4, ""}}));
+}
+
+TEST_F(FileTest, CommitAsGoesOnInTheTarget) {
+  for (const bool dirty : {false, true}) {
+    {
+      const DatabaseFile file = NewUnsharedDatabase();
+      const Table items = NewItems(file.get());
+      ASSERT_TRUE(AddItem(items, 1) && DBFILECOMMIT(file.get()) && (!dirty || AddItem(items, 2)));
+      EXPECT_FALSE(DBFILECOMMITAS(nullptr, file.get(), kLocalFile));
+      OSERRORCLEARERROR();
+      ASSERT_TRUE(DBFILECOMMITAS(nullptr, file.get(), kCopy));
+      ASSERT_TRUE((dirty || AddItem(items, 2)) && AddItem(items, 3) && DBFILECOMMIT(file.get()));
+    }
+    EXPECT_EQ(ReadItems(OpenDatabase(kLocalFile).get()), (Items{{1, ""}}));
+    EXPECT_EQ(ReadItems(OpenDatabase(kCopy).get()), (Items{{1, ""}, {2, ""}, {3, ""}}));
+  }
+}
+
+TEST_F(FileTest, WithoutALockFileTheFileIsUnshared) {
+  ASSERT_TRUE(DBFILECREATE(nullptr, kSharedFile, DBFILETAG_USER, 5, nullptr, nullptr, false));
+  std::vector<std::string> messages;
+  SetMessageBoxHandler([&](const MessageBoxRequest& box) {
+    messages.push_back(box.text);
+    return IDOK;
+  });
+  for (const HWND owner : {HWND{}, kOwner}) {
+    RefuseToCreate(".LCK");
+    const DatabaseFile file(DBFILEOPEN(owner, kSharedFile, kUserFileTags, nullptr, nullptr, 5));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(DBFILEISLOCKING(file.get()));
+    EXPECT_TRUE(DBACLWRITEPASSWORD(file.get(), "") && DBFILECOMMIT(file.get()));
+    EXPECT_EQ(TakeError(), RV_Success);
+  }
+  EXPECT_THAT(messages, ElementsAre(HasSubstr("shared.LCK")));
+}
+
+class SpaceTest : public DatabaseTest {
+ protected:
+  static constexpr uint32_t kRecordOverhead = 52;
+
+  /// Stores a record of exactly `size` bytes.
+  Record Add(uint32_t size) {
+    Record record = CreateRecord(table_.get());
+    EXPECT_TRUE(record.PutBytes(kFirstOwnField, Bytes(size - kRecordOverhead)) && record.Commit());
+    return record;
+  }
+
+  uint32_t OffsetOf(const Record& record) const {
+    const PlainFile plain(site_);
+    for (const auto& object : plain.ObjectsTagged(kItemType)) {
+      if (plain.Long(object.offset + 12) == record.id().sequence) return object.offset;
+    }
+    return 0;
+  }
+
+  DatabaseFile file_ = NewDatabase();
+  Table table_ = NewTable(file_.get(), "Data", kItemType, {{0, "Data", kTypeData, 1}});
+};
+
+TEST_F(SpaceTest, BlocksAreReusedNewestFirstAndSplitOnlyWithRoomToSpare) {
+  const Record first = Add(400);
+  const Record second = Add(400);
+  const uint32_t places[] = {OffsetOf(first), OffsetOf(second)};
+  ASSERT_TRUE(first.Delete() && second.Delete());
+  EXPECT_GT(OffsetOf(Add(400 - 60)), places[1]);
+  EXPECT_EQ(OffsetOf(Add(400)), places[1]);
+  EXPECT_EQ(OffsetOf(Add(400 - 64)), places[0]);
+  EXPECT_EQ(OffsetOf(Add(64)), places[0] + 400 - 64);
+}
+
+TEST_F(SpaceTest, TheFileGrowsByUnitsAndByOneMoreForANearFit) {
+  for (const auto& [size, growth] :
+       {std::pair{16384u, 16384u}, {8192 - 20, 16384}, {20000, 24576}}) {
+    const size_t before = site_.Read(kSharedFile).size();
+    EXPECT_EQ(OffsetOf(Add(size)), before);
+    EXPECT_EQ(site_.Read(kSharedFile).size(), before + growth);
+  }
+}
+
+TEST_F(SpaceTest, AFullListKeepsTheLargestSizes) {
+  FileWriteLock lock(file_.get());
+  std::vector<Record> records;
+  for (uint32_t step = 0; step < 120; ++step) records.push_back(Add(9000 + 4 * (step * 7 % 120)));
+  for (const Record& record : records) ASSERT_TRUE(record.Delete());
+  ASSERT_TRUE(lock.Commit());
+  const PlainFile plain(site_);
+  EXPECT_EQ(plain.Long(kFreeList + 24), 100u);
+  for (uint32_t entry = 0; entry < 100; ++entry) {
+    EXPECT_EQ(plain.Long(kFreeList + 28 + 8 * entry), 9080 + 4 * entry);
+  }
+}
+
+TEST_F(FileTest, ADamagedFreeListNeverHandsOutUsedSpace) {
+  ASSERT_TRUE(AddItem(NewItems(NewDatabase().get()), 1, "safe"));
+  const PlainFile sound(site_);
+  const struct {
+    uint32_t offset, value;
+    RV error;
+  } damages[] = {{kFreeList, 0, RV_Success},  // Such a list is abandoned.
+                 {392, 0x7FFFFFF0, RV_Success},
+                 {kFreeList + 24, 101, RV_FreeListFailure},
+                 {kFreeList + 32, sound.ObjectsTagged(kItemType)[0].offset, RV_FreeListFailure},
+                 {kFreeList + 32, 0xFFFFFFF0, RV_FreeListFailure}};
+  for (const auto& [offset, value, error] : damages) {
+    PlainFile damaged = sound;
+    damaged.SetLong(offset, value);
+    damaged.Save(site_);
+    const DatabaseFile file = OpenDatabase();
+    EXPECT_EQ(AddItem(OpenTable(file.get(), "Items"), 2), error == RV_Success);
+    EXPECT_EQ(TakeError(), error) << offset;
+    EXPECT_EQ(ReadItems(file.get()).value().at(1), "safe");
+  }
+}
+
+class AccessTest : public DatabaseTest {
+ protected:
+  static void Set(const char* section, const char* key, const std::string& value) {
+    WritePrivateProfileString(section, key, value.c_str(),
+                              SystemString(ids::kPrivateProfile).c_str());
+  }
+  static void Become(const char* user, DIRRESULT standing = kDirOk) {
+    Set(directory::kSettings, directory::kDefaultUserKey, user);
+    Set(directory::kSettings, directory::kCurrentUserAnswerKey, std::to_string(standing));
+  }
+  static void Create(const char* name, DBACCESSLEVEL default_level) {
+    Become("Ann");
+    const DirectoryContext context(DIROPENCONTEXT(nullptr));
+    ASSERT_TRUE(
+        DBFILECREATE(nullptr, name, DBFILETAG_USER, default_level, nullptr, context.get(), 0));
+  }
+  /// The level granted, or minus the error.
+  static int Granted(DBACCESSLEVEL wanted, const char* name = kSharedFile, HWND owner = nullptr) {
+    const DatabaseFile file(DBFILEOPEN(owner, name, kUserFileTags, nullptr, nullptr, wanted));
+    return file ? DBACLGETACCESSLEVEL(file.get()) : -TakeError();
+  }
+};
+
+TEST_F(AccessTest, TheLevelComesFromTheListTheDefaultOrTheDirectory) {
+  const struct {
+    DBACCESSLEVEL default_level;
+    const char* user;
+    DIRRESULT standing;
+    DBACCESSLEVEL wanted;
+    int granted;
+  } cases[] = {{2, "Ann", kDirOk, 5, 5},          {2, "Ann", kDirOk, 3, 3},
+               {2, "ann", kDirOk, 5, 2},          {3, "Bob", kDirOk, 5, 3},
+               {0, "Bob", kDirOk, 1, 1},          {0, "Bob", kDirOk, 2, -RV_AccessViolation},
+               {0, "Bob", kDirTrustedUser, 2, 4}, {0, "Bob", kDirOwnerUser, 2, 5}};
+  for (const auto& [default_level, user, standing, wanted, granted] : cases) {
+    Create(kSharedFile, default_level);
+    Become(user, standing);
+    EXPECT_EQ(Granted(wanted), granted) << user << default_level << wanted;
+  }
+}
+
+TEST_F(AccessTest, OnlyOwnersChangeAccess) {
+  Create(kSharedFile, DBACCESS_CREATE);
+  Become("Bob");
+  EXPECT_FALSE(DBACLSETOWNER(OpenDatabase().get(), "Bob", DBACCESS_OWNER));
+  EXPECT_FALSE(DBACLWRITEPASSWORD(OpenDatabase().get(), "mine"));
+  EXPECT_EQ(TakeError(), RV_AccessViolation);
+  Become("Ann");
+  for (int round = 0; round < 2; ++round)
+    ASSERT_TRUE(DBACLSETOWNER(OpenDatabase().get(), "Bob", 2));
+  Become("Bob");
+  EXPECT_EQ(Granted(5), 5);
+  Become("Cy");
+  EXPECT_EQ(Granted(5), 2);
+
+  PlainFile plain(site_);
+  const auto entries = plain.ObjectsTagged(-6);
+  ASSERT_EQ(entries.size(), 3u);  // Ann, the file's own name and Bob.
+  EXPECT_EQ(Load<uint16_t>(plain.bytes, kDefaultLevel), 2);
+  plain.SetLong(entries[0].offset + 24, plain.Long(kFirstAccessEntry));
+  plain.Save(site_);
+  EXPECT_EQ(Granted(5), -RV_IntegrityFailure);
+}
+
+TEST_F(AccessTest, TheSingleUserFlagCountsForLocalFilesAndListedUsers) {
+  for (const char* name : {kSharedFile, kLocalFile}) {
+    Create(name, DBACCESS_WRITE);
+    ASSERT_TRUE(DBACLSETSINGLEUSER(OpenDatabase(name).get(), true));
+    BOOL single_user = false;
+    EXPECT_TRUE(DBACLGETSINGLEUSER(OpenDatabase(name).get(), &single_user) && single_user);
+    EXPECT_EQ(DBFILEISLOCKING(OpenDatabase(name).get()), name == kSharedFile);
+    Become("Bob");
+    EXPECT_TRUE(DBFILEISLOCKING(OpenDatabase(name).get()));
+  }
+}
+
+TEST_F(AccessTest, ThePasswordIsAskedOfUnverifiedAndStandAloneUsers) {
+  Create(kSharedFile, DBACCESS_READ);
+  EXPECT_EQ(DBACLCHECKNOPASSWORD(kOwner, OpenDatabase().get()), IDCANCEL);
+  EXPECT_FALSE(DBACLWRITEPASSWORD(OpenDatabase().get(), std::string(32, 'p').c_str()));
+  EXPECT_EQ(TakeError(), RV_Warning);
+  ASSERT_TRUE(DBACLWRITEPASSWORD(OpenDatabase().get(), std::string(31, 'p').c_str()));
+  EXPECT_EQ(DBACLCHECKNOPASSWORD(kOwner, OpenDatabase().get()), DBACL_NOT_WARNED);
+  EXPECT_EQ(Granted(5), 5);
+
+  Become("Ann", kDirUnverifiedUser);
+  EXPECT_EQ(Granted(1), 1);
+  EXPECT_EQ(Granted(2), -RV_BadPassword);
+  EXPECT_EQ(Granted(2, kSharedFile, kOwner), -RV_UserTerminatedProcess);
+  Become("Bob");
+  Set(transport::kSettings, "StandAlone", "1");
+  EXPECT_EQ(Granted(1), -RV_BadPassword);
+}
+
+}  // namespace
+}  // namespace brevon::testing

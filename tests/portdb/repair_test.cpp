@@ -1,0 +1,360 @@
+#include "portdb/repair.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+#include "tests/portdb/database_test.h"
+#include "tests/portdb/items.h"
+#include "tests/support/file_fault.h"
+
+namespace brevon::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr char kBackup[] = "C:\\users\\shared.OLD";
+constexpr int32_t kItems = 120;
+constexpr int32_t kNextType = 1, kPreviousType = 2;
+constexpr int32_t kTableTag = -1, kBlockTag = -2, kFieldTag = -3, kLinkTag = -5;
+constexpr uint16_t kByText[] = {static_cast<uint16_t>(Item::kText), 0};
+
+using Listener = std::function<bool(DBREPAIRCODE code, uint16_t value, void* data)>;
+
+/// Turns a function into the repair's callback, until the next call.
+DBREPAIRPROC Listen(Listener listener) {
+  static Listener current;
+  current = std::move(listener);
+  return [](HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void* data) -> BOOL {
+    return current(code, value, data);
+  };
+}
+
+bool Repair(Listener listener = nullptr) {
+  return DBFILEREPAIR(nullptr, kSharedFile, nullptr, nullptr,
+                      listener ? Listen(listener) : nullptr);
+}
+
+/// The number of the item at the other end of a link, or 0.
+int32_t Linked(const Table& items, int32_t number, int32_t type) {
+  const Record item = FindItem(items, number);
+  const Record other = item ? OpenLinkedRecord(item.get(), type) : Record();
+  return other ? other.Get<int32_t>(Item::kNumber) : 0;
+}
+
+/// A file in which each item is linked to the next one.
+class RepairTest : public DatabaseTest {
+ protected:
+  RepairTest() {
+    const DatabaseFile file = NewDatabase(kSharedFile, true);
+    const Table items = NewItems(file.get());
+    FileWriteLock lock(file.get());
+    EXPECT_TRUE(DBINDEXSETSECONDARY(items.get(), static_cast<uint16_t>(Item::kNumber), kByText));
+    for (int32_t number = 1; number <= kItems; ++number) {
+      state_[number] = std::string(number % 7 * 20, 'a') + std::to_string(number);
+      EXPECT_TRUE(AddItem(items, number, state_[number]));
+      EXPECT_TRUE(number == 1 ||
+                  DBLINKCREATE(FindItem(items, number - 1).get(), FindItem(items, number).get(),
+                               kNextType, kPreviousType));
+    }
+    EXPECT_TRUE(lock.Commit());
+    start_ = site_.Read(kSharedFile);
+  }
+
+  /// All items but the touched ones are as they were, and so are the links between them.
+  void ExpectUntouchedIntact(const std::set<int32_t>& touched = {}) {
+    const DatabaseFile file = OpenDatabase();
+    const std::optional<Items> found = ReadItems(file.get());
+    ASSERT_TRUE(found);
+    const Table items = OpenTable(file.get(), "Items");
+    for (const auto& [number, text] : state_) {
+      if (touched.contains(number)) continue;
+      ASSERT_TRUE(found->contains(number) && found->at(number) == text) << number;
+      if (number == kItems || touched.contains(number + 1)) continue;
+      ASSERT_EQ(Linked(items, number, kNextType), number + 1);
+      ASSERT_EQ(Linked(items, number + 1, kPreviousType), number);
+    }
+    // The file is fit for work, and gives out no id twice.
+    const uint32_t highest = OpenRecord(items.get(), kUniqueIdField, DBREC_LAST).id().sequence;
+    ASSERT_TRUE(AddItem(items, -1));
+    EXPECT_GT(FindItem(items, -1).id().sequence, highest);
+  }
+
+  void KillAtEveryStep(const std::function<bool(const Table&)>& change,
+                       const std::set<int32_t>& touched);
+
+  Items state_;
+  std::string start_;
+};
+
+void RepairTest::KillAtEveryStep(const std::function<bool(const Table&)>& change,
+                                 const std::set<int32_t>& touched) {
+  const auto commit = [&](const DatabaseFile& file) {
+    const Table items = OpenTable(file.get(), "Items");
+    FileWriteLock lock(file.get());
+    return lock && change(items) && lock.Commit();
+  };
+  ASSERT_TRUE(commit(OpenDatabase()));
+  const Items new_state = ReadItems(OpenDatabase().get()).value();
+
+  std::map<std::string, int> outcomes;
+  for (int at = 1;; ++at) {
+    SCOPED_TRACE(::testing::Message() << "killed at " << at);
+    site_.Write(kSharedFile, start_);
+    const Gate ready;
+    Child writer([&] {
+      ready.Pass();
+      const DatabaseFile file = OpenDatabase();
+      const FileFault death(at, FileFault::kDie);
+      return !commit(file);
+    });
+    DatabaseFile second = OpenDatabase();
+    ASSERT_EQ(ReadItems(second.get()), state_);
+    ready.Open();
+    const int status = writer.Wait();
+    if (status == 0) break;
+    ASSERT_EQ(status, kKilled);
+
+    if (const DatabaseFile late = OpenAsAnotherUser()) {
+      const std::optional<Items> found = ReadItems(late.get());
+      ++outcomes[found == new_state ? "new" : "old"];
+      EXPECT_TRUE(found == new_state || site_.Read(kSharedFile) == start_);
+      EXPECT_TRUE(ReadItems(second.get()) == found);
+      continue;
+    }
+    ++outcomes["refused"];
+    EXPECT_EQ(TakeError(), RV_IntegrityFailure);
+    EXPECT_FALSE(DBLOCKPREPAREFORWRITING(second.get()));
+    EXPECT_EQ(TakeError(), RV_IntegrityFailure);
+    EXPECT_FALSE(Repair());
+    OSERRORCLEARERROR();
+    second.reset();
+    ASSERT_TRUE(Repair()) << TakeError();
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(touched));
+  }
+  EXPECT_EQ(outcomes.size(), 3u);
+}
+
+TEST_F(RepairTest, AfterAKillInAGrowingCommit) {
+  KillAtEveryStep(
+      [](const Table& items) { return AddItems(items, 1000, 70, std::string(150, 'n')); }, {});
+}
+
+TEST_F(RepairTest, AfterAKillInAnEditingCommit) {
+  std::set<int32_t> edited;
+  for (int32_t number = 3; number <= kItems; number += 5) edited.insert(number);
+  const auto edit = [&](const Table& items) {
+    return std::ranges::all_of(edited, [&](int32_t number) {
+      return EditItem(items, number, std::string(number % 3 ? number : state_[number].size(), 'e'));
+    });
+  };
+  KillAtEveryStep(edit, edited);
+}
+
+TEST_F(RepairTest, AfterAKillInADeletingCommit) {
+  std::set<int32_t> deleted;
+  for (int32_t number = 2; number <= kItems; number += 4) deleted.insert(number);
+  const auto remove = [&](const Table& items) {
+    return std::ranges::all_of(deleted, [&](int32_t n) { return FindItem(items, n).Delete(); });
+  };
+  KillAtEveryStep(remove, deleted);
+}
+
+TEST_F(RepairTest, AfterAKillInACommitThatChangesDefinitions) {
+  ASSERT_TRUE(DBTABLECREATE(OpenDatabase().get(), "Doomed", 5));
+  start_ = site_.Read(kSharedFile);
+  const auto define = [](const Table& items) {
+    const DBFILE file = DBGETFILEFROMTABLE(items.get());
+    return DBTABLEDELETE(file, OpenTable(file, "Doomed").get()) && AddItems(items, 1000, 40) &&
+           DBFIELDCREATE(items.get(), "More", kTypeText | kFieldIndexed, 1) > 0 &&
+           DBTABLECREATE(file, "Added", 6) && AddItems(items, 2000, 40);
+  };
+  KillAtEveryStep(define, {});
+}
+
+TEST_F(RepairTest, KeepsIdsStampsIndexesAndAccessAndReportsItsSteps) {
+  ASSERT_TRUE(DBACLSETOWNER(OpenDatabase().get(), "User", DBACCESS_READ));
+  ASSERT_TRUE(DBTABLECREATE(OpenDatabase().get(), "Telltale", 2048));
+  ASSERT_EQ(chmod(site_.Path(kSharedFile).c_str(), 0660), 0);
+  const PlainFile before(site_);
+  std::vector<std::pair<int, int>> calls;
+  std::vector<uint16_t> progress;
+  ASSERT_TRUE(Repair([&](DBREPAIRCODE code, uint16_t value, void*) {
+    code == DBREPAIR_PROGRESS ? progress.push_back(value) : calls.push_back({code, value});
+    return code != DBREPAIR_PROGRESS || value <= 90;
+  }));
+  using Call = std::pair<int, int>;
+  EXPECT_THAT(calls,
+              ElementsAre(Call(1, 0), Call(5, 1), Call(6, 3), Call(7, 0), Call(7, 1), Call(7, 2)));
+  EXPECT_TRUE(std::ranges::is_sorted(progress) && progress.back() == 100);
+  EXPECT_TRUE(PlainFile(site_, kBackup).bytes == before.bytes);
+  EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
+  for (const char* name : {kSharedFile, kBackup}) {
+    struct stat status;
+    ASSERT_EQ(stat(site_.Path(name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & ACCESSPERMS, 0660) << name;
+  }
+
+  const auto identities = [](const PlainFile& file) {
+    std::set<std::array<uint32_t, 3>> found;
+    for (const int32_t tag : {int32_t{kItemType}, kTableTag, kFieldTag, kLinkTag, -6}) {
+      for (const auto& [at, kind, size] : file.ObjectsTagged(tag)) {
+        found.insert({file.Long(at + 12), file.Long(at + 16), file.Long(at + 20)});
+      }
+    }
+    return found;
+  };
+  const PlainFile after(site_);
+  EXPECT_TRUE(identities(after) == identities(before));
+  EXPECT_EQ(after.Long(382), before.Long(382));  // The default level and the tombstone flag.
+  uint16_t secondary[6];
+  EXPECT_TRUE(DBINDEXGETSECONDARY(OpenTable(OpenDatabase().get(), "Items").get(), 2, secondary));
+  EXPECT_THAT(secondary, ElementsAre(kByText[0], 0, 0, 0, 0, 0));
+  ExpectUntouchedIntact();
+}
+
+TEST_F(RepairTest, TheTagFollowsTheOption) {
+  const struct {
+    uint32_t tag;
+    uint16_t option;
+    uint32_t result;
+  } cases[] = {{DBFILETAG_USER_ALTERNATE, 0, DBFILETAG_USER},
+               {DBFILETAG_USER_ALTERNATE, 2, DBFILETAG_USER_ALTERNATE},
+               {DBFILETAG_USER, 7, DBFILETAG_USER_ALTERNATE},
+               {1234, 1, 1234}};
+  const DBREPAIRPROC no_backup = Listen([](DBREPAIRCODE code, uint16_t, void* data) {
+    if (code == DBREPAIR_OPTIONS) static_cast<DBREPAIROPTIONS*>(data)->backup = false;
+    return true;
+  });
+  for (const auto& [tag, option, result] : cases) {
+    ASSERT_TRUE(DBFILECREATE(nullptr, kLocalFile, tag, DBACCESS_OWNER, nullptr, nullptr, false));
+    ASSERT_TRUE(DBFILEREPAIREX2(nullptr, kLocalFile, nullptr, nullptr, no_backup, option));
+    EXPECT_EQ(PlainFile(site_, kLocalFile).Long(0), result);
+  }
+  EXPECT_FALSE(site_.Exists("C:\\local.OLD"));
+}
+
+TEST_F(RepairTest, StoppingLeavesTheFileAlone) {
+  site_.Write(kBackup, "an older backup");
+  const std::pair<DBREPAIRCODE, int> stops[] = {
+      {DBREPAIR_START, 0},     {DBREPAIR_BACKUP_EXISTS, 0}, {DBREPAIR_PROGRESS, 1},
+      {DBREPAIR_PROGRESS, 12}, {DBREPAIR_PROGRESS, 50},     {DBREPAIR_PROGRESS, 90}};
+  for (const auto& stop : stops) {
+    EXPECT_FALSE(Repair([&](DBREPAIRCODE code, uint16_t value, void*) {
+      return code != stop.first || value < stop.second;
+    }));
+    EXPECT_EQ(TakeError(), RV_Success);
+    EXPECT_TRUE(site_.Read(kSharedFile) == start_);
+    EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
+    if (stop.first != DBREPAIR_PROGRESS) {
+      EXPECT_EQ(site_.Read(kBackup), "an older backup");
+    }
+  }
+}
+
+TEST_F(RepairTest, NoFailureOrKillLeavesTheUserWithoutACompleteFile) {
+  for (const auto effect : {FileFault::kFailForGood, FileFault::kDie}) {
+    for (int at = 1, status = 1; status != 0; ++at) {
+      site_.Write(kSharedFile, start_);
+      status = Child([&] {
+                 const DatabaseFile file = OpenDatabase();
+                 const FileFault fault(at, effect, kDosDiskFull);
+                 const bool done =
+                     DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, 0);
+                 return fault.struck() && done ? 2 : !done;
+               }).Wait();
+      ASSERT_THAT(status, ::testing::AnyOf(0, effect == FileFault::kDie ? kKilled : 1));
+      ASSERT_TRUE(ReadItems(OpenDatabase().get()) == state_) << at;
+    }
+  }
+}
+
+TEST_F(RepairTest, ABackupWithoutSpaceStopsTheRepair) {
+  const FileFault full(1, FileFault::kFailForGood, kDosDiskFull);
+  DBREPAIRCODE last = DBREPAIR_START;
+  EXPECT_FALSE(Repair([&](DBREPAIRCODE code, uint16_t, void*) { return last = code, true; }));
+  EXPECT_EQ(last, DBREPAIR_BACKUP_NO_SPACE);
+  EXPECT_FALSE(site_.Exists(kBackup));
+}
+
+TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
+  const PlainFile sound(site_);
+  const auto record = sound.ObjectsTagged(kItemType).at(50);
+  const auto other = sound.ObjectsTagged(kItemType).at(10);
+  const std::set<int32_t> victim = {static_cast<int32_t>(sound.Long(record.offset + 44))};
+  const uint32_t node = sound.ObjectsTagged(kBlockTag).back().offset;
+  const uint32_t table = sound.ObjectsTagged(kTableTag).front().offset;
+  const struct {
+    std::vector<std::pair<uint32_t, uint32_t>> changes;
+    bool repairable;
+  } cases[] = {
+      {{{record.offset + 48, 0xFFF0}}, true},  // Its text lies beyond it.
+      {{{record.offset + 24, 0}}, true},       // It has no table.
+      {{{record.offset + 12, sound.Long(other.offset + 12)},
+        {record.offset + 16, sound.Long(other.offset + 16)}},
+       true},
+      {{{node + 56, 0x00040002}, {node + 48, 9999}, {node + 64, 0x7777}}, true},
+      {{{table + 24, table}}, true},  // The chain of tables is a circle.
+      {{{record.offset + 8, record.size + 4}}, false},
+      {{{sound.ObjectsTagged(kFieldTag).back().offset + 36, 0xFFFF}}, false},
+  };
+  for (const auto& [changes, repairable] : cases) {
+    SCOPED_TRACE(changes[0].first);
+    PlainFile damaged = sound;
+    for (const auto& [offset, value] : changes) damaged.SetLong(offset, value);
+    damaged.Save(site_);
+    bool unreadable = false;
+    EXPECT_EQ(Repair([&](DBREPAIRCODE code, uint16_t, void*) {
+                unreadable |= code == DBREPAIR_UNREADABLE;
+                return true;
+              }),
+              repairable);
+    EXPECT_EQ(TakeError(), repairable ? RV_Success : RV_Warning);
+    EXPECT_EQ(unreadable, changes[0].first == record.offset + 8);
+    if (repairable) ExpectUntouchedIntact(victim);
+  }
+}
+
+TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
+  const DatabaseFile file = OpenDatabase();
+  const Table items = OpenTable(file.get(), "Items");
+  std::vector<Record> records;
+  for (int32_t number = 1; number < kItems; ++number) records.push_back(FindItem(items, number));
+  PlainFile marked(site_);
+  marked.SetLong(kMarkerOffset, 0x1FE);
+  marked.bytes.resize(marked.bytes.size() + 8192);
+  marked.Save(site_);
+  EXPECT_FALSE(AddItem(items, 0));
+  EXPECT_EQ(TakeError(), RV_IntegrityFailure);
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+    for (const Record& record : records) {
+      EXPECT_EQ(OpenLinkedRecord(record.get(), kNextType).Get<int32_t>(Item::kNumber),
+                record.Get<int32_t>(Item::kNumber) + 1);
+    }
+    // Moves all links, and no record, in the next round.
+    ASSERT_TRUE(AddItem(items, 500 + round, std::string(3000, 'x')));
+  }
+  ASSERT_TRUE(records[0].Put(Item::kText, "edited") && records[0].Commit());
+  EXPECT_EQ(ReadItems(OpenAsAnotherUser().get()).value().at(1), "edited");
+}
+
+TEST_F(DatabaseTest, RepairCopesWithMoreThanABufferCanGrowAtOnce) {
+  constexpr uint32_t kMegabyte = 1 << 20;
+  {
+    const DatabaseFile file = NewDatabase();
+    const Table table = NewTable(file.get(), "Data", 9, {{0, "Data", kTypeData, 1}});
+    for (int count = 0; count < 7; ++count) {
+      const Record record = CreateRecord(table.get());
+      ASSERT_TRUE(record.PutBytes(kFirstOwnField, Bytes(10 * kMegabyte)) && record.Commit());
+    }
+  }
+  const DatabaseFile file = OpenDatabase();
+  ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(DBINDEXGETRECCOUNT(OpenTable(file.get(), "Data").get(), kUniqueIdField), 7);
+}
+
+}  // namespace
+}  // namespace brevon::testing
