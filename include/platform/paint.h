@@ -63,12 +63,6 @@ inline constexpr uint16_t CTLCOLOR_DLG = 4;
 inline constexpr uint16_t CTLCOLOR_SCROLLBAR = 5;
 inline constexpr uint16_t CTLCOLOR_STATIC = 6;
 
-/// The system's own bitmap that `LoadSystemBitmap` gives: the black arrow of a combo box on white.
-inline constexpr uint16_t OBM_COMBO = 32738;
-
-/// A new 1-bit bitmap, which the caller deletes.
-BRV_EXPORT HBITMAP LoadSystemBitmap(uint16_t id);
-
 namespace brevon {
 
 /// A context of a window for the length of a scope.
