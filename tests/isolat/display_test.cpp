@@ -68,14 +68,9 @@ TEST_F(DisplayTest, EveryCodeShowsASentenceWithItsDetailsOrNothing) {
   for (const auto& [first, last] : {std::pair{9, 13}, {28, 36}, {39, 43}, {45, 47}, {58, 65}}) {
     for (int code = first; code <= last; ++code) silent.insert(code);
   }
-  std::map<int, std::string> details = {{3, "2"},
-                                        {4, "16385"},
-                                        {21, "Lock violation"},
-                                        {44, "limited access"},
-                                        {53, "FINDREPLACE|FRERR_"},
-                                        {71, "Third."},
-                                        {97, "DMLERR_BUSY"},
-                                        {150, "ErrorNo \\(150\\)"}};
+  std::map<int, std::string> details = {
+      {3, "2"},       {4, "16385"},   {21, "Lock violation"}, {44, "limited access"},
+      {53, "FRERR_"}, {71, "Third."}, {97, "DMLERR_BUSY"},    {150, "ErrorNo \\(150\\)"}};
   for (int code : {2, 16, 18, 19, 20, 24, 25, 38, 57, 68, 81, 82, 87, 88, 89, 90, 98}) {
     details[code] = "ann\\.brv";
   }
