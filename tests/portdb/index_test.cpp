@@ -1,4 +1,5 @@
 // Indexes: what the random test does not reach.
+#include "platform/memory.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/structure.h"
 
@@ -61,7 +62,7 @@ TEST_F(IndexTest, MovesStopAtBothEndsWithoutLosingThePosition) {
   const std::pair<int32_t, int32_t> moves[] = {
       {DBREC_PREVIOUS, 0}, {DBREC_NEXT, 1},    {DBREC_PREVIOUS, 0}, {DBREC_LAST, 3}, {DBREC_NEXT, 0},
       {0, 0},              {DBREC_CURRENT, 3}, {DBREC_PREVIOUS, 2}, {4, 0},          {DBREC_FIRST, 1}};
-  for (const auto [move, number] : moves) {
+  for (const auto& [move, number] : moves) {
     const Record item = OpenRecord(items.get(), Item::kNumber, move);
     EXPECT_EQ(item ? item.Get<int32_t>(Item::kNumber) : 0, number) << move;
   }
@@ -223,7 +224,7 @@ TEST_F(IndexTest, DamagedTreesFailInsteadOfRunningAway) {
   const std::pair<uint32_t, uint32_t> damages[] = {
       {root + 76, root}, {root + 76, 512}, {root + 80, 7},      {root + 44, 5000},
       {root + 40, 400},  {root + 56, 99},  {root + 58, 0x8000}, {root + 48, 0xFFFFFFFF}};
-  for (const auto [offset, value] : damages) {
+  for (const auto& [offset, value] : damages) {
     PlainFile damaged = sound;
     damaged.SetLong(offset, value);
     damaged.Save(site_, kLocalFile);

@@ -1,5 +1,6 @@
 // Random work on a table by two users, compared with a model in memory.
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 #include "tests/portdb/database_test.h"

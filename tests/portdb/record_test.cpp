@@ -1,4 +1,5 @@
 // Field values, and the life of a record.
+#include "platform/memory.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/structure.h"
 #include "tests/support/file_fault.h"
@@ -281,7 +282,7 @@ TEST_F(RecordTest, StreamsAreCheckedBeforeTheyBecomeRecords) {
   EXPECT_EQ(ReadItems(file_.get()), (Items{{1, "text"}, {2, "text"}}));
 
   // The tag, the size (twice), the text's offset and the text's length.
-  for (const auto [offset, word] : {std::pair{0, 9}, {8, 30}, {8, 46}, {48, 63}, {50, 999}}) {
+  for (const auto& [offset, word] : {std::pair{0, 9}, {8, 30}, {8, 46}, {48, 63}, {50, 999}}) {
     Bytes damaged = image;
     Store<uint16_t>(damaged, offset, word);
     EXPECT_FALSE(DBRECCREATEFROMSTREAM(file_.get(), damaged.data())) << offset;
