@@ -68,7 +68,6 @@ Bytes Tree::LowestKey(Node node) {
 
 bool Tree::Insert(const Object& record) {
   if (!ok()) return false;
-  table_.cursor = {};
   const uint32_t old_root = root_.offset();
   if (FieldOf(root_).is(kFieldList) || FieldOf(root_).text()) {
     for (const Value& key : KeysOf(record, root_)) InsertBelowRoot(root_, record, key, 0);
@@ -154,7 +153,6 @@ Node Tree::StartGroup(const Node& leaf, const Object& first_record, int depth) {
 
 Tree::Removal Tree::Remove(const Object& record) {
   if (!ok()) return Removal::kFailed;
-  table_.cursor = {};
   bool missing = false;
   for (const Value& key : KeysOf(record, root_)) {
     missing = missing || RemoveBelow(root_, record, key, 0).missing;
@@ -228,7 +226,6 @@ bool Tree::RenameGroup(Node& leaf, uint32_t index, const Object& removed, ByteVi
 }
 
 bool Tree::Free() {
-  table_.cursor = {};
   root_.Unlink();
   if (FirstRoot() == root_.offset()) SetFirstRoot(root_.Get(Node::kNext));
   FreeBelow(root_, 0);

@@ -46,6 +46,13 @@ bool IsFiled(const Table& table, const Field& field, const Object& record) {
   return field.is(kAnyIndex) && !IsBeyondStamp(table, field, record);
 }
 
+/// Undoes the removal of a record from the indexes of the first `fields` fields.
+void PutKeysBack(Table& table, size_t fields, const Object& record) {
+  for (const Field& field : std::span(table.fields).first(fields)) {
+    if (IsFiled(table, field, record)) Tree(table, Layer::kFile, field.number()).Insert(record);
+  }
+}
+
 /// Calls `visit` with the image of each record from the id `first` on, how many that makes, and of
 /// how many.
 bool ForEachRecord(Table& table, DBUNIQID first, auto visit) {
@@ -192,12 +199,8 @@ bool RemoveKeys(Table& table, const Object& record) {
   for (const Field& field : table.fields) {
     if (!IsFiled(table, field, record)) continue;
     const Tree::Removal removal = Tree(table, Layer::kFile, field.number()).Remove(record);
-    if (removal == kDone) continue;
-    for (const Field& done :
-         std::span(table.fields).first(removal == kMissing ? field.number() : 0)) {
-      if (IsFiled(table, done, record)) Tree(table, Layer::kFile, done.number()).Insert(record);
-    }
-    return Fail(RV_Warning, "");
+    if (removal == kMissing) PutKeysBack(table, field.number(), record);
+    if (removal != kDone) return Fail(RV_Warning, "");
   }
   // A filter's indexes lack the records that it does not keep.
   return !table.filter_file || std::ranges::all_of(table.fields, [&](const Field& field) {

@@ -59,7 +59,6 @@ bool LoadDefinition(Table& table, Object descriptor) {
   if (!fields) return false;
   table.descriptor = std::move(descriptor);
   table.fields = std::move(*fields);
-  table.cursor = {};
   return true;
 }
 
