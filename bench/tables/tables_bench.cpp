@@ -1,5 +1,5 @@
-// A table of appointments with one index on their start, against the same table in SQLite. Each side
-// works inside one lock or transaction, and the commit at its end is not timed.
+// A table of appointments with one index on their start, against the same table in SQLite. Each
+// side works inside one lock or transaction, and the commit at its end is not timed.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -50,7 +50,9 @@ class Ours {
   enum Field { kStart = kFirstOwnField, kRank, kText };
 
   static OSDATETIME StartOf(int rank) {
-    const auto take = [&](int range) { return static_cast<uint8_t>(std::exchange(rank, rank / range) % range); };
+    const auto take = [&](int range) {
+      return static_cast<uint8_t>(std::exchange(rank, rank / range) % range);
+    };
     const uint8_t hour = take(24);
     const uint8_t day = take(28) + 1;
     const uint8_t month = take(12) + 1;
@@ -90,11 +92,12 @@ class Reference {
   sqlite3* Open() const {
     sqlite3* database = nullptr;
     sqlite3_open(site_.Path("reference.db").c_str(), &database);
-    sqlite3_exec(database,
-                 "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-65536;"
-                 "CREATE TABLE t(id INTEGER PRIMARY KEY, start INTEGER, rank INTEGER, subject TEXT);"
-                 "CREATE INDEX by_start ON t(start); BEGIN",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        database,
+        "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA cache_size=-65536;"
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, start INTEGER, rank INTEGER, subject TEXT);"
+        "CREATE INDEX by_start ON t(start); BEGIN",
+        nullptr, nullptr, nullptr);
     return database;
   }
   Statement Prepare(const char* text) const {
@@ -103,7 +106,8 @@ class Reference {
     return Statement(statement);
   }
   static int Step(const Statement& statement) {
-    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int(statement.get(), 0) : -1;
+    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int(statement.get(), 0)
+                                                       : -1;
   }
   static int Run(const Statement& statement, int64_t argument) {
     sqlite3_bind_int64(statement.get(), 1, argument);

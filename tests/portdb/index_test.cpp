@@ -49,7 +49,9 @@ class IndexTest : public DatabaseTest {
 
 TEST_F(IndexTest, ARootGrowsToFourHundredKeysAndThenSplits) {
   const Table items = NewItems(file_.get());
-  const auto leaves = [&] { return CheckStructure(PlainFile(site_)).trees[{kItemType, 2}].leaf_sizes; };
+  const auto leaves = [&] {
+    return CheckStructure(PlainFile(site_)).trees[{kItemType, 2}].leaf_sizes;
+  };
   ASSERT_TRUE(AddItems(items, 0, 400));
   EXPECT_THAT(leaves(), ElementsAre(400));
   ASSERT_TRUE(AddItem(items, 400));
@@ -60,8 +62,10 @@ TEST_F(IndexTest, MovesStopAtBothEndsWithoutLosingThePosition) {
   const Table items = NewItems(file_.get());
   ASSERT_TRUE(AddItems(items, 1, 3));
   const std::pair<int32_t, int32_t> moves[] = {
-      {DBREC_PREVIOUS, 0}, {DBREC_NEXT, 1},    {DBREC_PREVIOUS, 0}, {DBREC_LAST, 3}, {DBREC_NEXT, 0},
-      {0, 0},              {DBREC_CURRENT, 3}, {DBREC_PREVIOUS, 2}, {4, 0},          {DBREC_FIRST, 1}};
+      {DBREC_PREVIOUS, 0}, {DBREC_NEXT, 1},     {DBREC_PREVIOUS, 0},
+      {DBREC_LAST, 3},     {DBREC_NEXT, 0},     {0, 0},
+      {DBREC_CURRENT, 3},  {DBREC_PREVIOUS, 2}, {4, 0},
+      {DBREC_FIRST, 1}};
   for (const auto& [move, number] : moves) {
     const Record item = OpenRecord(items.get(), Item::kNumber, move);
     EXPECT_EQ(item ? item.Get<int32_t>(Item::kNumber) : 0, number) << move;
@@ -173,7 +177,8 @@ TEST_F(IndexTest, KeysAtPositionsAreThoseOfVisibleRecords) {
   EXPECT_FALSE(DBRECGETINDEXKEY(any.get(), kName, 3));
   EXPECT_EQ(TakeError(), RV_EndOfTable);
   const Record own = CreateRecord(people_.get());
-  EXPECT_STREQ(static_cast<const char*>(DBRECGETUNIQUEINDEXKEY(own.get(), kName, 1, &field)), "Agent");
+  EXPECT_STREQ(static_cast<const char*>(DBRECGETUNIQUEINDEXKEY(own.get(), kName, 1, &field)),
+               "Agent");
   EXPECT_EQ(field, kName);
 }
 

@@ -35,7 +35,8 @@ class LinkTest : public DatabaseTest {
   /// The numbers of the items at the other ends; 0 for one that is gone.
   static std::vector<int32_t> Linked(const Record& item, int32_t mask = kAnyLink) {
     std::vector<int32_t> numbers;
-    for (Link link(DBLINKOPENFIRST(item.get(), mask)); link; link.reset(DBLINKOPENNEXT(item.get()))) {
+    for (Link link(DBLINKOPENFIRST(item.get(), mask)); link;
+         link.reset(DBLINKOPENNEXT(item.get()))) {
       const Record other(DBLINKOPENDESTREC(link.get()));
       numbers.push_back(other ? other.Get<int32_t>(Item::kNumber) : 0);
     }
@@ -71,7 +72,8 @@ TEST_F(LinkTest, LinksAreMadeOnceAndListedNewestFirst) {
 
 TEST_F(LinkTest, DeletingTakesBothEnds) {
   const Record one = Open(1);
-  for (int32_t number = 2; number <= 5; ++number) ASSERT_TRUE(Join(one, Open(number), 1, number != 5));
+  for (int32_t number = 2; number <= 5; ++number)
+    ASSERT_TRUE(Join(one, Open(number), 1, number != 5));
   ASSERT_TRUE(Open(5).Delete());
   const DBLINK dangling = DBLINKOPENFIRST(one.get(), 1);
   EXPECT_EQ(DBLINKOPENDESTREC(dangling), nullptr);

@@ -25,9 +25,7 @@ struct Row {
 
 int32_t NumberOf(int rank) { return rank * 1000 - 50000; }
 
-OSDATETIME DateOf(int rank) {
-  return At(1900 + rank / 336, 1 + rank / 28 % 12, 1 + rank % 28);
-}
+OSDATETIME DateOf(int rank) { return At(1900 + rank / 336, 1 + rank / 28 % 12, 1 + rank % 28); }
 
 std::string TextOf(int rank, unsigned capitals) {
   std::string text(rank == 0 ? 0 : 4, ' ');
@@ -79,7 +77,8 @@ class ModelTest : public DatabaseTest {
   /// Half of all keys are among the first few, so that large groups of equal keys form.
   Row RandomRow(int ranks, bool owner) {
     const auto rank = [&] { return Random(Random(2) ? 3 : ranks); };
-    return {rank(), rank(), rank(), unsigned(Random(16)), size_t(Random(3) * 7), owner && !Random(5)};
+    return {
+        rank(), rank(), rank(), unsigned(Random(16)), size_t(Random(3) * 7), owner && !Random(5)};
   }
 
   bool Store(const Record& record, Row& row) {
@@ -119,7 +118,8 @@ class ModelTest : public DatabaseTest {
     undo_.clear();
     ASSERT_NO_FATAL_FAILURE(work());
     ASSERT_EQ(lock.Finish(keep), keep);
-    for (; !keep && !undo_.empty(); undo_.pop_back()) rows_[undo_.back().first] = undo_.back().second;
+    for (; !keep && !undo_.empty(); undo_.pop_back())
+      rows_[undo_.back().first] = undo_.back().second;
   }
 
   void RandomBatch(int ranks, int steps, int insert_percent) {

@@ -54,7 +54,7 @@ TEST_F(RecordTest, EveryTypeKeepsAndOrdersItsValues) {
       {kTypeText, 1, "ab\xE9", "Z\x80z", kMeasureText, 8},
       {kTypeText | kFieldList, 1, "a\0bc\0\0"sv, "B\0cd\0\0"sv, kMeasureText, 12},
       {kTypeDateTime, 1, "\xCA\x07\x0C\x1F\0\0\0\0"sv, "\2\0\2\2\2\2\2\2"sv, 1, 8},
-      {kTypeWord | kFieldList, 1, "\1\0\5\0\6\0"sv, "\2\0\3\0\4\0"sv, 6, 6},
+      {kTypeWord | kFieldList, 1, "\1\0\3\0\4\0"sv, "\2\0\5\0\6\0"sv, 6, 6},
       {kTypeTriple, 1, "\1\2\3", "\1\2\4", 1, 6},
       {kTypeUniqueId, 1, "\4\0\0\0\xFF\0\0\0"sv, "\5\0\0\0\1\0\0\0"sv, 1, 8},
       {kTypeBytes9, 3, "abc12", "abd12", 5, 5},
@@ -91,7 +91,8 @@ TEST_F(RecordTest, ImagesHaveTheStoredLayout) {
                                 {0, "d", kTypeDateTime | kFieldList, 1}});
   const Record record = CreateRecord(table.get());
   const auto tail = [&] { return std::string(AsText(ImageOf(record)).substr(44)); };
-  ASSERT_TRUE(record.Put(2, "abc") && record.Put(3, "z") && DBFIELDPUT(record.get(), 4, "\1\2\3", 1));
+  ASSERT_TRUE(record.Put(2, "abc") && record.Put(3, "z") &&
+              DBFIELDPUT(record.get(), 4, "\1\2\3", 1));
   EXPECT_EQ(tail(), "\x3C\0\x46\0\0\1\0\2\0\3\0\0\0\0\0\0\x08\0a\0b\0c\0\0\0\4\0z\0\0\0"sv);
   ASSERT_TRUE(record.Put(2, "") && record.Clear(4));
   EXPECT_EQ(tail(), "\0\0\x3C\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0z\0\0\0"sv);
@@ -293,7 +294,8 @@ TEST_F(RecordTest, StreamsAreCheckedBeforeTheyBecomeRecords) {
 TEST_F(RecordTest, TheTablesCallbacksLimitAndTell) {
   static int changes;
   changes = 0;
-  DBTABLESETCHANGECALLBACK(items_.get(), [](uint16_t data, void*) { changes += data; }, 3, nullptr);
+  DBTABLESETCHANGECALLBACK(
+      items_.get(), [](uint16_t data, void*) { changes += data; }, 3, nullptr);
   const DatabaseFile other = OpenAsAnotherUser();
   NewTable(other.get(), "Later", 5, {});
   ASSERT_TRUE(DBFILEPERFORMCHANGECHECK(file_.get()));

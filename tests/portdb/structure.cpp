@@ -22,8 +22,10 @@ class Checker {
       if (tag != kFree && tag != kFreeList && tag != kAccess) unreached_[at] = tag;
     }
     Expect(at == file.bytes.size(), "end of the last object", at);
-    for (table_ = Long(364); table_ && Reach(table_, kTable); table_ = Long(table_ + 24)) CheckTable();
-    for (const auto& [offset, tag] : unreached_) Expect(false, "object that nothing reaches", offset);
+    for (table_ = Long(364); table_ && Reach(table_, kTable); table_ = Long(table_ + 24))
+      CheckTable();
+    for (const auto& [offset, tag] : unreached_)
+      Expect(false, "object that nothing reaches", offset);
   }
 
   Structure result;
@@ -170,7 +172,8 @@ class Checker {
       Expect(below.confidential == Long(entry + 8), "confidential count", entry);
       if ((type_word & kTypeMask) == kTypeText && Long(entry + 16)) {
         const auto own = std::span(visited_).subspan(below.first_record);
-        if (!Expect(std::ranges::find(own, Long(entry + 16)) != own.end(), "text key", entry)) continue;
+        if (!Expect(std::ranges::find(own, Long(entry + 16)) != own.end(), "text key", entry))
+          continue;
       }
       if (i > 0) {
         const std::string key = Order(type_word, entry + 12);

@@ -10,7 +10,7 @@
 namespace brevon::testing {
 
 struct TreeShape {
-  int height = 0;                   ///< Of the index's own tree, without its groups.
+  int height = 0;                    ///< Of the index's own tree, without its groups.
   std::vector<uint32_t> leaf_sizes;  ///< Its entries, leaf by leaf.
 };
 

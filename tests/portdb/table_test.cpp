@@ -94,7 +94,8 @@ TEST_F(TableTest, DeletingATableFreesAllOfItAndTellsEveryHandle) {
   const Record partner = CreateRecord(kept.get());
   const Record own = FindItem(items, 1);
   ASSERT_TRUE(partner.Commit() && DBLINKCREATE(partner.get(), own.get(), 1, 1));
-  ASSERT_TRUE(DBLINKCREATE(own.get(), FindItem(items, 2).get(), 1, 1) && FindItem(items, 3).Delete());
+  ASSERT_TRUE(DBLINKCREATE(own.get(), FindItem(items, 2).get(), 1, 1) &&
+              FindItem(items, 3).Delete());
   const DatabaseFile other = OpenAsAnotherUser();
   const Table theirs = OpenTable(other.get(), "Items");
   const Record their_record = FindItem(theirs, 5);
