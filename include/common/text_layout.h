@@ -23,7 +23,7 @@ enum VerticalDirection : int16_t { kVertBottomUp = 0, kVertTopDown = 1 };
 
 /// Draws `count` characters (-1: all), or those before a NUL, in the context's font, until the
 /// column is full. They are combined with the target by OR when the text colour is white, else by
-/// AND. Returns 0, with `RV_GDIError` recorded, only when it gets no context or bitmap.
+/// AND. Returns 0, with `RV_GDIError` recorded, when the context is stale.
 BRV_EXPORT BOOL UIVERTDRAWTEXT(HDC dc, const char* text, int count, const RECT* rect,
                                uint16_t flags, int16_t direction);
 

@@ -156,6 +156,17 @@ TEST_F(Pictures, APictureWithoutASizeFillsTheRectangle) {
   EXPECT_EQ(BoundsOf(Snapshot(page.get()), kBlack), (RECT{12, 4, 22, 39}));
 }
 
+TEST_F(Pictures, PicturesInFixedUnitsStartInTheRectangle) {
+  const Bytes bits = MetafileBuilder().Add(kSetPixel, {0, 0, 5, 5}).Bits();
+  for (const auto& [mode, y] : {std::pair{MM_TEXT, 10 + 5}, {MM_LOENGLISH, 10 + 24 - 5}}) {
+    const Bytes stream = ByteWriter().U16(mode).U16(25).U16(25).U16(0).Append(bits).Finish();
+    const MemoryDC page = Blank({50, 50});
+    const RECT rect{10, 10, 40, 40};
+    EXPECT_TRUE(MF_PLAY(page.get(), &rect, UniquePicture(MF_STREAMTOMF(stream.data())).get()));
+    EXPECT_EQ(BoundsOf(Snapshot(page.get()), kBlack), RECT::At({15, y}, {1, 1})) << mode;
+  }
+}
+
 void PressEscape() {
   QueueInput({InputEvent::kPress, VK_ESCAPE});
   QueueInput({InputEvent::kRelease, VK_ESCAPE});
