@@ -250,7 +250,8 @@ TEST_F(BufferTest, ReplaceLeavesOneWholeFileWithItsPermissions) {
     const OwnedBuffer buffer = Open();
     Got(buffer, 0, 1);
     const FileFault fault(at, FileFault::kFailForGood);
-    EXPECT_NE(OSBUFFERREPLACE(buffer.get(), source.get()), fault.struck());
+    const bool replaced = OSBUFFERREPLACE(buffer.get(), source.get());
+    EXPECT_NE(replaced, fault.struck());
     EXPECT_EQ(TakeError() != RV_Success, fault.struck());
     EXPECT_THAT(site_.Read(kName), ::testing::AnyOf(fresh, fault.struck() ? old : fresh));
     EXPECT_EQ(Got(buffer, 0, SizeOf(buffer)), site_.Read(kName));

@@ -259,15 +259,14 @@ constexpr int kWriters = 8;
 constexpr int kRounds = 500;
 constexpr int32_t kCounter = -1;
 
-/// Inserts in a commit of its own, and counts under the record's lock in another.
+/// Inserts and counts in one step. The counter stays open, so each lock must bring it up to date.
 bool Write(int writer) {
   const DatabaseFile file = OpenDatabase();
   const Table items = OpenTable(file.get(), "Items");
   const Record counter = FindItem(items, kCounter);
   for (int round = 0; counter && round < kRounds; ++round) {
-    if (!AddItem(items, writer * kRounds + round, "item")) return false;
     TableWriteLock lock(items.get());
-    if (!lock || !counter.Lock()) return false;
+    if (!lock || !AddItem(items, writer * kRounds + round, "item") || !counter.Lock()) return false;
     const int count = std::atoi(counter.GetText(Item::kText).data());
     if (!counter.Put(Item::kText, std::to_string(count + 1)) || !counter.Commit() ||
         !lock.Commit()) {
@@ -277,14 +276,13 @@ bool Write(int writer) {
   return static_cast<bool>(counter);
 }
 
-/// Whenever it looks, the count lags behind the items by at most one for each writer.
+/// Whenever it looks, the counter agrees with the items.
 bool Watch() {
   for (int count = 0; count < kWriters * kRounds; Sleep(20)) {
     const std::optional<Items> items = ReadItems(OpenDatabase().get());
     if (!items) return false;
     count = std::stoi(items->at(kCounter));
-    const int lag = std::ssize(*items) - 1 - count;
-    if (lag < 0 || lag > kWriters) return false;
+    if (count != std::ssize(*items) - 1) return false;
     Sleep(count / 10);
   }
   return true;
