@@ -5,7 +5,7 @@
 using namespace brevon::testing;
 
 BREVON_FUZZ_TARGET(input) {
-  static const DamagedDatabase database;
+  static const DamagedDatabase database(420);  // Enough for inner nodes.
   database.Write(input);
   if (const brevon::DatabaseFile file = OpenDatabase(kLocalFile)) database.Exercise(file.get());
   OSERRORCLEARERROR();

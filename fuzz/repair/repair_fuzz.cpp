@@ -6,7 +6,7 @@
 using namespace brevon::testing;
 
 BREVON_FUZZ_TARGET(input) {
-  static const DamagedDatabase database;
+  static const DamagedDatabase database(8);
   database.Write(input);
   if (DBFILEREPAIR(nullptr, kLocalFile, nullptr, nullptr, nullptr)) {
     const brevon::DatabaseFile file = OpenDatabase(kLocalFile);

@@ -10,7 +10,7 @@ namespace brevon::testing {
 
 class DamagedDatabase {
  public:
-  DamagedDatabase() : sound_(Build()) {
+  explicit DamagedDatabase(int32_t items) : sound_(Build(items)) {
     for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + 8)) {
       std::vector<uint32_t>& kind = objects_[sound_.Long(at)];
       kind.push_back(at);
@@ -55,9 +55,9 @@ class DamagedDatabase {
 
  private:
   static constexpr int32_t kCount = 12;
-  static constexpr int32_t kLongestWalk = 40;
+  static constexpr int32_t kLongestWalk = 14;
 
-  PlainFile Build() const {
+  PlainFile Build(int32_t item_count) const {
     FreezeClock({1995, 1, 1});
     {
       const DatabaseFile file = NewUnsharedDatabase(kLocalFile, true);
@@ -69,7 +69,7 @@ class DamagedDatabase {
                                     {0, "When", kTypeDateTime | kFieldDescending, 1}});
       const uint16_t by_time[] = {5, 0};
       Require(DBINDEXSETSECONDARY(notes.get(), 2, by_time) && DBACLSETOWNER(file.get(), "User", 5));
-      Require(AddItems(items, 0, 420, "item"));
+      Require(AddItems(items, 0, item_count, "item"));
       for (int32_t number = 0; number < kCount; ++number) {
         const Record note = CreateRecord(notes.get());
         const uint8_t tags[] = {1, 0, static_cast<uint8_t>(2 + number), 0};

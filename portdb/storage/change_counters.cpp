@@ -109,7 +109,9 @@ bool ChangeCounters::AnnounceChunkSize(uint32_t chunk_size, uint32_t chunk_count
 bool ChangeCounters::Publish(uint32_t chunk_size) {
   ++words_[kFlushCount];
   words_[kChunkSize] = chunk_size;
-  return WriteWords(0, kFirstChunk) && file_.Sync();
+  // The counters matter only to users who have the file open. Those on this machine see a write at
+  // once, and none of them outlives a power failure.
+  return WriteWords(0, kFirstChunk) && (!OSISREDIRECTEDHANDLE(file_.handle()) || file_.Sync());
 }
 
 }  // namespace brevon::portdb

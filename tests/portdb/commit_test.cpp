@@ -51,7 +51,7 @@ TEST_F(CommitTest, StepsReachTheDiskInASafeOrder) {
   });
   ASSERT_TRUE(AddItem(items, 0, kLongText) && DBFILECOMMIT(file.get()));
   SetFileHook(nullptr);
-  EXPECT_EQ(steps, "marker sync reserve chunks sync counters sync header sync ");
+  EXPECT_EQ(steps, "marker sync reserve chunks sync counters header sync ");
 }
 
 TEST_F(CommitTest, EveryFailureIsReportedAndLeavesNoSilentMixture) {
