@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/error.h"
 #include "platform/resource.h"
 
 /// The module to load the system's strings and templates from.
@@ -18,5 +19,11 @@ namespace brevon {
 
 /// One of the system's strings; empty when there is none.
 inline std::string SystemString(uint16_t id) { return ResourceString(RESOURCEGETHANDLE(), id); }
+
+/// The same into `text`; false with `RV_StringNonExistant` when there is none.
+[[nodiscard]] inline bool LoadSystemString(uint16_t id, std::string& text) {
+  text = SystemString(id);
+  return !text.empty() || Fail(RV_StringNonExistant, id);
+}
 
 }  // namespace brevon
