@@ -43,8 +43,9 @@ enum AGENTCLIENTRESULT : int16_t {
 /// null. The message, the item and `record` are left as they came. Nothing prompts; progress goes
 /// to `report`. `kClientFailed` leaves the error recorded, except after a failed notice, which was
 /// reported, and for `kOptionsUnavailable`.
-BRV_EXPORT AGENTCLIENTRESULT AGENTCLIENTPROCESS(
-    HXPORT transport, HDIRCONTEXT context, const BRSCREATORAPP* creator, BRSDECOMPOSED message,
-    BRSDECOMPOSEDITEM item, const BRSADDRESS* recipient, const BRSADDRESS* sender,
-    const char* response, const MSGBOXRECORD* record, int16_t output_detail,
-    AGENTMESSAGEPROC report, uint16_t cycle);
+BRV_EXPORT AGENTCLIENTRESULT AGENTCLIENTPROCESS(HXPORT transport, HDIRCONTEXT context,
+                                                const BRSCREATORAPP* creator, BRSDECOMPOSED message,
+                                                BRSDECOMPOSEDITEM item, const BRSADDRESS* recipient,
+                                                const BRSADDRESS* sender, const char* response,
+                                                const MSGBOXRECORD* record, int16_t output_detail,
+                                                AGENTMESSAGEPROC report, uint16_t cycle);

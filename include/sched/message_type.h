@@ -23,7 +23,7 @@ enum SCHEDMESSAGETYPE : int16_t {
   kMsgProposal = 12,   ///< Asks for another time.
   kMsgPencilledIn = 13,
 
-  // The same replies about a whole series. An agent files them.
+  // The same replies about a whole series.
   kMsgSeriesAccepted = 14,
   kMsgSeriesDeclined = 15,
   kMsgSeriesDelegated = 16,

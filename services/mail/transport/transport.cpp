@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/file.h"
+#include "platform/text_list.h"
 #include "services/ids/post_office.h"
 #include "services/logon.h"
 #include "services/mail/transport/errors.h"
@@ -48,12 +49,6 @@ Logon* FindLogon(HXPORT transport) {
 
 auto BindDelivery() {
   return services::BindLate<decltype(&MAILDELIVER)>(mail::kLibrary, "MAILDELIVER");
-}
-
-std::vector<const char*> TextsIn(const char* list) {
-  std::vector<const char*> texts;
-  for (; list && *list; list += std::strlen(list) + 1) texts.push_back(list);
-  return texts;
 }
 
 bool FindRecipients(const char* list, std::vector<directory::Entry>& recipients) {

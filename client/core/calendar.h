@@ -1,0 +1,111 @@
+// One user's calendar, as a calendar program works with it.
+//
+// Texts are in the system's code page. A call that fails records its error, a mistake of the user's
+// as an `RV_FormattedText` sentence, and leaves the file as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/datetime.h"
+#include "portdb/owners.h"
+#include "sched/message_type.h"
+#include "sched/session.h"
+#include "services/directory.h"
+
+namespace brevon::client {
+
+/// Names an entry within one user's file, for good.
+using EntryId = uint32_t;
+
+enum class Repeat { kNever, kDaily, kWeekly, kMonthly, kYearly };
+
+struct Invitation {
+  std::vector<std::string> attendees;  ///< Any names that the directory can resolve.
+  OSDATETIME start{};
+  uint16_t minutes = 0;
+  std::string text;
+  Repeat repeat = Repeat::kNever;
+  OSDATETIME until{};                    ///< The last day of a series.
+  std::vector<std::string> attachments;  ///< Paths, as platform/path.h reads them.
+};
+
+/// Where a person stands, as far as this file has been told.
+enum class Standing { kOrganiser, kNoAnswer, kAccepted, kPencilledIn, kDeclined, kDelegated };
+
+struct Participant {
+  std::string name;
+  Standing standing;
+
+  friend bool operator==(const Participant&, const Participant&) = default;
+};
+
+struct Entry {
+  EntryId id;
+  OSDATETIME start;
+  uint16_t minutes;
+  std::string text;
+  std::vector<Participant> participants;  ///< The organiser, then the attendees by name.
+};
+
+/// A message that waits for the user.
+struct InboxMessage {
+  SCHEDMESSAGETYPE type;  ///< `kMsgNone` when it cannot be read; any answer discards it.
+  std::string sender;
+  std::string subject;
+  OSDATETIME start;  ///< No-date-low when it names none.
+  uint16_t minutes;
+  std::string text;
+  bool repeats;
+  std::vector<std::string> attachments;  ///< The paths of the user's copies.
+};
+
+enum class Choice { kAccept, kDecline, kDelegate };
+
+enum class Outcome {
+  kDone,
+  kConflict,  ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
+  kObsolete,  ///< It was outdated or unreadable, and nothing changed.
+};
+
+class Calendar {
+ public:
+  /// Opens the file of the user who is logged on to `transport`; the logon must outlive the result.
+  /// Within one task, close it before serving that user with `AGENTCLIENTPROCESS`.
+  static std::optional<Calendar> Open(HXPORT transport);
+
+  /// Enters a meeting and invites the attendees. Returns the entry, of a series the first.
+  std::optional<EntryId> Invite(const Invitation& invitation);
+
+  /// Act on one instance and tell the attendees. When the user is only an attendee, a move is a
+  /// proposal to the organiser, and a cancellation declines.
+  bool Move(EntryId id, const OSDATETIME& start);
+  bool Cancel(EntryId id);
+
+  /// The oldest first.
+  std::optional<std::vector<InboxMessage>> Inbox() const;
+
+  /// Answers the message `number` of the inbox, counted from 1, and removes it. Accepting also
+  /// applies a move, a cancellation or a reply. Only a request or a proposal can be declined, and
+  /// only a request delegated.
+  std::optional<Outcome> Answer(size_t number, Choice choice, const std::string& delegate = {});
+
+  /// In the order of their starts.
+  std::optional<std::vector<Entry>> Entries() const;
+
+ private:
+  Calendar() = default;
+
+  /// The directory's spelling of a name.
+  std::optional<std::string> Resolve(const std::string& name) const;
+  Record FindEntry(EntryId id) const;
+
+  std::string user_;
+  DirectoryContext directory_;
+  DatabaseFile file_;
+  Table entries_;
+  SchedulingSession session_;
+};
+
+}  // namespace brevon::client
