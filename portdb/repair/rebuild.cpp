@@ -177,7 +177,8 @@ class Builder {
   bool NoteFieldOrUser(const ScannedObject& object) {
     const auto note_field = [&](Object field) {
       TablePlan* const plan = PlanOf(field.Get(field_descriptor::kTable));
-      if (plan) plan->fields[field.Get(field_descriptor::kNumber)] = std::move(field);
+      if (plan && DefinesField(field))
+        plan->fields[field.Get(field_descriptor::kNumber)] = std::move(field);
       return true;
     };
     const auto copy_user = [&](Object entry) {
@@ -214,7 +215,7 @@ class Builder {
   bool CreateTable(TablePlan& plan) {
     const uint16_t wanted = plan.descriptor.Get(table_descriptor::kFieldCount);
     uint16_t count = 0;
-    while (count < wanted && plan.fields.contains(count)) ++count;
+    while (plan.fields.contains(count)) ++count;
     // Only an interrupted commit explains a missing field: it was adding that field, or adding or
     // deleting the whole table.
     if (count < wanted && !job_.interrupted()) return Fail(RV_Warning, "");

@@ -7,28 +7,49 @@ namespace {
 
 constexpr uint32_t kObjectsPerCursorStep = 50;
 
+using Head = std::array<uint8_t, object::kHeaderSize>;
+
+/// A file grows by whole units from nothing, or after a repair from its header.
+bool CanBeEndOfFile(uint32_t offset) {
+  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+}
+
+/// The object that a head describes, if that can be at `offset` in a file of `end` bytes.
+std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_t end) {
+  const uint32_t size = Get(head, object::kSize);
+  if (Get(head, object::kOffset) != offset || size < object::kHeaderSize ||
+      size > object::kMaxSize || !Fits(offset, size, end)) {
+    return std::nullopt;
+  }
+  return ScannedObject{Get(head, object::kTag), offset, size, Get(head, object::kId)};
+}
+
 }  // namespace
 
 ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
                        const std::function<bool(const ScannedObject&)>& visit) {
   const uint32_t end = job.damaged.size();
+  bool searching = false;
   for (uint32_t offset = 0, count = 0; offset < end; ++count) {
     if (count % kObjectsPerCursorStep == 0) OSREWAIT(false);
-    std::array<uint8_t, object::kHeaderSize> head;
+    Head head;
+    if (searching && !Fits(offset, head.size(), end)) break;
     if (!job.damaged.Read(offset, head)) return ScanResult::kBroken;
     // Space that the commit added, and did not get to fill down to the old end of the file.
-    if (job.interrupted() && head == decltype(head){}) break;
+    if (job.interrupted() && !searching && head == Head{} && CanBeEndOfFile(offset)) break;
 
-    const ScannedObject found{Get(head, object::kTag), Get(head, object::kOffset),
-                              Get(head, object::kSize), Get(head, object::kId)};
-    if (found.offset != offset || found.size < object::kHeaderSize ||
-        found.size > object::kMaxSize || !Fits(offset, found.size, end)) {
+    const std::optional<ScannedObject> found = Describe(head, offset, end);
+    searching = !found;
+    if (found) {
+      if (offset != 0 && !visit(*found)) return ScanResult::kStopped;
+      offset += found->size;
+      if (!job.Ask(DBREPAIR_PROGRESS, stage.At(offset, end), new_file)) return ScanResult::kStopped;
+    } else if (job.interrupted()) {
+      offset += AllocatedSize(1);
+    } else {
       Fail(RV_Warning, "");
       return ScanResult::kBroken;
     }
-    if (offset != 0 && !visit(found)) return ScanResult::kStopped;
-    offset += found.size;
-    if (!job.Ask(DBREPAIR_PROGRESS, stage.At(offset, end), new_file)) return ScanResult::kStopped;
   }
   return ScanResult::kDone;
 }

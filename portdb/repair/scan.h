@@ -3,6 +3,8 @@
 // That works on a file whose commit was interrupted, because chunks are written from the highest
 // down and free blocks are never joined: the walk runs through the old state up to some chunk, and
 // every object that started beyond it in the old state still starts there in the new one.
+// A power failure keeps no order, so a new chunk can also lead into an old one, where nothing
+// starts yet. The walk then searches for the next object, which it knows by its own offset.
 #pragma once
 
 #include <functional>

@@ -156,7 +156,8 @@ DBUNIQID NewId(File& file);
 /// The space that an object of `size` bytes takes, and the size that it must be stored with.
 constexpr uint32_t AllocatedSize(uint32_t size) { return (size + 3) & ~3u; }
 
-/// The file grows by multiples of this.
+inline constexpr uint32_t kMinGrowth = 8192;
+/// The file grows by multiples of this, which is a multiple of `kMinGrowth`.
 uint32_t GrowthUnit(const File& file);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on

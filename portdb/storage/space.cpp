@@ -7,7 +7,6 @@
 namespace brevon::portdb {
 namespace {
 
-constexpr uint32_t kMinGrowth = 8192;
 /// A block is split only when this much is left over.
 constexpr uint32_t kMinRemainder = 64;
 

@@ -119,6 +119,10 @@ std::optional<std::vector<Field>> ReadFields(File& file, const Object& descripto
   return fields;
 }
 
+bool DefinesField(const Object& descriptor) {
+  return Bind(descriptor, descriptor.Get(kNumber), UINT16_MAX).has_value();
+}
+
 const Field* FindField(const Table& table, const std::u16string& name) {
   const auto found = std::ranges::find_if(
       table.fields, [&](const Field& field) { return SameName(field.name(), name); });

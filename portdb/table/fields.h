@@ -8,6 +8,9 @@ namespace brevon::portdb {
 /// The fields of the table with this descriptor. Each is checked to fit its records.
 std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor);
 
+/// Whether a descriptor makes sense as the field of its number.
+bool DefinesField(const Object& descriptor);
+
 /// Null when there is none.
 const Field* FindField(const Table& table, const std::u16string& name);
 

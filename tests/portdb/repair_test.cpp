@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <random>
 #include <set>
 
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/items.h"
+#include "tests/portdb/structure.h"
 #include "tests/support/file_fault.h"
 
 namespace brevon::testing {
@@ -75,6 +77,7 @@ class RepairTest : public DatabaseTest {
       ASSERT_EQ(Linked(items, number, kNextType), number + 1);
       ASSERT_EQ(Linked(items, number + 1, kPreviousType), number);
     }
+    EXPECT_THAT(CheckStructure(PlainFile(site_)).faults, IsEmpty());
     // The file is fit for work, and gives out no id twice.
     const uint32_t highest = OpenRecord(items.get(), kUniqueIdField, DBREC_LAST).id().sequence;
     ASSERT_TRUE(AddItem(items, -1));
@@ -171,6 +174,34 @@ TEST_F(RepairTest, AfterAKillInACommitThatChangesDefinitions) {
            DBTABLECREATE(file, "Added", 6) && AddItems(items, 2000, 40);
   };
   KillAtEveryStep(define, {});
+}
+
+TEST_F(RepairTest, AfterAPowerFailureThatKeptAnyOfTheChunks) {
+  constexpr size_t kSector = 512, kChunk = 2048;
+  const std::set<int32_t> touched = {3, 4, 60, 119};
+  {
+    const DatabaseFile file = OpenDatabase();
+    const Table items = OpenTable(file.get(), "Items");
+    ASSERT_TRUE(AddItem(items, 500, std::string(3000, '\1')) && FindItem(items, 500).Delete());
+    start_ = site_.Read(kSharedFile);
+    FileWriteLock lock(file.get());
+    for (const int32_t number : touched) ASSERT_TRUE(FindItem(items, number).Delete());
+    ASSERT_TRUE(AddItems(items, 1000, 70, std::string(150, 'n')) && lock.Commit());
+  }
+  const std::string written = site_.Read(kSharedFile);
+  std::mt19937 random(1);
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    std::string mixture = start_;
+    mixture.resize(written.size());
+    for (size_t at = 0; at < written.size(); at += kChunk) {
+      if (random() % 2) mixture.replace(at, kChunk, written, at, kChunk);
+    }
+    mixture.replace(0, kSector, start_, 0, kSector)[kMarkerOffset] = '\xFF';
+    site_.Write(kSharedFile, mixture);
+    ASSERT_TRUE(Repair()) << TakeError();
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(touched));
+  }
 }
 
 TEST_F(RepairTest, KeepsIdsStampsIndexesAndAccessAndReportsItsSteps) {

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/items.h"
+#include "tests/portdb/structure.h"
 #include "tests/support/process.h"
 
 namespace brevon::testing {
@@ -241,6 +242,16 @@ TEST_F(SharingTest, NoCommitSlipsThroughAnOpen) {
             FindItem(anns_, next - 1).id().sequence + 1);
 }
 
+TEST_F(SharingTest, ABackupWaitsForAWriter) {
+  {
+    const FileWriteLock writing(ann_.get());
+    EXPECT_FALSE(DBFILECREATEBACKUP(nullptr, bob_.get(), kLocalFile));
+    EXPECT_EQ(TakeError(), RV_Cancel);
+  }
+  ASSERT_TRUE(DBFILECREATEBACKUP(nullptr, bob_.get(), kLocalFile));
+  EXPECT_EQ(ReadItems(OpenDatabase(kLocalFile).get()), (Items{{1, "one"}}));
+}
+
 TEST_F(SharingTest, OpenWaitsOutOthersWhoCreateTheCompanions) {
   for (const int refusals : {5, 1000}) {
     for (const char* ending : {".LCK", ".GCF"}) {
@@ -301,6 +312,7 @@ TEST_F(DatabaseTest, ManyProcessesLoseNothing) {
   Items expected{{kCounter, std::to_string(kWriters * kRounds)}};
   for (int number = 0; number < kWriters * kRounds; ++number) expected[number] = "item";
   EXPECT_TRUE(ReadItems(OpenDatabase().get()) == expected);
+  EXPECT_THAT(CheckStructure(PlainFile(site_)).faults, ElementsAre());
 }
 
 }  // namespace
