@@ -1,5 +1,0 @@
-#include "platform/module.h"
-
-namespace {
-const brevon::ModuleDeclaration kModule({.name = "QWGADGET"});
-}  // namespace

@@ -1,0 +1,16 @@
+#include "services/ids/controls.h"
+
+#include "platform/resource.h"
+
+namespace brevon::ids {
+namespace {
+
+constexpr StringResource kStrings[] = {
+    {kColorStatusFace, "Helv"},
+    {kColorStatusLabel, "Colour: "},
+};
+
+const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
+
+}  // namespace
+}  // namespace brevon::ids
