@@ -50,6 +50,7 @@ inline constexpr int16_t kCompareFailed = -2;
 
 }  // namespace brevon
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): callers write it in this order.
 struct DBFIELDDEF {
   uint32_t number;   ///< For the caller; not read.
   const char* name;  ///< The first 15 characters count.

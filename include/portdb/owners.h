@@ -1,5 +1,4 @@
-// Owners for the database's handles and locks, so that every way out closes, unlocks and rolls
-// back:
+// Owners for the database's handles and locks: every way out closes, unlocks and rolls back.
 //
 //     TableWriteLock lock(attendees);
 //     if (!lock) return false;

@@ -142,9 +142,8 @@ Node Tree::StartGroup(const Node& leaf, const Object& first_record, int depth) {
   const Secondaries secondaries = root_.secondaries();
   const Field* field =
       table_.field(secondaries[std::min<size_t>(leaf.level(), kMaxSecondaryFields)]);
-  if (!store_.Check(field && (field->number() != leaf.field() || Fail(RV_Failure)))) {
-    return Node(store_);
-  }
+  store_.Check(field && (field->number() != leaf.field() || Fail(RV_Failure)));
+  if (!field || !ok()) return Node(store_);
   Node group = Node::Create(store_, table_.id(), field->number(), field->type().key_size);
   group.Set(Node::kLevel, leaf.level() + 1);
   InsertBelowRoot(group, first_record, FirstKeyOf(first_record, group), depth + 1);

@@ -53,8 +53,7 @@ void PutKeysBack(Table& table, size_t fields, const Object& record) {
   }
 }
 
-/// Calls `visit` with the image of each record from the id `first` on, how many that makes, and of
-/// how many.
+/// Calls `visit(image, number, count)` for each record from the id `first` on.
 bool ForEachRecord(Table& table, DBUNIQID first, auto visit) {
   const auto offsets = ListRecords(table, first);
   if (!offsets) return false;

@@ -50,8 +50,7 @@ class Tree {
   /// With `distinguishing`, the key within the innermost group that is not ordered by id.
   std::optional<KeyCopy> KeyAt(uint32_t number, bool distinguishing);
 
-  /// Whether `Insert` would find the record's keys all different; `RV_DuplicateValueInField` if
-  /// not.
+  /// Whether the record's keys all differ, as `Insert` needs; `RV_DuplicateValueInField` if not.
   bool CheckKeys(const Object& record);
   /// The record must be in the file as given, until it has been removed again.
   bool Insert(const Object& record);

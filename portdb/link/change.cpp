@@ -48,18 +48,20 @@ bool CreateNow(Record& a, int32_t type_a, Record& b, int32_t type_b) {
 
 /// Removes the end at the other side, unless that is out of reach, read-only or locked by someone.
 bool RemovePartner(File& file, const Object& end) {
-  const auto out_of_reach = [] { return OSERRORCLEARERROR(), true; };
   if (end.Get(kPartner) == DBUNIQID{}) return true;
   const DatabaseFile other_file = OpenOtherFile(file, end, false);
-  if (!other_file) return out_of_reach();
-  if (!MayWrite(*other_file.get())) return true;
+  if (!other_file) OSERRORCLEARERROR();
+  if (!other_file || !MayWrite(*other_file.get())) return true;
   WriteLock lock(*other_file.get());
   if (!lock) return false;
 
   const TableRef table(OpenTableById(*other_file.get(), end.Get(kOtherTable)));
   const auto offset = table ? FindRecordOffset(*table.get(), end.Get(kOtherRecord)) : std::nullopt;
   const RecordRef other(offset > 0u ? OpenRecordAt(*table.get(), *offset) : nullptr);
-  if (!other) return out_of_reach() && lock.Commit();
+  if (!other) {
+    OSERRORCLEARERROR();
+    return lock.Commit();
+  }
   const RecordLock record_lock(*other.get());
   return lock.Finish(record_lock.busy() ||
                      (record_lock.Check() && RemoveEnd(*other.get(), end.Get(kPartner))));

@@ -21,7 +21,7 @@ void StoreWord(const Field& field, ByteSpan bytes, size_t offset, uint32_t word)
 /// What a variable value takes with its length and its padding.
 size_t SpaceFor(const Field& field, size_t length) {
   const size_t word = field.slot_size();
-  return length == 0 ? 0 : word + (length + word - 1) / word * word;
+  return length == 0 ? 0 : word + ((length + word - 1) & ~(word - 1));
 }
 
 void Fill(ByteSpan target, ByteView value) {

@@ -10,7 +10,7 @@ namespace brevon::portdb {
 /// Gives a new file its table "__Files". It runs under the write lock.
 bool CreateFileRefTable(File& file);
 
-/// Opens and holds every table, up to the first failure.
+/// Opens and holds every table but "__Files", up to the first failure.
 bool OpenAllTables(File& file);
 
 /// Closes every open table with its records, "__Files" too, whoever holds them: the file is being

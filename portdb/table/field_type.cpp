@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kUnit = sizeof(char16_t);
 
-constexpr int Sign(std::strong_ordering order) { return (order > 0) - (order < 0); }
+constexpr int Sign(std::strong_ordering order) { return std::is_gt(order) - std::is_lt(order); }
 
 /// Date-times go by their fields unchecked, so that an invalid one has its place in an index too.
 template <typename T>

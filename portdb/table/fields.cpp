@@ -24,6 +24,17 @@ constexpr ReservedField kReservedFields[kFirstOwnField] = {
     {{kConfidentialField, "__fConfidential", kTypeFlags, 1}, record_header::kConfidential.offset},
 };
 
+bool IsWellPlaced(const Field& field) {
+  if (field.number() >= kFirstOwnField) {
+    // Callers read a fixed value in place, so it must be aligned.
+    return field.slot() >= record_header::kSize &&
+           (field.variable() || field.slot() % field.type().size == 0);
+  }
+  const auto& [definition, slot] = kReservedFields[field.number()];
+  return field.slot() == slot && &field.type() == FindFieldType(definition.type) &&
+         !field.variable() && field.size() == field.type().size;
+}
+
 /// The field that a descriptor defines, if it can be field `number` of records of this fixed size.
 std::optional<Field> Bind(Object descriptor, size_t number, uint32_t fixed_size) {
   const FieldType* type = FindFieldType(descriptor.Get(kTypeAndFlags));
@@ -33,20 +44,10 @@ std::optional<Field> Bind(Object descriptor, size_t number, uint32_t fixed_size)
       !Fits(field.slot(), field.slot_size(), fixed_size)) {
     return std::nullopt;
   }
-  if (number < kFirstOwnField) {
-    const auto& [definition, slot] = kReservedFields[number];
-    if (field.slot() != slot || type != FindFieldType(definition.type)) return std::nullopt;
-    if (field.variable() || field.size() != type->size) return std::nullopt;
-  } else if (field.slot() < record_header::kSize) {
-    return std::nullopt;
-  } else if (!field.variable() && field.slot() % type->size != 0) {
-    return std::nullopt;  // Callers read it in place.
-  }
-  return field;
+  return IsWellPlaced(field) ? std::optional(std::move(field)) : std::nullopt;
 }
 
-/// The descriptor of field `number`, behind `fixed_size` bytes unless a slot is given. It has no
-/// ids.
+/// A descriptor, still without ids, whose slot is behind `fixed_size` bytes unless one is given.
 std::optional<Object> Describe(const DBFIELDDEF& definition, size_t number, uint32_t fixed_size,
                                uint32_t slot = 0) {
   const FieldType* type = FindFieldType(definition.type);

@@ -120,7 +120,8 @@ bool OpenAllTables(File& file) {
   const ReadLock lock(file);
   const auto descriptors = lock ? ReadDescriptors(file) : std::nullopt;
   return descriptors && std::ranges::all_of(*descriptors, [&](const Object& descriptor) {
-           return IsObject(OpenTableOf(file, descriptor));
+           return descriptor.Get(table_descriptor::kType) == kFileReferenceTag ||
+                  IsObject(OpenTableOf(file, descriptor));
          });
 }
 

@@ -85,6 +85,11 @@ TEST_F(TableTest, ARecordKeepsItsTableAndFileOpenAndNothingElseDoes) {
   EXPECT_FALSE(IsClosed(kSharedFile));
   record.reset();
   EXPECT_TRUE(IsClosed(kSharedFile));
+
+  NewDatabase();
+  DBFILECLOSE(
+      DBFILEOPENEX(nullptr, kSharedFile, kUserFileTags, nullptr, nullptr, DBACCESS_OWNER, 0));
+  EXPECT_TRUE(IsClosed(kSharedFile));
 }
 
 TEST_F(TableTest, DeletingATableFreesAllOfItAndTellsEveryHandle) {
