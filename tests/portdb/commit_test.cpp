@@ -124,6 +124,7 @@ TEST_F(CommitTest, OnlyTheSameChangesCanCompleteAHalfWrittenFile) {
     FailWhen(WritesOldChunk);
     EXPECT_FALSE(DBFILECOMMIT(file.get()));
     EXPECT_EQ(TakeError(), RV_WriteFailure);
+    EXPECT_TRUE(Marked(kLocalFile));
     // A later attempt that gets less far must not take the marker back either.
     FailWhen([](const FileOperation& operation) { return operation.kind == kSync; });
     EXPECT_FALSE(DBFILECOMMIT(file.get()));

@@ -176,6 +176,20 @@ TEST_F(RepairTest, AfterAKillInACommitThatChangesDefinitions) {
   KillAtEveryStep(define, {});
 }
 
+TEST_F(RepairTest, AFieldThatTheCommitDidNotGetToIsLeftOut) {
+  ASSERT_EQ(DBFIELDCREATE(OpenTable(OpenDatabase().get(), "Items").get(), "More", kTypeLong, 1), 4);
+  PlainFile file(site_);
+  const auto newest = std::ranges::max(file.ObjectsTagged(kFieldTag), {}, [&](const auto& field) {
+    return file.Long(field.offset + 12);
+  });
+  file.SetLong(newest.offset, -4);
+  file.SetLong(kMarkerOffset, 0x1FE);
+  file.Save(site_);
+  ASSERT_TRUE(Repair());
+  EXPECT_FALSE(DBFIELDEXISTS(OpenTable(OpenDatabase().get(), "Items").get(), 4));
+  ExpectUntouchedIntact();
+}
+
 TEST_F(RepairTest, AfterAPowerFailureThatKeptAnyOfTheChunks) {
   constexpr size_t kSector = 512, kChunk = 2048;
   const std::set<int32_t> touched = {3, 4, 60, 119};
@@ -359,17 +373,27 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   EXPECT_FALSE(AddItem(items, 0));
   EXPECT_EQ(TakeError(), RV_IntegrityFailure);
 
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
-    for (const Record& record : records) {
-      EXPECT_EQ(OpenLinkedRecord(record.get(), kNextType).Get<int32_t>(Item::kNumber),
-                record.Get<int32_t>(Item::kNumber) + 1);
-    }
-    // Moves all links, and no record, in the next round.
-    ASSERT_TRUE(AddItem(items, 500 + round, std::string(3000, 'x')));
+  ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  for (const Record& record : records) {
+    EXPECT_EQ(OpenLinkedRecord(record.get(), kNextType).Get<int32_t>(Item::kNumber),
+              record.Get<int32_t>(Item::kNumber) + 1);
   }
   ASSERT_TRUE(records[0].Put(Item::kText, "edited") && records[0].Commit());
   EXPECT_EQ(ReadItems(OpenAsAnotherUser().get()).value().at(1), "edited");
+}
+
+TEST_F(DatabaseTest, RepairUpdatesTheLinksOfAnOpenRecordThatStaysInPlace) {
+  const DatabaseFile file = NewUnsharedDatabase();
+  const Table items = NewItems(file.get());
+  ASSERT_TRUE(AddItems(items, 1, 2));
+  const Record first = FindItem(items, 1);
+  ASSERT_TRUE(DBLINKCREATE(first.get(), FindItem(items, 2).get(), kNextType, kPreviousType));
+  for (int32_t number = 3; number < 6; ++number) {
+    ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(Linked(items, 1, kNextType), 2);
+    ASSERT_TRUE(AddItem(items, number));  // Unsaved, and part of the next repair.
+  }
+  EXPECT_EQ(ReadItems(file.get()).value().size(), 5u);
 }
 
 TEST_F(DatabaseTest, RepairCopesWithMoreThanABufferCanGrowAtOnce) {
