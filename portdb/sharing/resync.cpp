@@ -8,6 +8,30 @@
 namespace brevon::portdb {
 namespace {
 
+enum class ObjectState {
+  kUnreadable,  ///< The error is recorded.
+  kUnchanged,
+  kReloaded,  ///< It was rewritten in place, and the copy now holds the new content.
+  kReplaced,  ///< Its place holds another object, or one of another size.
+};
+
+/// Compares a copy's header with the stored object's.
+ObjectState CompareObject(File& file, Object& copy) {
+  OSREWAIT(false);
+  uint8_t stored[object::kHeaderSize];
+  if (!file.buffer->Read(copy.offset(), stored)) return ObjectState::kUnreadable;
+  const ByteView identity = copy.bytes({0, object::kStamp.offset});
+  if (identity.empty() || !std::equal(identity.begin(), identity.end(), stored)) {
+    return ObjectState::kReplaced;
+  }
+  if (Get(stored, object::kStamp) == copy.Get(object::kStamp)) return ObjectState::kUnchanged;
+
+  Bytes bytes(copy.size());  // A failed read must not leave half a copy with the new stamp.
+  if (!file.buffer->Read(copy.offset(), bytes)) return ObjectState::kUnreadable;
+  std::copy(bytes.begin(), bytes.end(), copy.bytes().begin());
+  return ObjectState::kReloaded;
+}
+
 /// Nothing on failure; else whether the header is another than before.
 std::optional<bool> RefreshHeader(File& file, Resync reason) {
   const ObjectState state =
@@ -46,22 +70,6 @@ bool RefreshTables(File& file, Resync reason) {
 }
 
 }  // namespace
-
-ObjectState CompareObject(File& file, Object& copy) {
-  OSREWAIT(false);
-  uint8_t stored[object::kHeaderSize];
-  if (!file.buffer->Read(copy.offset(), stored)) return ObjectState::kUnreadable;
-  const ByteView identity = copy.bytes({0, object::kStamp.offset});
-  if (identity.empty() || !std::equal(identity.begin(), identity.end(), stored)) {
-    return ObjectState::kReplaced;
-  }
-  if (Get(stored, object::kStamp) == copy.Get(object::kStamp)) return ObjectState::kUnchanged;
-
-  Bytes bytes(copy.size());  // A failed read must not leave half a copy with the new stamp.
-  if (!file.buffer->Read(copy.offset(), bytes)) return ObjectState::kUnreadable;
-  std::copy(bytes.begin(), bytes.end(), copy.bytes().begin());
-  return ObjectState::kReloaded;
-}
 
 bool Resynchronise(File& file, Resync reason) {
   Buffer& buffer = *file.buffer;
