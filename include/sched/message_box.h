@@ -106,7 +106,7 @@ BRV_EXPORT BOOL MSGCLOSETABLE(DBTABLE table);
 /// unlocks it, with 1 for success.
 BRV_EXPORT int16_t MSGLOCKMESSAGE(MSGHANDLE message, BOOL lock);
 
-/// Set flags or replace the attachments; the message then stays locked until it is closed.
+/// Set flags or replace the attachments. The message stays as locked or unlocked as it was.
 BRV_EXPORT BOOL MSGSETMESSAGESTATUSFLAG(MSGHANDLE message, uint32_t flags);
 BRV_EXPORT BOOL MSGWRITEATTACHMENTLIST(MSGHANDLE message, const char* attachments);
 /// Clears flags. Fails for a message that is locked, even by the caller.
@@ -115,7 +115,7 @@ BRV_EXPORT BOOL MSGRESETMESSAGESTATUSFLAG(MSGHANDLE message, uint32_t flags);
 /// Takes the box's write lock and the message's lock, or neither. One of the next two must follow.
 BRV_EXPORT BOOL MSGENSUREMESSAGEDELETE(MSGHANDLE message);
 BRV_EXPORT BOOL MSGABORTMESSAGEDELETE(MSGHANDLE message);
-/// Returns null and frees the handle; or returns the handle, with the write lock given up.
+/// Returns null and frees the handle; or returns the handle, with both locks given up.
 BRV_EXPORT MSGHANDLE MSGDELETEMESSAGE(MSGHANDLE message);
 
 namespace brevon {

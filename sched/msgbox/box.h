@@ -1,0 +1,35 @@
+// An open box, and the messages that were found in it.
+#pragma once
+
+#include <list>
+#include <optional>
+
+#include "sched/msgbox/tables.h"
+
+namespace brevon::msgbox {
+
+struct Message {
+  Message(Box& owner, Record found, int32_t limit)
+      : box(owner), record(std::move(found)), class_limit(limit) {}
+  ~Message() { Unlock(); }
+
+  /// Gives up the record's lock, if this handle holds it.
+  bool Unlock() {
+    return !std::exchange(locked, false) || !DBRECISLOCKED(record.get()) ||
+           DBRECUNLOCK(record.get());
+  }
+
+  Box& box;
+  std::list<Message>::iterator place;
+  Record record;
+  int32_t class_limit;  ///< 0 for none.
+  bool locked = false;
+  std::optional<TableWriteLock> deletion;  ///< Held from its preparation to its end.
+};
+
+struct Box {
+  Table table;  ///< Empty for a box that does not exist.
+  std::list<Message> messages;
+};
+
+}  // namespace brevon::msgbox
