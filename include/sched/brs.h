@@ -82,7 +82,8 @@ BRV_EXPORT BOOL BRSCHANGEMSGTYPE(BRSDECOMPOSED message, uint16_t message_type);
 BRV_EXPORT uint16_t BRSITEMTYPE(BRSDECOMPOSEDITEM item);
 
 /// Append a field with a deep copy of `value`, whose type stands beside the keyword. `RV_Warning`
-/// for a keyword that cannot be a field, and for a missing name, or a missing value that is no text.
+/// for a keyword that cannot be a field, and for a missing name, or a missing value that is no
+/// text.
 BRV_EXPORT BOOL BRSDECOMPOSEDAPPENDFIELD(BRSDECOMPOSED message, uint16_t keyword,
                                          const void* value);
 BRV_EXPORT BOOL BRSDECOMPOSEDITEMAPPENDFIELD(BRSDECOMPOSEDITEM item, uint16_t keyword,

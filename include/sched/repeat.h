@@ -8,6 +8,7 @@
 
 #include "portdb/types.h"
 #include "sched/brs_values.h"
+#include "sched/calendar_fields.h"
 
 inline constexpr uint32_t DBTABLETYPE_REPEAT = 0xFEFFFFF2;
 
@@ -171,7 +172,7 @@ BRV_EXPORT REPEATRESULT REPEATENGINE_GENERATEDDATE(const OSDATETIME* date, uint1
                                                    HGLOBAL* block, uint32_t* size);
 
 /// Describes a rule in a sentence, cut to fit `size` bytes. 0 for an unknown kind, and with
-/// `RV_StringNonExistant` for an interval or day code that has no words.
+/// `RV_StringNonExistant` for a day code that has no words.
 BRV_EXPORT BOOL REPEATENGINE_GENERATETEXTFORREPEAT(char* text, uint16_t size, const char* lead,
                                                    uint16_t kind, uint16_t interval,
                                                    const uint16_t* days, uint16_t day_count,

@@ -25,7 +25,8 @@ constexpr int16_t kFieldCount = std::size(kFields);
 /// and so might join two mailboxes.
 std::string TableName(const char* mailbox, uint16_t selector) {
   if (mailbox && selector <= kOutboundBox) {
-    std::string name = std::string(selector == kInboundBox ? "__INBOUND_" : "__OUTBOUND_") + mailbox;
+    std::string name =
+        std::string(selector == kInboundBox ? "__INBOUND_" : "__OUTBOUND_") + mailbox;
     if (name.size() < kTableNameSize) return name;
   }
   Fail(RV_BadParms, "mailbox");
@@ -64,7 +65,8 @@ using namespace brevon::msgbox;
 
 BOOL MSGCREATEMESSAGEFILE(HWND owner, const char* name, uint32_t tag, HXPORT transport) {
   const DirectoryContext context(DIROPENCONTEXT(transport));
-  return context && DBFILECREATE(owner, name, tag, DBACCESS_CREATE, transport, context.get(), false);
+  return context &&
+         DBFILECREATE(owner, name, tag, DBACCESS_CREATE, transport, context.get(), false);
 }
 
 DBFILE MSGOPENMESSAGEFILE(HWND owner, const char* name, uint32_t tag, HXPORT transport) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "platform/text_list.h"
 #include "sched/msgbox/tables.h"
 
 namespace brevon::msgbox {
@@ -66,7 +67,7 @@ MSGWRITEHANDLE MSGSTARTMESSAGEFILEWRITE(DBFILE file, uint16_t selector) {
 BOOL MSGWRITEFILEMESSAGE(MSGWRITEHANDLE writer, const char* mailboxes,
                          const MSGBOXRECORD* message) {
   if (!CheckHandle(writer)) return false;
-  for (const char* mailbox = mailboxes; !IsEmpty(mailbox); mailbox += std::strlen(mailbox) + 1) {
+  for (const char* mailbox : TextsIn(mailboxes)) {
     const Table box = OpenOrAddBox(writer->file, mailbox, writer->selector);
     if (!box || !Write(box.get(), message)) return false;
   }

@@ -22,10 +22,9 @@ void FieldList::Link(BrsField field) {
 }
 
 BrsField* FieldList::Find(uint16_t keyword, const BrsField* after) {
-  const auto found =
-      std::find_if(after ? std::next(after->place) : begin(), end(), [&](const BrsField& field) {
-        return keyword == kAnyKeyword || field.keyword == keyword;
-      });
+  const auto found = std::find_if(
+      after ? std::next(after->place) : begin(), end(),
+      [&](const BrsField& field) { return keyword == kAnyKeyword || field.keyword == keyword; });
   return found == end() ? nullptr : &*found;
 }
 
@@ -77,7 +76,8 @@ void* brevon::FirstValue(BRSDECOMPOSEDITEM item, uint16_t keyword) {
 
 std::vector<void*> brevon::AllValues(BRSDECOMPOSED message, uint16_t keyword) {
   std::vector<void*> values;
-  for (const BrsField* field = nullptr; message && (field = message->header.Find(keyword, field));) {
+  for (const BrsField* field = nullptr;
+       message && (field = message->header.Find(keyword, field));) {
     values.push_back(field->value);
   }
   return values;

@@ -30,7 +30,8 @@ constexpr KeywordTable kKeywords = [] {
   table[BRS_EVENTFLAGS].flags = kInItems;
   table[BRS_EVENTREPEATDATES] = {kInItems | kContinues, nullptr};
   table[BRS_CONTINUATION] = {kAnyLength, &TypeOfValue<char>::kType};
-  for (const auto k : {BRS_BODYBEGIN, BRS_TYPE, BRS_ITEMTYPE, BRS_CODEPAGE}) table[k].type = nullptr;
+  for (const auto k : {BRS_BODYBEGIN, BRS_TYPE, BRS_ITEMTYPE, BRS_CODEPAGE})
+    table[k].type = nullptr;
   return table;
 }();
 

@@ -33,7 +33,9 @@ BOOL BRSDECOMPOSEDFREE(BRSDECOMPOSED message) {
   return true;
 }
 
-BRSDECOMPOSEDITEM BRSNEWDECOMPOSEDITEM(uint16_t item_type) { return new BrsItem{.type = item_type}; }
+BRSDECOMPOSEDITEM BRSNEWDECOMPOSEDITEM(uint16_t item_type) {
+  return new BrsItem{.type = item_type};
+}
 
 UniqueItem brevon::CopyItem(BRSDECOMPOSEDITEM item) {
   if (!CheckHandle(item)) return {};

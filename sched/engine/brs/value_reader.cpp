@@ -63,13 +63,16 @@ const char* ValueReader::NextStringOrNull() {
 OSDATETIME ValueReader::UncheckedDateTime(std::string_view text, Precision precision) {
   Require(text.size() >= DateLength(precision));
   if (!ok_) return {};
-  const auto pair = [&](size_t at) { return static_cast<uint8_t>(LeadingNumber(text.substr(at, 2))); };
-  OSDATETIME value{.year = static_cast<uint16_t>(LeadingNumber(text.substr(kYear, kFiller - kYear))),
-                   .month = pair(kMonth),
-                   .day = pair(kDay),
-                   .hour = pair(kHour),
-                   .minute = pair(kMinute),
-                   .second = precision == kSeconds ? pair(kSecond) : uint8_t{0}};
+  const auto pair = [&](size_t at) {
+    return static_cast<uint8_t>(LeadingNumber(text.substr(at, 2)));
+  };
+  OSDATETIME value{
+      .year = static_cast<uint16_t>(LeadingNumber(text.substr(kYear, kFiller - kYear))),
+      .month = pair(kMonth),
+      .day = pair(kDay),
+      .hour = pair(kHour),
+      .minute = pair(kMinute),
+      .second = precision == kSeconds ? pair(kSecond) : uint8_t{0}};
 
   // The text leaves out bytes that a no-date needs.
   for (const OSDATETIME& no_date : {kNoDateLow, kNoDateHigh}) {

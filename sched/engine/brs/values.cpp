@@ -172,9 +172,8 @@ void Read(ValueReader& in, Arrays&, BRSCREATORAPP& creator) {
 constinit const ValueType kNoValue{
     .copy = [](const void*, BrsField&) { return true; },
     .write = [](const void*) { return std::string(); },
-    .read = [](ValueReader& in, uint16_t keyword, FieldList& fields) {
-      return in.Rest().empty() && fields.Append(keyword, nullptr);
-    }};
+    .read = [](ValueReader& in, uint16_t keyword,
+               FieldList& fields) { return in.Rest().empty() && fields.Append(keyword, nullptr); }};
 
 template <>
 constinit const ValueType TypeOfValue<char>::kType{
@@ -183,7 +182,8 @@ constinit const ValueType TypeOfValue<char>::kType{
           field.value = field.store.KeepText(static_cast<const char*>(text));
           return true;
         },
-    .write = [](const void* text) { return std::string(TextOrEmpty(static_cast<const char*>(text))); },
+    .write =
+        [](const void* text) { return std::string(TextOrEmpty(static_cast<const char*>(text))); },
     .read =
         [](ValueReader& in, uint16_t keyword, FieldList& fields) {
           const char* text = in.String(in.Rest());
