@@ -1,0 +1,18 @@
+// What an agent may do to a calendar without asking its user.
+#pragma once
+
+#include "sched/request.h"
+
+namespace brevon::sched {
+
+/// The attendee option that lets this type of message be applied.
+uint16_t OptionFor(uint16_t message_type);
+
+/// Whether the message brings something that a person should see: a comment, an attachment, or a
+/// whole new series.
+bool NeedsAttention(BRSDECOMPOSED message, BRSDECOMPOSEDITEM item);
+
+/// Whether the sender has the say that the message claims. Anybody may begin a meeting.
+bool SenderIsEntitled(const SCHEDPREPROCESSINFO& info);
+
+}  // namespace brevon::sched

@@ -1,0 +1,130 @@
+#include "sched/received_message.h"
+
+#include <span>
+
+#include "sched/brs_fields.h"
+
+namespace brevon {
+namespace {
+
+/// The replies that say where an attendee stands.
+bool IsAnswer(uint16_t type) {
+  return type == kMsgAccepted || type == kMsgDeclined || type == kMsgDelegated ||
+         type == kMsgPencilledIn;
+}
+
+/// The requests that offer a time; to decline one is to leave the meeting.
+bool IsOffer(uint16_t type) {
+  return type == kMsgInvitation || type == kMsgReschedule || type == kMsgDelegation;
+}
+
+}  // namespace
+
+ReceivedMessage::ReceivedMessage(SCHEDSESSION session, DBTABLE items, BRSDECOMPOSED message,
+                                 BRSDECOMPOSEDITEM item)
+    : original_item_(item),
+      item_(CopyItem(item)),
+      info_{.session = session,
+            .itemTable = items,
+            .message = message,
+            .item = item_.get(),
+            .messageType = BRSMSGTYPE(message)} {}
+
+ReceivedMessage::~ReceivedMessage() { SCHEDFREEPREPROCESSINFO(&info_); }
+
+bool ReceivedMessage::Preprocess() {
+  return SCHEDPREPROCESSGROUPREQUEST(0, &info_, nullptr, nullptr);
+}
+
+bool ReceivedMessage::IsObsolete() const {
+  // The sub-code of a series speaks for its first instance only.
+  return info_.subCode != kSubNormal && info_.subCode != kSubConflict && !IsReplyToSeries();
+}
+
+bool ReceivedMessage::Accept() {
+  const uint16_t type = info_.messageType;
+  if (IsObsolete()) return true;
+  if (IsReplyToSeries()) return AcceptReplyToSeries();
+  if (info_.subCode == kSubConflict) {
+    conflicted_ = true;
+    return (!IsOffer(type) || RemoveEntry()) && Process(kReplyDecline);
+  }
+  if (IsOffer(type) || type == kMsgUpdate || type == kMsgConfirmation) return PlaceEntry(false);
+  if (type == kMsgProposal) return PlaceEntry(true);
+  if (IsAnswer(type) && info_.listFromMessage) return MakeEntry();
+  return (type != kMsgCancellation || RemoveEntry()) && Process(kReplyAccept);
+}
+
+DBRECORD ReceivedMessage::Entry() const {
+  const DBRECORD entry = made_ ? made_.get() : info_.entry;
+  return entry && DBRECISCOMMITTED(entry) ? entry : nullptr;
+}
+
+bool ReceivedMessage::Decline() {
+  return (!IsRequest(info_.messageType) || RemoveEntry()) && Process(kReplyDecline);
+}
+
+bool ReceivedMessage::Delegate(const char* delegate) {
+  return SCHEDADDATTENDEE(info_.list, delegate, nullptr, nullptr, kAddAsDelegate) &&
+         RemoveEntry() && Process(kReplyDelegate, delegate);
+}
+
+bool ReceivedMessage::IsReplyToSeries() const {
+  return IsAnswer(info_.messageType) && !info_.listFromMessage &&
+         HasField(original_item_, BRS_REPEATALGORITHM);
+}
+
+bool ReceivedMessage::AcceptReplyToSeries() {
+  const BRSCUSTOMDATES* dates = FindField<BRS_REPEATCUSTOM>(original_item_);
+  if (!dates) return Fail(RV_Failure, "");
+  for (const OSDATETIME& start : std::span(dates->starts, dates->count)) {
+    if (!AcceptReplyToInstance(start)) return false;
+  }
+  return true;
+}
+
+/// Each instance is a meeting of its own, whose id holds the instance's first start.
+bool ReceivedMessage::AcceptReplyToInstance(const OSDATETIME& start) {
+  if (!SCHEDFREEPREPROCESSINFO(&info_)) return false;
+  item_ = CopyItem(original_item_);
+  info_.item = item_.get();
+  BRSUNIQUEID* unique = FindField<BRS_EVENTUNIQUEID>(info_.item);
+  unique->original = start;
+  if (!BRSDECOMPOSEDITEMCHANGEFIELD(info_.item, BRS_EVENTDATETIME, &start) ||
+      !SCHEDPREPROCESSGROUPREQUESTEX(0, &info_, nullptr, nullptr, unique, nullptr)) {
+    return false;
+  }
+  return info_.listFromMessage || info_.subCode != kSubNormal || Process(kReplyAccept);
+}
+
+/// Making the entry processes the message too.
+bool ReceivedMessage::MakeEntry() {
+  made_.reset(SCHEDAPPLYITEM(info_.session, info_.itemTable, BRSITEMTYPE(info_.item), info_.item,
+                             false, &context_));
+  info_.entry = nullptr;  // It was only lent.
+  return static_cast<bool>(made_);
+}
+
+bool ReceivedMessage::PlaceEntry(bool resend) {
+  if (!info_.entry) return MakeEntry();
+  if (!SCHEDUPDATEITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                       info_.item, false, &context_)) {
+    return false;
+  }
+  // A move that met a conflict has declined already.
+  return conflicted_ || Process(kReplyAccept, nullptr, resend);
+}
+
+bool ReceivedMessage::RemoveEntry() {
+  if (!info_.entry) return true;
+  return SCHEDREMOVEITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                         info_.item, &context_) &&
+         SCHEDSETATTENDEELISTHOSTREC(info_.list, nullptr);
+}
+
+bool ReceivedMessage::Process(SCHEDREPLY reply, const char* response, bool resend) {
+  return SCHEDPROCESSGROUPREQUEST(nullptr, &info_, reply, response, nullptr, nullptr, resend, false,
+                                  false, nullptr);
+}
+
+}  // namespace brevon
