@@ -10,8 +10,8 @@
 
 #include "foundation/datetime.h"
 #include "portdb/owners.h"
-#include "sched/message_type.h"
-#include "sched/session.h"
+#include "sched/attendees.h"
+#include "sched/message_box.h"
 #include "services/directory.h"
 
 namespace brevon::client {
@@ -66,7 +66,7 @@ enum class Choice { kAccept, kDecline, kDelegate };
 enum class Outcome {
   kDone,
   kConflict,  ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
-  kObsolete,  ///< It was outdated or unreadable, and nothing changed.
+  kDiscarded,  ///< It was outdated, unreadable or only to be noted, and nothing changed.
 };
 
 class Calendar {
@@ -87,8 +87,8 @@ class Calendar {
   std::optional<std::vector<InboxMessage>> Inbox() const;
 
   /// Answers the message `number` of the inbox, counted from 1, and removes it. Accepting also
-  /// applies a move, a cancellation or a reply. Only a request or a proposal can be declined, and
-  /// only a request delegated.
+  /// applies a move, a cancellation or a reply. Declining discards whatever expects no answer, or
+  /// comes from somebody without a say in the meeting. Only a request can be delegated.
   std::optional<Outcome> Answer(size_t number, Choice choice, const std::string& delegate = {});
 
   /// In the order of their starts.
@@ -101,10 +101,23 @@ class Calendar {
   std::optional<std::string> Resolve(const std::string& name) const;
   Record FindEntry(EntryId id) const;
 
+  /// Commits the first record and, through `repeat`, the rest of the series.
+  bool MakeEntries(const Invitation& invitation, Record& first, Record& repeat) const;
+  OwnedAttendeeList NewList(const Invitation& invitation, DBRECORD host) const;
+  std::optional<OSDATETIME> UnusedStamp(const std::vector<Record>& instances) const;
+  OwnedAttendeeList StoredList(DBRECORD entry) const;
+  bool Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
+            const OSDATETIME* created = nullptr, DBRECORD entry = nullptr) const;
+
+  std::vector<std::string> AttachmentsOf(MSGHANDLE filed) const;
+  std::optional<Outcome> CarryOut(BRSDECOMPOSED message, Choice choice, const std::string& delegate,
+                                  std::vector<std::string>& attachments) const;
+
   std::string user_;
   DirectoryContext directory_;
   DatabaseFile file_;
   Table entries_;
+  Table repeats_;
   SchedulingSession session_;
 };
 

@@ -10,6 +10,9 @@
 // The tags of users' calendar files.
 inline constexpr uint32_t DBFILETAG_USER = 0x66099620;
 inline constexpr uint32_t DBFILETAG_USER_ALTERNATE = 0x66099622;
+namespace brevon {
+inline constexpr uint32_t kUserFileTags[] = {DBFILETAG_USER, DBFILETAG_USER_ALTERNATE, 0};
+}
 
 // The flags of `DBFILEOPENEX`.
 inline constexpr uint16_t DBOPEN_REFERENCED = 1;  ///< Opened on behalf of another file; no effect.

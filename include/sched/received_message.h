@@ -24,6 +24,8 @@ class ReceivedMessage {
 
   /// Whether it is stale or beside the point, so that accepting it does nothing.
   BRV_VISIBLE bool IsObsolete() const;
+  /// Whether the sender has the say in the meeting that it claims. Anybody may begin a new one.
+  BRV_VISIBLE bool SenderIsEntitled() const;
 
   /// Changes the calendar as the message asks, and answers it. What conflicts is declined.
   BRV_VISIBLE bool Accept();

@@ -21,8 +21,6 @@ namespace brevon::testing {
 inline constexpr char kSharedFile[] = "C:\\users\\shared.brv";
 inline constexpr char kLocalFile[] = "C:\\local.brv";
 
-inline constexpr uint32_t kUserFileTags[] = {DBFILETAG_USER, DBFILETAG_USER_ALTERNATE, 0};
-
 /// Ends the program when a test's database cannot be set up.
 inline void RequireDatabase(bool done, const char* action) {
   if (done) return;

@@ -136,7 +136,7 @@ class Client : Delivery {
     ReceivedMessage received(session_.get(), items, message, item);
     if (!received.Preprocess()) return Applied::kFailed;
     const bool may_add_entries = options_ & (kAutoInvitations | kAutoEverything);
-    if (!(received.info().entry || may_add_entries) || !SenderIsEntitled(received.info())) {
+    if (!(received.info().entry || may_add_entries) || !received.SenderIsEntitled()) {
       return Applied::kLeftToUser;
     }
     Report(kLevelProgress, ids::kApplyingMessage, recipient);

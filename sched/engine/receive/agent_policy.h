@@ -12,7 +12,4 @@ uint16_t OptionFor(uint16_t message_type);
 /// whole new series.
 bool NeedsAttention(BRSDECOMPOSED message, BRSDECOMPOSEDITEM item);
 
-/// Whether the sender has the say that the message claims. Anybody may begin a meeting.
-bool SenderIsEntitled(const SCHEDPREPROCESSINFO& info);
-
 }  // namespace brevon::sched

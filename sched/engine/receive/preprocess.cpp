@@ -13,7 +13,7 @@ namespace {
 bool CreatorStagesReplies(BRSDECOMPOSED message) {
   constexpr uint16_t kUncounted[] = {0, 1, 2, 3, 6, 7};
   const BRSCREATORAPP* creator = FindField<BRS_MSGCREATORAPP>(message);
-  return creator && std::ranges::count(kUncounted, static_cast<uint16_t>(creator->number)) == 0;
+  return creator && std::ranges::count(kUncounted, creator->number) == 0;
 }
 
 /// Gives the info the meeting's list and entry, if the file knows the meeting.

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "sched/brs_fields.h"
+#include "sched/engine/attendees/list.h"
 
 namespace brevon {
 namespace {
@@ -39,6 +40,25 @@ bool ReceivedMessage::Preprocess() {
 bool ReceivedMessage::IsObsolete() const {
   // The sub-code of a series speaks for its first instance only.
   return info_.subCode != kSubNormal && info_.subCode != kSubConflict && !IsReplyToSeries();
+}
+
+bool ReceivedMessage::SenderIsEntitled() const {
+  const uint16_t type = info_.messageType;
+  // A delegation comes from an attendee by its nature.
+  if (info_.listFromMessage || type == kMsgDelegation) return true;
+  const BRSADDRESS* sender = FindField<BRS_SENDER>(info_.message);
+  if (!sender) return false;
+  sched::AttendeeList& list = *info_.list;
+  const sched::Attendee* listed = list.Find(sender->name, false);
+  if (IsRequest(type)) return listed == &list.originator;
+  if (!IsReply(type)) return true;
+
+  // A reply is entered for its original sender, who must therefore be the one who sent it. They
+  // need not be listed: a delegate's answer can overtake the delegation.
+  const BRSADDRESS* author = FindField<BRS_MSGORIGINALSENDER>(info_.message);
+  if (author && std::string_view(author->name) != sender->name) return false;
+  return type != kMsgProposal ||
+         (list.user_is_originator() && listed && listed != &list.originator);
 }
 
 bool ReceivedMessage::Accept() {

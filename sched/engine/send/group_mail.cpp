@@ -86,8 +86,7 @@ class GroupMail {
   std::string Compose(auto append_middle) const {
     const UniqueMessage owner(BRSNEWDECOMPOSED(group_.type));
     const BRSDECOMPOSED message = owner.get();
-    const BRSCREATORAPP creator{session_.creator_name.c_str(),
-                                static_cast<decltype(creator.number)>(session_.creator_number)};
+    const BRSCREATORAPP creator{session_.creator_name.c_str(), session_.creator_number};
     const bool complete = message && AppendField<BRS_MSGCREATORAPP>(message, creator) &&
                           AppendField<BRS_SENDER>(message, Reduced(sender_)) &&
                           append_middle(message) && AppendAttachments(message) &&

@@ -1,0 +1,124 @@
+// Opening a calendar, and reading its entries.
+#include "client/core/calendar.h"
+
+#include <algorithm>
+
+#include "client/core/refusal.h"
+#include "sched/repeat.h"
+#include "sched/tables.h"
+#include "services/net.h"
+#include "services/transport.h"
+
+namespace brevon::client {
+namespace {
+
+constexpr char kCreatorName[] = "Brevon";
+/// From 8 on, a program is known to count the stages of its replies, so stale ones are noticed.
+constexpr uint16_t kCreatorNumber = 8;
+
+Standing StandingOf(const Record& attendee) {
+  const uint32_t state = attendee.Get<uint32_t>(PersonField::kState);
+  if (state & kStateDelegated) return Standing::kDelegated;
+  if (state & kStatePencilledIn) return Standing::kPencilledIn;
+  switch (attendee.Get<uint32_t>(PersonField::kStatus)) {
+    case kStatusAccepted:
+      return Standing::kAccepted;
+    case kStatusDeclined:
+      return Standing::kDeclined;
+    default:
+      return Standing::kNoAnswer;
+  }
+}
+
+/// From the records, since an attendee list would lock the meeting against the agent.
+bool ReadParticipants(DBRECORD entry, std::vector<Participant>& participants) {
+  const Record originator(SCHEDORIGINATORFROMHOSTREC(nullptr, entry));
+  if (!originator) return !originator.failed();
+  participants.push_back({std::string(originator.GetText(PersonField::kName)), Standing::kOrganiser});
+  Link link(DBLINKOPENFIRST(originator.get(), kLinkToAttendee));
+  for (; link; link.reset(DBLINKOPENNEXT(originator.get()))) {
+    const Record attendee(DBLINKOPENDESTREC(link.get()));
+    if (attendee.failed()) return false;
+    if (!attendee || attendee.Get<uint32_t>(PersonField::kProperties) & kPropertyRemoved) continue;
+    participants.push_back({std::string(attendee.GetText(PersonField::kName)), StandingOf(attendee)});
+  }
+  std::sort(participants.begin() + 1, participants.end(), [](const auto& a, const auto& b) {
+    return lstrcmp(a.name.c_str(), b.name.c_str()) < 0;
+  });
+  return !link.failed();
+}
+
+uint16_t MinutesBetween(const OSDATETIME& start, const OSDATETIME& end) {
+  const auto minute_of = [](const OSDATETIME& time) {
+    return DayNumber(time) * kMinutesPerDay + time.hour * kMinutesPerHour + time.minute;
+  };
+  return static_cast<uint16_t>(minute_of(end) - minute_of(start));
+}
+
+}  // namespace
+
+std::optional<Calendar> Calendar::Open(HXPORT transport) {
+  BOOL logged_on = false;
+  const char* user = "";
+  if (!XPORTGETUSER(transport, &logged_on, 0, 0, &user)) return std::nullopt;
+  if (!logged_on) {
+    Refuse("Nobody is logged on.");
+    return std::nullopt;
+  }
+  Calendar calendar;
+  calendar.user_ = user;
+  calendar.directory_.reset(DIROPENCONTEXT(transport));
+  const HDIRCONTEXT context = calendar.directory_.get();
+  char name[kVirtualNameSize];
+  if (!context || !NETMAKENAME(context, user, name)) return std::nullopt;
+
+  calendar.file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
+  const DBFILE file = calendar.file_.get();
+  if (!file) return std::nullopt;
+  calendar.session_.reset(
+      SCHEDSTARTEXTENDED(transport, file, kCalendarItem, user, kCreatorName, kCreatorNumber));
+  if (!calendar.session_) return std::nullopt;
+  calendar.entries_.reset(SCHEDITEMTABLEFROMFILE(file, kCalendarItem, user));
+  calendar.repeats_.reset(REPEATENGINE_OPENTABLE(file));
+  if (!calendar.entries_ || !calendar.repeats_) return std::nullopt;
+  return calendar;
+}
+
+std::optional<std::vector<Entry>> Calendar::Entries() const {
+  const DBTABLE table = entries_.get();
+  const TableReadLock lock(table);
+  if (!lock) return std::nullopt;
+  std::vector<Entry> entries;
+  Record record = OpenRecord(table, CalendarField::kStart, DBREC_FIRST);
+  for (; record; record = OpenRecord(table, CalendarField::kStart, DBREC_NEXT)) {
+    const auto start = record.Get<OSDATETIME>(CalendarField::kStart);
+    Entry& entry = entries.emplace_back(
+        Entry{.id = record.id().sequence,
+              .start = start,
+              .minutes = MinutesBetween(start, record.Get<OSDATETIME>(CalendarField::kEnd)),
+              .text = std::string(record.GetText(CalendarField::kText))});
+    if (!ReadParticipants(record.get(), entry.participants)) return std::nullopt;
+  }
+  if (record.failed()) return std::nullopt;
+  return entries;
+}
+
+std::optional<std::string> Calendar::Resolve(const std::string& name) const {
+  char resolved[256];
+  const DIRRESULT found = DIRRESOLVENAME(directory_.get(), name.c_str(), 0, resolved,
+                                         sizeof resolved, nullptr, nullptr);
+  if (found == kDirOk) return resolved;
+  Refuse(found == kDirAmbiguous ? "Several people go by the name \"%s\"."
+                                : "The directory has nobody called \"%s\".",
+         name);
+  return std::nullopt;
+}
+
+Record Calendar::FindEntry(EntryId id) const {
+  Record entry = FindRecord(entries_.get(), kUniqueIdField, DBUNIQID{id, 0}, kFindAtOrAfter);
+  if (entry && entry.id().sequence == id) return entry;
+  Refuse("The calendar of %s has no entry %lu.", user_, id);
+  return {};
+}
+
+}  // namespace brevon::client

@@ -1,0 +1,145 @@
+// The messages that were filed for the user, and answering them.
+#include "client/core/calendar.h"
+#include "client/core/refusal.h"
+#include "platform/file.h"
+#include "platform/text_list.h"
+#include "sched/brs_fields.h"
+#include "sched/received_message.h"
+#include "services/net.h"
+
+namespace brevon::client {
+namespace {
+
+/// The first `limit` messages, which the box owns; nothing on failure.
+std::optional<std::vector<MSGHANDLE>> MessagesIn(const UniqueMessageBox& box, size_t limit) {
+  if (!box) return std::nullopt;
+  std::vector<MSGHANDLE> messages;
+  while (messages.size() < limit) {
+    const MSGHANDLE next = messages.empty() ? MSGFINDFIRSTMESSAGE(box.get(), 0, 0)
+                                            : MSGFINDNEXTMESSAGE(messages.back());
+    if (next == MSGHANDLE_ERROR) return std::nullopt;
+    if (!next) break;
+    messages.push_back(next);
+  }
+  return messages;
+}
+
+/// Null, with nothing recorded, unless it is about a calendar entry.
+UniqueMessage ContentOf(MSGHANDLE filed) {
+  uint32_t size = 0;
+  const auto* data = static_cast<const char*>(MSGGETMESSAGEDATA(filed, &size));
+  UniqueMessage message = data ? DecomposeBrs({data, size}) : UniqueMessage();
+  if (!message) OSERRORCLEARERROR();
+  if (message && !BRSGETFIRSTITEM(message.get(), kCalendarItem)) message.reset();
+  return message;
+}
+
+void Describe(BRSDECOMPOSED message, InboxMessage& description) {
+  const BRSDECOMPOSEDITEM item = BRSGETFIRSTITEM(message, kCalendarItem);
+  description.type = static_cast<SCHEDMESSAGETYPE>(BRSMSGTYPE(message));
+  description.text = TextOrEmpty(FindField<BRS_BODY>(item));
+  description.repeats = HasField(item, BRS_REPEATALGORITHM);
+  if (const auto* sender = FindField<BRS_SENDER>(message)) description.sender = sender->name;
+  if (const auto* start = FindField<BRS_EVENTDATETIME>(item)) description.start = *start;
+  if (const auto* minutes = FindField<BRS_EVENTDURATION>(item)) description.minutes = *minutes;
+}
+
+/// The engine fails a message that lacks a part with `RV_Failure`, or with nothing recorded.
+bool TakeMalformed() {
+  return OSERRORGETERRORVALUE() == RV_Success || ExpectedError(RV_Failure).Take();
+}
+
+std::optional<Outcome> OutcomeIf(bool done, Outcome outcome) {
+  return done ? std::optional(outcome) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
+  const FileReadLock lock(file_.get());
+  if (!lock) return std::nullopt;
+  const UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
+  const auto messages = MessagesIn(box, SIZE_MAX);
+  if (!messages) return std::nullopt;
+  std::vector<InboxMessage> inbox;
+  for (const MSGHANDLE filed : *messages) {
+    InboxMessage& description = inbox.emplace_back(
+        InboxMessage{.type = kMsgNone,
+                     .sender = std::string(TextOrEmpty(MSGGETMESSAGESENDER(filed))),
+                     .subject = std::string(TextOrEmpty(MSGGETMESSAGESUBJECT(filed))),
+                     .start = kNoDateLow,
+                     .attachments = AttachmentsOf(filed)});
+    if (const UniqueMessage message = ContentOf(filed)) Describe(message.get(), description);
+  }
+  return inbox;
+}
+
+std::optional<Outcome> Calendar::Answer(size_t number, Choice choice, const std::string& delegate) {
+  TableWriteLock lock(entries_.get());
+  if (!lock) return std::nullopt;
+  const UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
+  const auto messages = MessagesIn(box, number);
+  if (!messages) return std::nullopt;
+  if (number == 0 || messages->size() < number) {
+    Refuse("The inbox of %s has no message %lu.", user_, number);
+    return std::nullopt;
+  }
+  const MSGHANDLE filed = messages->back();
+  const UniqueMessage message = ContentOf(filed);
+  std::vector<std::string> attachments = AttachmentsOf(filed);
+  if (!MSGENSUREMESSAGEDELETE(filed) || MSGDELETEMESSAGE(filed) != nullptr) return std::nullopt;
+
+  const std::optional<Outcome> outcome =
+      message ? CarryOut(message.get(), choice, delegate, attachments) : Outcome::kDiscarded;
+  if (!outcome || !lock.Commit()) return std::nullopt;
+  for (const std::string& path : attachments) DosDelete(path.c_str());
+  return outcome;
+}
+
+/// The copies lie beside the user's file, whatever directory a message may give.
+std::vector<std::string> Calendar::AttachmentsOf(MSGHANDLE filed) const {
+  char file[kVirtualNameSize] = "";
+  DBMEMFILETOVIRTUALFILE(file_.get(), file);
+  std::vector<std::string> paths;
+  for (const char* name : TextsIn(MSGGETMESSAGEATTACHMENTLIST(filed))) {
+    paths.push_back(std::string(DirectoryName(file)) + '\\' + std::string(BaseName(name)));
+  }
+  return paths;
+}
+
+/// Attachments that stay in use, linked to the entry, are taken out of `attachments`.
+std::optional<Outcome> Calendar::CarryOut(BRSDECOMPOSED message, Choice choice,
+                                          const std::string& delegate,
+                                          std::vector<std::string>& attachments) const {
+  const uint16_t type = BRSMSGTYPE(message);
+  if (!IsRequest(type) && !IsReply(type)) return Outcome::kDiscarded;
+  ReceivedMessage received(session_.get(), entries_.get(), message,
+                           BRSGETFIRSTITEM(message, kCalendarItem));
+  if (!received.Preprocess()) return OutcomeIf(TakeMalformed(), Outcome::kDiscarded);
+  if (received.IsObsolete()) return Outcome::kDiscarded;
+  TextList files;
+  for (const std::string& path : attachments) files.Add(path);
+
+  if (choice == Choice::kAccept) {
+    if (!received.Accept()) return std::nullopt;
+    if (const DBRECORD entry = received.Entry()) {
+      if (!SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
+      attachments.clear();
+    }
+    return received.conflicted() ? Outcome::kConflict : Outcome::kDone;
+  }
+  const bool answerable = received.info().reply && received.SenderIsEntitled();
+  if (choice == Choice::kDecline) {
+    return answerable ? OutcomeIf(received.Decline(), Outcome::kDone) : Outcome::kDiscarded;
+  }
+  if (!answerable || !IsRequest(type)) {
+    Refuse("Only a request to attend can be delegated.");
+    return std::nullopt;
+  }
+  const auto name = Resolve(delegate);
+  return OutcomeIf(name && SCHEDSETATTACHFILELIST(received.info().list, files.get(), -1) &&
+                       received.Delegate(name->c_str()),
+                   Outcome::kDone);
+}
+
+}  // namespace brevon::client

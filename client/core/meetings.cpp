@@ -1,0 +1,194 @@
+// What a user does to their meetings: invite, move and cancel. Each is one transaction, which sends
+// its mail last, so that a mistake changes nothing and tells nobody.
+#include "client/core/calendar.h"
+#include "client/core/refusal.h"
+#include "platform/text_list.h"
+#include "sched/brs_fields.h"
+#include "sched/calendar.h"
+#include "sched/request.h"
+#include "sched/tables.h"
+
+namespace brevon::client {
+namespace {
+
+/// Seconds do not travel in a message, so no entry has any.
+bool CheckStart(const OSDATETIME& start) {
+  return (OSISVALIDDATETIME(&start) && !IsNoDate(start) && start.second == 0) ||
+         Refuse("A meeting starts on a whole minute of a date from %u to %u.", kFirstYear, kLastYear);
+}
+
+bool Check(const Invitation& invitation) {
+  if (!CheckStart(invitation.start)) return false;
+  if (invitation.text.empty()) return Refuse("A meeting needs a text.");
+  if (invitation.attendees.empty()) return Refuse("A meeting needs somebody to invite.");
+  return invitation.repeat == Repeat::kNever ||
+         (OSISVALIDDATETIME(&invitation.until) && DateOf(invitation.until) >= DateOf(invitation.start)) ||
+         Refuse("A series needs a last day that is not before its first.");
+}
+
+Record NewRepeatRecord(DBTABLE repeats, const Invitation& invitation) {
+  const OSDATETIME& start = invitation.start;
+  const OSDATETIME& until = invitation.until;
+  uint16_t day = 0;
+  BRSREPEATALGORITHM rule{.start = start,
+                          .end = {until.year, until.month, until.day, start.hour, start.minute},
+                          .kind = kRepeatDaily,
+                          .days = &day};
+  if (invitation.repeat == Repeat::kWeekly) {
+    rule.kind = kRepeatWeekly;
+    rule.dayCount = 1;
+    OSDAYOFWEEK(&start, &day);
+  } else if (invitation.repeat == Repeat::kMonthly) {
+    rule.kind = kRepeatMonthlyByDay;
+    rule.dayCount = 1;
+    day = start.day - 1;
+  } else if (invitation.repeat == Repeat::kYearly) {
+    rule.kind = kRepeatYearly;
+  }
+  return Record(REPEATENGINE_CREATEREPEATREC(repeats, &rule, nullptr));
+}
+
+/// All instances from `first` on; none on failure.
+std::vector<Record> InstancesFrom(const Record& first) {
+  std::vector<Record> instances;
+  Record next = ShareRecord(first.get());
+  while (next) {
+    instances.push_back(std::move(next));
+    next = OpenLinkedRecord(instances.back().get(), kLinkToNextInstance);
+  }
+  if (next.failed()) instances.clear();
+  return instances;
+}
+
+UniqueItem ItemFor(const Record& entry, DBRECORD repeat = nullptr) {
+  return UniqueItem(CALENG_MAKEITEM(entry.get(), repeat, kRepeatAsk, nullptr));
+}
+
+}  // namespace
+
+std::optional<EntryId> Calendar::Invite(const Invitation& invitation) {
+  if (!Check(invitation)) return std::nullopt;
+  TableWriteLock lock(entries_.get());
+  Record first;
+  Record repeat;
+  if (!lock || !MakeEntries(invitation, first, repeat)) return std::nullopt;
+  const std::vector<Record> instances = InstancesFrom(first);
+  const auto created = instances.empty() ? std::nullopt : UnusedStamp(instances);
+  const OwnedAttendeeList list = NewList(invitation, first.get());
+  const UniqueItem item = ItemFor(first, repeat.get());
+  if (!created || !list || !item ||
+      !Tell(list.get(), item.get(), kRequestChange, &*created, first.get())) {
+    return std::nullopt;
+  }
+  for (const Record& later : std::span(instances).subspan(1)) {
+    if (!SCHEDREPEATATTENDEELIST(list.get(), session_.get(), later.get())) return std::nullopt;
+  }
+  if (!lock.Commit()) return std::nullopt;
+  return first.id().sequence;
+}
+
+bool Calendar::Move(EntryId id, const OSDATETIME& start) {
+  TableWriteLock lock(entries_.get());
+  const Record entry = lock && CheckStart(start) ? FindEntry(id) : Record();
+  if (!entry) return false;
+  const OwnedAttendeeList list = StoredList(entry.get());
+  const UniqueItem item = ItemFor(entry);
+  if (!list || !item || !BRSDECOMPOSEDITEMCHANGEFIELD(item.get(), BRS_EVENTDATETIME, &start)) {
+    return false;
+  }
+  BOOL organising = false;
+  SCHEDGETORIGINATOR(list.get(), &organising);
+  return (!organising || SCHEDUPDATEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem,
+                                         item.get(), false, nullptr)) &&
+         Tell(list.get(), item.get(), kRequestReschedule) && lock.Commit();
+}
+
+bool Calendar::Cancel(EntryId id) {
+  TableWriteLock lock(entries_.get());
+  const Record entry = lock ? FindEntry(id) : Record();
+  if (!entry) return false;
+  const OwnedAttendeeList list = StoredList(entry.get());
+  const UniqueItem item = ItemFor(entry);
+  return list && item &&
+         SCHEDREMOVEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem, item.get(),
+                         nullptr) &&
+         SCHEDSETATTENDEELISTHOSTREC(list.get(), nullptr) &&
+         Tell(list.get(), item.get(), kRequestCancel) && lock.Commit();
+}
+
+bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& repeat) const {
+  const UniqueItem draft(BRSNEWDECOMPOSEDITEM(kCalendarItem));
+  if (!AppendField<BRS_BODY>(draft.get(), invitation.text) ||
+      !AppendField<BRS_EVENTDATETIME>(draft.get(), invitation.start) ||
+      !AppendField<BRS_EVENTDURATION>(draft.get(), invitation.minutes)) {
+    return false;
+  }
+  first.reset(CALENG_GENERATEITEM(nullptr, entries_.get(), draft.get()));
+  if (!first) return false;
+  if (invitation.repeat == Repeat::kNever) return first.Commit();
+
+  repeat = NewRepeatRecord(repeats_.get(), invitation);
+  DBRECORD rule = repeat.get();
+  const ExpectedError too_many(RV_Warning);
+  if (rule && REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0,
+                                  CALENG_REPEATCALLBACK, nullptr, nullptr, kRepeatThis, nullptr,
+                                  false) == kRepeatDone) {
+    return true;
+  }
+  return too_many.Take() && Refuse("A series can have at most %u meetings.", kMaxRepeatDates);
+}
+
+OwnedAttendeeList Calendar::NewList(const Invitation& invitation, DBRECORD host) const {
+  OwnedAttendeeList list(SCHEDNEWATTENDEELIST(session_.get(), host, user_.c_str()));
+  if (!list) return list;
+  for (const std::string& typed : invitation.attendees) {
+    const auto name = Resolve(typed);
+    if (!name || !SCHEDADDATTENDEE(list.get(), name->c_str(), nullptr, nullptr, 0)) {
+      return OwnedAttendeeList();
+    }
+  }
+  TextList files;
+  for (const std::string& path : invitation.attachments) files.Add(path);
+  if (!files.empty() && !SCHEDSETATTACHFILELIST(list.get(), files.get(), -1)) list.reset();
+  return list;
+}
+
+/// A meeting is known everywhere by its organiser, its start and the second in which it was made.
+/// Of two that would share all three, the later one is stamped a second later.
+std::optional<OSDATETIME> Calendar::UnusedStamp(const std::vector<Record>& instances) const {
+  BRSUNIQUEID unique{.name = user_.c_str(), .created = Now()};
+  for (size_t i = 0; i < instances.size();) {
+    unique.original = instances[i].Get<OSDATETIME>(CalendarField::kStart);
+    const Record twin(SCHEDORIGINATORFROMUNIQUE(session_.get(), &unique));
+    if (twin.failed()) return std::nullopt;
+    if (twin) OSADJUSTDATETIME(&unique.created, 0, 0, 0, 0, 0, 1, 0);
+    i = twin ? 0 : i + 1;
+  }
+  return unique.created;
+}
+
+OwnedAttendeeList Calendar::StoredList(DBRECORD entry) const {
+  Record originator(SCHEDORIGINATORFROMHOSTREC(session_.get(), entry));
+  if (!originator) {
+    Refuse("That entry is not a meeting.");
+    return OwnedAttendeeList();
+  }
+  OwnedAttendeeList list(SCHEDBUILDATTENDEELIST(session_.get(), entry, originator.get(), false));
+  if (list) static_cast<void>(originator.release());  // The list closes it.
+  return list;
+}
+
+/// Sends the request to wherever the directory says, and stores the list.
+bool Calendar::Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
+                    const OSDATETIME* created, DBRECORD entry) const {
+  if (!SCHEDADDDIRECTORYDETAILS(nullptr, directory_.get(), SCHEDGETORIGINATOR(list, nullptr))) {
+    return false;
+  }
+  for (SCHEDATTENDEE person = SCHEDFIRSTATTENDEE(list); person; person = SCHEDNEXTATTENDEE(list)) {
+    if (!SCHEDADDDIRECTORYDETAILS(nullptr, directory_.get(), person)) return false;
+  }
+  return SCHEDGROUPREQUEST(session_.get(), list, item, kind, true, created, false, entry) &&
+         SCHEDCOMMITATTENDEECHANGES(list);
+}
+
+}  // namespace brevon::client

@@ -1,0 +1,18 @@
+// Telling the user what is wrong with what they asked for.
+#pragma once
+
+#include "foundation/error.h"
+#include "platform/text.h"
+
+namespace brevon::client {
+
+/// Records a sentence, formatted by the rules of `Format`, as the error. Returns false.
+template <Argument... T>
+bool Refuse(const char* format, const T&... args) {
+  const OSERRORFORMATPROC write = [](char* text, uint16_t capacity, ArgList sentence) {
+    CopyText({text, capacity}, sentence[0].Text());
+  };
+  return Fail(RV_FormattedText, write, Format(format, args...));
+}
+
+}  // namespace brevon::client
