@@ -5,12 +5,16 @@
 #include <string>
 
 #include "platform/bytes.h"
+#include "sched/brs_values.h"
 #include "services/directory.h"
 
 namespace brevon::sched {
 
 /// The kind and the four directory texts of a `BRSADDRESS`.
 struct DirectoryDetails {
+  /// Gives `person` the kind, and texts that point into this object.
+  void Describe(BRSADDRESS& person) const;
+
   uint16_t kind = kDirPerson;
   std::optional<std::string> location;
   std::optional<std::string> file;
@@ -23,10 +27,5 @@ struct DirectoryReference {
   Bytes part_a;
   Bytes part_b;
 };
-
-/// Looks a person up without asking the user. An unknown one has no texts; nothing is a failure.
-/// `full_name` may be null.
-std::optional<DirectoryDetails> LookUpDetails(HDIRCONTEXT context, const char* name,
-                                              const char* full_name);
 
 }  // namespace brevon::sched
