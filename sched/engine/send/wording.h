@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/far_text.h"
 #include "sched/items.h"
 
 namespace brevon::sched {
@@ -11,7 +12,7 @@ namespace brevon::sched {
 /// Runs `make` on a heap of its own, and takes the text that it allocates there.
 std::optional<std::string> TakeHeapText(auto make) {
   const Unique<OSFARHEAP, OSFARLOCALDESTROY> heap(OSFARLOCALCREATE());
-  const Unique<char*, OSFARLOCALFREE> text(heap ? make(heap.get()) : nullptr);
+  const FarText text(heap ? make(heap.get()) : nullptr);
   if (!text) return std::nullopt;
   return text.get();
 }
