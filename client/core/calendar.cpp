@@ -34,13 +34,15 @@ Standing StandingOf(const Record& attendee) {
 bool ReadParticipants(DBRECORD entry, std::vector<Participant>& participants) {
   const Record originator(SCHEDORIGINATORFROMHOSTREC(nullptr, entry));
   if (!originator) return !originator.failed();
-  participants.push_back({std::string(originator.GetText(PersonField::kName)), Standing::kOrganiser});
+  participants.push_back(
+      {std::string(originator.GetText(PersonField::kName)), Standing::kOrganiser});
   Link link(DBLINKOPENFIRST(originator.get(), kLinkToAttendee));
   for (; link; link.reset(DBLINKOPENNEXT(originator.get()))) {
     const Record attendee(DBLINKOPENDESTREC(link.get()));
     if (attendee.failed()) return false;
     if (!attendee || attendee.Get<uint32_t>(PersonField::kProperties) & kPropertyRemoved) continue;
-    participants.push_back({std::string(attendee.GetText(PersonField::kName)), StandingOf(attendee)});
+    participants.push_back(
+        {std::string(attendee.GetText(PersonField::kName)), StandingOf(attendee)});
   }
   std::sort(participants.begin() + 1, participants.end(), [](const auto& a, const auto& b) {
     return lstrcmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -72,7 +74,8 @@ std::optional<Calendar> Calendar::Open(HXPORT transport) {
   char name[kVirtualNameSize];
   if (!context || !NETMAKENAME(context, user, name)) return std::nullopt;
 
-  calendar.file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
+  calendar.file_.reset(
+      DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
   const DBFILE file = calendar.file_.get();
   if (!file) return std::nullopt;
   calendar.session_.reset(

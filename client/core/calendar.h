@@ -65,7 +65,7 @@ enum class Choice { kAccept, kDecline, kDelegate };
 
 enum class Outcome {
   kDone,
-  kConflict,  ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
+  kConflict,   ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
   kDiscarded,  ///< It was outdated, unreadable or only to be noted, and nothing changed.
 };
 

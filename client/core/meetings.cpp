@@ -14,7 +14,8 @@ namespace {
 /// Seconds do not travel in a message, so no entry has any.
 bool CheckStart(const OSDATETIME& start) {
   return (OSISVALIDDATETIME(&start) && !IsNoDate(start) && start.second == 0) ||
-         Refuse("A meeting starts on a whole minute of a date from %u to %u.", kFirstYear, kLastYear);
+         Refuse("A meeting starts on a whole minute of a date from %u to %u.", kFirstYear,
+                kLastYear);
 }
 
 bool Check(const Invitation& invitation) {
@@ -22,7 +23,8 @@ bool Check(const Invitation& invitation) {
   if (invitation.text.empty()) return Refuse("A meeting needs a text.");
   if (invitation.attendees.empty()) return Refuse("A meeting needs somebody to invite.");
   return invitation.repeat == Repeat::kNever ||
-         (OSISVALIDDATETIME(&invitation.until) && DateOf(invitation.until) >= DateOf(invitation.start)) ||
+         (OSISVALIDDATETIME(&invitation.until) &&
+          DateOf(invitation.until) >= DateOf(invitation.start)) ||
          Refuse("A series needs a last day that is not before its first.");
 }
 
@@ -130,9 +132,9 @@ bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& 
   repeat = NewRepeatRecord(repeats_.get(), invitation);
   DBRECORD rule = repeat.get();
   const ExpectedError too_many(RV_Warning);
-  if (rule && REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0,
-                                  CALENG_REPEATCALLBACK, nullptr, nullptr, kRepeatThis, nullptr,
-                                  false) == kRepeatDone) {
+  if (rule &&
+      REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0, CALENG_REPEATCALLBACK,
+                          nullptr, nullptr, kRepeatThis, nullptr, false) == kRepeatDone) {
     return true;
   }
   return too_many.Take() && Refuse("A series can have at most %u meetings.", kMaxRepeatDates);

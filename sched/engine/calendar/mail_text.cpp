@@ -135,13 +135,13 @@ char* CALENG_MAKEITEMTEXT(OSFARHEAP heap, uint16_t message_type, BRSDECOMPOSEDIT
   const std::string_view comment = TextOrEmpty(second_response ? second_response : response);
   const char* body = FindField<BRS_BODY>(item);
   MailText mail;
-  const bool written =
-      IsKnownType(message_type, ids::kMailFirstHeadline) && mail.Add(ids::kMailOpening) &&
-      mail.Add(ids::kMailFirstHeadline + message_type, TextOrEmpty(sender),
-               TextOrEmpty(response)) &&
-      (comment.empty() || mail.Add(ids::kMailComment, comment)) && mail.AddTime(item) &&
-      mail.AddRepeat(item) && mail.AddAttendees(item) && body && mail.Add(ids::kMailBody, body) &&
-      mail.Add(ids::kMailClosing);
+  const bool written = IsKnownType(message_type, ids::kMailFirstHeadline) &&
+                       mail.Add(ids::kMailOpening) &&
+                       mail.Add(ids::kMailFirstHeadline + message_type, TextOrEmpty(sender),
+                                TextOrEmpty(response)) &&
+                       (comment.empty() || mail.Add(ids::kMailComment, comment)) &&
+                       mail.AddTime(item) && mail.AddRepeat(item) && mail.AddAttendees(item) &&
+                       body && mail.Add(ids::kMailBody, body) && mail.Add(ids::kMailClosing);
   return written ? CopyToHeap(heap, mail.text()).release() : nullptr;
 }
 

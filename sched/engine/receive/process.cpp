@@ -55,7 +55,8 @@ bool NoteDelegation(AttendeeList& list, const char* name, const char* delegate_n
   if (!person || !delegate_name) return false;
   NoteAnswer(*person, kReplyDelegate);
   Attendee* delegate = list.Find(delegate_name, false);
-  if (!delegate) delegate = SCHEDADDATTENDEE(&list, delegate_name, nullptr, nullptr, kAddAsDelegate);
+  if (!delegate)
+    delegate = SCHEDADDATTENDEE(&list, delegate_name, nullptr, nullptr, kAddAsDelegate);
   if (!delegate) return false;
   delegate->address.state |= kStateDelegate;
   delegate->pending = kMsgNone;  // Whoever delegated has told them.

@@ -15,7 +15,7 @@ BOOL SCHEDSENDMAILTICKLER(SCHEDSESSION session, BRSDECOMPOSEDITEM item, uint16_t
   const auto text = sched::MailText(item, message_type, sender, "", response, second_response);
   const TextList recipient(session->user_name);
   const TextList aliases(FindFields<BRS_ATTACHMENT>(message));
-  return text && XPORTSENDMESSAGE(session->transport, sender, recipient.get(), subject,
-                                  text->c_str(), nullptr, 0, nullptr, record->attachments,
-                                  aliases.get());
+  return text &&
+         XPORTSENDMESSAGE(session->transport, sender, recipient.get(), subject, text->c_str(),
+                          nullptr, 0, nullptr, record->attachments, aliases.get());
 }

@@ -72,7 +72,8 @@ constexpr StringResource kPieces[] = {
 constexpr StringResource kSingles[] = {
     {kMeetingRepeats, "Repeats"},
     {kMailOpening, "This is a Brevon scheduling message.\r\n\r\n"},
-    {kMailClosing, "\r\nBrevon enters it in your calendar, or in your list of meeting notices.\r\n"},
+    {kMailClosing,
+     "\r\nBrevon enters it in your calendar, or in your list of meeting notices.\r\n"},
     {kMailOpening + kMailWithoutAgentText, "Brevon meeting notice\r\n\r\n"},
     {kMailClosing + kMailWithoutAgentText, "\r\nSent by Brevon.\r\n"},
 };
