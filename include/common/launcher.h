@@ -6,7 +6,8 @@
 
 /// Starts, without arguments, the program that `key` names in section "Vantor Applications" of
 /// VANTOR.INI, or else that of `default_command`.
-BRV_EXPORT BOOL VANTORLAUNCH(HWND owner, const char* key, const char* default_command, int16_t show);
+BRV_EXPORT BOOL VANTORLAUNCH(HWND owner, const char* key, const char* default_command,
+                             int16_t show);
 
 /// Starts a command of up to 127 characters.
 BRV_EXPORT BOOL CUSTOMLAUNCH(HWND owner, const char* command, int16_t show);

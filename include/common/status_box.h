@@ -10,7 +10,8 @@ inline constexpr uint16_t STATUS_HIDDEN = 0x4000;
 inline constexpr uint16_t STATUS_AUTOCLOSE = 0x8000;  ///< Closes when a value reaches the maximum.
 
 /// Opens a box and disables `parent`, which may be null. Returns null with the error recorded.
-BRV_EXPORT HWND STATUSBOX(HWND parent, const char* text, uint32_t minimum, uint32_t maximum, uint16_t flags);
+BRV_EXPORT HWND STATUSBOX(HWND parent, const char* text, uint32_t minimum, uint32_t maximum,
+                          uint16_t flags);
 
 /// Moves the gauge. Returns 0.
 BRV_EXPORT BOOL STATUSVALUE(HWND box, uint32_t value);

@@ -13,7 +13,15 @@ inline constexpr uint32_t QCS_CLOSEONCHOICE = 0x0001;
 inline constexpr uint32_t QCS_NOEDIT = 0x0002;  ///< The box shows the control's own window text.
 inline constexpr uint32_t QCS_NOSAVEBITS = 0x0004;  ///< Has no effect: a drop-down damages nothing.
 
-enum QWCOMBOKIND : uint8_t { QCK_TIMETRACKER = 1, QCK_QWLISTBOX, QCK_TIMESETTER, QCK_DATETRACKER, QCK_LISTBOX, QCK_NONE, QCK_VLISTBOX };
+enum QWCOMBOKIND : uint8_t {
+  QCK_TIMETRACKER = 1,
+  QCK_QWLISTBOX,
+  QCK_TIMESETTER,
+  QCK_DATETRACKER,
+  QCK_LISTBOX,
+  QCK_NONE,
+  QCK_VLISTBOX
+};
 
 enum QWCOMBOCLOSE : uint16_t {
   QCC_NORMAL,    ///< The parent is told, and the focus goes back to the box.
@@ -22,7 +30,8 @@ enum QWCOMBOCLOSE : uint16_t {
 };
 
 enum QWCOMBOMESSAGE : uint16_t {
-  /// wParam: a `QWCOMBOKIND`, with the id of the drop-down's notifications in the high byte; lParam:
+  /// wParam: a `QWCOMBOKIND`, with the id of the drop-down's notifications in the high byte;
+  /// lParam:
   /// the drop-down's style. Gives 1, or -1.
   QCM_SETDROPDOWN = WM_USER + 1,
   /// wParam: by how many scroll-bar widths the drop-down is narrower; lParam: 1 to align it left.
@@ -60,6 +69,8 @@ BRV_EXPORT LRESULT GADLBWNDPROC(HWND window, uint16_t message, WPARAM wparam, LP
 
 // The procedures that these controls put on their children and, while dropped, on their ancestors.
 BRV_EXPORT LRESULT GADCOMBOEDITSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
-BRV_EXPORT LRESULT GADCOMBODROPDOWNSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
-BRV_EXPORT LRESULT GADCOMBOPARENTSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
+BRV_EXPORT LRESULT GADCOMBODROPDOWNSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam,
+                                                LPARAM lparam);
+BRV_EXPORT LRESULT GADCOMBOPARENTSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam,
+                                              LPARAM lparam);
 BRV_EXPORT LRESULT GADLBLISTBOXSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

@@ -1,5 +1,5 @@
-// DialogTab: a strip of tabs that turns an area of a dialog into pages. The controls of the pages are
-// its siblings, and show through it.
+// DialogTab: a strip of tabs that turns an area of a dialog into pages. The controls of the pages
+// are its siblings, and show through it.
 #pragma once
 
 #include "platform/resource.h"
@@ -23,14 +23,19 @@ enum TABNOTIFICATION : uint16_t {
 
 /// A tab whose page is a dialog template. Its controls are created now, unless the dialog has one
 /// with the same id, which the pages then share.
-BRV_EXPORT BOOL TAB_ADDDIALOGTAB(HWND control, ResourceId label, int16_t id, HINSTANCE module, ResourceId dialog_template);
+BRV_EXPORT BOOL TAB_ADDDIALOGTAB(HWND control, ResourceId label, int16_t id, HINSTANCE module,
+                                 ResourceId dialog_template);
 /// A tab that shows the controls with these ids, a list that ends in 0, only while it is current.
-BRV_EXPORT BOOL TAB_ADDINCLUSIONTAB(HWND control, const char* label, int16_t id, const uint16_t* controls, uint16_t);
+BRV_EXPORT BOOL TAB_ADDINCLUSIONTAB(HWND control, const char* label, int16_t id,
+                                    const uint16_t* controls, uint16_t);
 /// A tab that hides them while it is current.
-BRV_EXPORT BOOL TAB_ADDEXCLUSIONTAB(HWND control, const char* label, int16_t id, const uint16_t* controls);
+BRV_EXPORT BOOL TAB_ADDEXCLUSIONTAB(HWND control, const char* label, int16_t id,
+                                    const uint16_t* controls);
 
 /// Gives tab `id` another label, id and template. On failure it stays as it was.
-BRV_EXPORT BOOL TAB_TRANSMOGRIFYDIALOGTAB(HWND control, ResourceId label, int16_t id, int16_t new_id, HINSTANCE module, ResourceId dialog_template);
+BRV_EXPORT BOOL TAB_TRANSMOGRIFYDIALOGTAB(HWND control, ResourceId label, int16_t id,
+                                          int16_t new_id, HINSTANCE module,
+                                          ResourceId dialog_template);
 
 /// Selects tab `id` or `kLastTab`; an unknown id selects none. The other two forms also repaint the
 /// whole dialog.
@@ -42,7 +47,8 @@ BRV_EXPORT void TAB_SETCURRENTTABEXEX(HWND control, int16_t id);
 BRV_EXPORT int16_t TAB_GETCURRENTTAB(HWND control);
 BRV_EXPORT int16_t TAB_GETTABFROMPOSITION(HWND control, uint16_t position);
 
-/// Tab `id` or `kLastTab`. A hidden tab keeps its place, and shows all the same while it is current.
+/// Tab `id` or `kLastTab`. A hidden tab keeps its place, and shows all the same while it is
+/// current.
 BRV_EXPORT void TAB_HIDETAB(HWND control, int16_t id);
 BRV_EXPORT void TAB_SHOWTAB(HWND control, int16_t id);
 

@@ -26,12 +26,15 @@ std::string DecimalPoint() {
   return *point ? point : ".";
 }
 
-std::string_view LeadingDigits(std::string_view text) { return text.substr(0, text.find_first_not_of("0123456789")); }
+std::string_view LeadingDigits(std::string_view text) {
+  return text.substr(0, text.find_first_not_of("0123456789"));
+}
 
 /// The value of the leading digits; `kTooLarge` for any that 32 bits cannot hold.
 uint64_t ValueOf(std::string_view text) {
   uint64_t value = 0;
-  for (const char digit : LeadingDigits(text)) value = std::min(value * 10 + (digit - '0'), kTooLarge);
+  for (const char digit : LeadingDigits(text))
+    value = std::min(value * 10 + (digit - '0'), kTooLarge);
   return value;
 }
 
@@ -50,7 +53,8 @@ uint64_t FixedPoint(std::string_view text, size_t decimals) {
 }
 
 bool Refuse(HWND owner, uint16_t string_id, Arg minimum, Arg maximum) {
-  _OSMESSAGE(owner, RESOURCEGETHANDLE(), SystemString(ids::kCaption).c_str(), string_id, MB_OK, minimum, maximum);
+  _OSMESSAGE(owner, RESOURCEGETHANDLE(), SystemString(ids::kCaption).c_str(), string_id, MB_OK,
+             minimum, maximum);
   return false;
 }
 
@@ -69,35 +73,43 @@ uint16_t UIGETCURRENTRADIOBUTTON(HWND dialog, uint16_t first, uint16_t last) {
 
 void SETDLGITEMREAL(HWND dialog, uint16_t id, uint16_t length, BOOL metric) {
   const uint32_t thousandths = uint32_t{length} * 1000 / kTenthMillimetresPerInch;
-  const std::string text = metric ? Format("%d%s%.2d", length / 100, DecimalPoint(), length % 100) : Format("%d%s%.3d", thousandths / 1000, DecimalPoint(), thousandths % 1000);
+  const std::string text =
+      metric ? Format("%d%s%.2d", length / 100, DecimalPoint(), length % 100)
+             : Format("%d%s%.3d", thousandths / 1000, DecimalPoint(), thousandths % 1000);
   SetDlgItemText(dialog, id, text.c_str());
 }
 
 uint16_t GETDLGITEMREAL(HWND dialog, uint16_t id, BOOL metric) {
   const std::string text(Trim(WindowText(GetDlgItem(dialog, id)).substr(0, kLongestLength)));
   // One thousandth more makes up for the two conversions both rounding down.
-  const uint64_t length = metric ? FixedPoint(text, 2) : (FixedPoint(text, 3) + 1) * 1000 / kThousandthInchesPerDecimetre;
+  const uint64_t length = metric ? FixedPoint(text, 2)
+                                 : (FixedPoint(text, 3) + 1) * 1000 / kThousandthInchesPerDecimetre;
   return std::min<uint64_t>(length, UINT16_MAX);
 }
 
 BOOL RANGEISUINTVALID(HWND owner, const char* text, uint32_t minimum, uint32_t maximum) {
-  return IsInRange(TextOrEmpty(text), minimum, maximum) || Refuse(owner, ids::kWholeNumberRange, minimum, maximum);
+  return IsInRange(TextOrEmpty(text), minimum, maximum) ||
+         Refuse(owner, ids::kWholeNumberRange, minimum, maximum);
 }
 
 BOOL RANGEISREALVALID(HWND owner, const char* text, uint32_t minimum, uint32_t maximum) {
   const std::string_view number = TextOrEmpty(text);
   const std::string_view whole = number.substr(0, number.find('.'));
   const std::string_view fraction = number.substr(std::min(whole.size() + 1, number.size()));
-  const bool fraction_fits = LeadingDigits(fraction) == fraction && (ValueOf(whole) < maximum || ValueOf(fraction) == 0);
-  return number.empty() || (IsInRange(whole, minimum, maximum) && fraction_fits) || Refuse(owner, ids::kNumberRange, minimum, maximum);
+  const bool fraction_fits =
+      LeadingDigits(fraction) == fraction && (ValueOf(whole) < maximum || ValueOf(fraction) == 0);
+  return number.empty() || (IsInRange(whole, minimum, maximum) && fraction_fits) ||
+         Refuse(owner, ids::kNumberRange, minimum, maximum);
 }
 
 BOOL RANGEISDATEVALID(HWND owner, const char* text) {
   OSDATETIME value;
-  return OSSTRINGTODATETIME(&value, text) || Refuse(owner, ids::kDateRange, "01/01/1880", "12/12/2100");
+  return OSSTRINGTODATETIME(&value, text) ||
+         Refuse(owner, ids::kDateRange, "01/01/1880", "12/12/2100");
 }
 
 BOOL RANGEISTIMEVALID(HWND owner, const char* text) {
   OSDATETIME value;
-  return OSSTRINGTODATETIMETIMEBIAS(&value, text) || Refuse(owner, ids::kTimeRange, "00:00:00", "23:59:59");
+  return OSSTRINGTODATETIMETIMEBIAS(&value, text) ||
+         Refuse(owner, ids::kTimeRange, "00:00:00", "23:59:59");
 }

@@ -55,7 +55,8 @@ class GrayButton {
       case WM_LBUTTONDOWN:
         return StartTracking();
       case WM_MOUSEMOVE:
-        if (IsTracked() && (wparam & MK_LBUTTON)) SetPressed(ClientRect(window_).Contains(MAKEPOINT(lparam)));
+        if (IsTracked() && (wparam & MK_LBUTTON))
+          SetPressed(ClientRect(window_).Contains(MAKEPOINT(lparam)));
         return 0;
       case WM_LBUTTONUP:
         return EndTracking() ? Click() : 0;
@@ -82,7 +83,8 @@ class GrayButton {
   }
 
   void SetPressed(bool pressed) {
-    if (std::exchange(tracking_.pressed, pressed) != pressed) InvalidateRect(window_, nullptr, false);
+    if (std::exchange(tracking_.pressed, pressed) != pressed)
+      InvalidateRect(window_, nullptr, false);
   }
 
   LRESULT StartTracking() {
@@ -118,7 +120,8 @@ class GrayButton {
   void UncheckNeighbours(int step) const {
     for (uint16_t id = GetDlgCtrlID(window_) + step;; id += step) {
       const HWND other = GetDlgItem(GetParent(window_), id);
-      if (!HasClass(other, "Button") || (WindowStyle(other) & BS_TYPEMASK) != BS_AUTORADIOBUTTON) return;
+      if (!HasClass(other, "Button") || (WindowStyle(other) & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+        return;
       SendMessage(other, BM_SETCHECK, false);
     }
   }
@@ -135,28 +138,33 @@ class GrayButton {
     RECT label{kGroupTextIndent, 0, box.right, box.bottom};
     box.top += GetTextExtent(dc, " ").cy / 3;
     UITROUGHRECT(dc, &box);
-    if (const std::string text = WindowText(window_); !text.empty()) DRAWTEXT(dc, (' ' + text + ' ').c_str(), -1, &label, DT_SINGLELINE);
+    if (const std::string text = WindowText(window_); !text.empty())
+      DRAWTEXT(dc, (' ' + text + ' ').c_str(), -1, &label, DT_SINGLELINE);
     return 0;
   }
 
   bool Paint(HDC dc) const {
-    const MemoryDC glyphs(dc, UniqueBitmap(RESOURCELOADBITMAP(RESOURCEGETHANDLE(), LookHasBeenOn() ? ids::kDeepCheckGlyphs : ids::kFlatCheckGlyphs)));
+    const MemoryDC glyphs(dc, UniqueBitmap(RESOURCELOADBITMAP(
+                                  RESOURCEGETHANDLE(), LookHasBeenOn() ? ids::kDeepCheckGlyphs
+                                                                       : ids::kFlatCheckGlyphs)));
     if (!glyphs) return Fail(RV_GDIError);
     const SIZE glyph{glyphs.size().cx / kGlyphGrid.cx, glyphs.size().cy / kGlyphGrid.cy};
     const bool text_first = WindowStyle(window_) & BS_LEFTTEXT;
     const int column = 2 * State() + (IsTracked() && tracking_.pressed);
     RECT label = ClientRect(window_);
     FillSolid(dc, label, UIGETDLGCOLOR());
-    BitBlt(dc, text_first ? label.right - glyph.cx : 0, Centered(label, glyph).y, glyph.cx, glyph.cy, glyphs.get(), column * glyph.cx, IsRadio() * glyph.cy, SRCCOPY);
+    BitBlt(dc, text_first ? label.right - glyph.cx : 0, Centered(label, glyph).y, glyph.cx,
+           glyph.cy, glyphs.get(), column * glyph.cx, IsRadio() * glyph.cy, SRCCOPY);
 
-    text_first ? label.right -= glyph.cx * 3 / 2 : label.left += glyph.cx * 3 / 2;
+    text_first ? label.right -= glyph.cx* 3 / 2 : label.left += glyph.cx * 3 / 2;
     if (const auto shown = StateOf<ShownBitmap>(window_)) {
       const int width = BitmapSize(shown->bitmap).cx;
       text_first ? label.left = label.right - width : label.right = label.left + width;
       return UIMASKBLTNOFLICKERTLC(dc, &label, shown->bitmap);
     }
     PrepareText(dc);
-    DRAWTEXT(dc, WindowText(window_).c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER | (text_first ? DT_RIGHT : DT_LEFT));
+    DRAWTEXT(dc, WindowText(window_).c_str(), -1, &label,
+             DT_SINGLELINE | DT_VCENTER | (text_first ? DT_RIGHT : DT_LEFT));
     return true;
   }
 
@@ -187,6 +195,7 @@ BOOL UIBITMAPCHECKBOX(HWND button, HBITMAP bitmap) {
   AttachState<ShownBitmap>(button, bitmap);
   Dress(button, UIBUTTONSUBCLASSPROC);
   // The text is never drawn, but it gives the focus mark the bitmap's width.
-  SetWindowText(button, std::string(width / std::max(GetTextExtent(dc.get(), "i").cx, 1) + 1, 'i').c_str());
+  SetWindowText(button,
+                std::string(width / std::max(GetTextExtent(dc.get(), "i").cx, 1) + 1, 'i').c_str());
   return true;
 }

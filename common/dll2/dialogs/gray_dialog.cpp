@@ -40,7 +40,8 @@ void OnCreation(HWND window, const CREATESTRUCT* creation) {
 }
 
 void PaintFrame(HWND dialog) {
-  const bool has_modal_frame = (WindowStyle(dialog) & WS_DLGFRAME) && (GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  const bool has_modal_frame = (WindowStyle(dialog) & WS_DLGFRAME) &&
+                               (GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
   if (!has_modal_frame || !IsWindowVisible(dialog)) return;
   const WindowDC context(dialog, WindowDC::kWholeWindow);
   const HDC dc = context.get();
@@ -52,11 +53,13 @@ void PaintFrame(HWND dialog) {
     const RECT ring = bevel.Inflated(-depth, -depth);
     FrameRect(dc, &ring, GetStockObject(LTGRAY_BRUSH));
   }
-  if (const RECT caption = CaptionRect(dialog); !caption.Empty()) DRAW3DFRAME(dc, &caption, kGray, kWhite, kFrameAll);
+  if (const RECT caption = CaptionRect(dialog); !caption.Empty())
+    DRAW3DFRAME(dc, &caption, kGray, kWhite, kFrameAll);
 }
 
 bool WantsGray(HWND control, uint16_t kind) {
-  const bool is_dropped_list = kind == CTLCOLOR_LISTBOX && HasClass(control, "ComboLBox") && !GetParent(control);
+  const bool is_dropped_list =
+      kind == CTLCOLOR_LISTBOX && HasClass(control, "ComboLBox") && !GetParent(control);
   return is_dropped_list || kind == CTLCOLOR_STATIC || kind == CTLCOLOR_BTN;
 }
 
@@ -65,8 +68,11 @@ void Center(HWND dialog) {
   const RECT screen = WindowRect(GetDesktopWindow());
   const HWND owner = TopLevelWindow(GetWindow(dialog, GW_OWNER));
   const SIZE size = WindowRect(dialog).Size();
-  const POINT corner = Centered(owner ? ClientRect(owner).Moved(MapPoint(owner, nullptr, {})) : screen, size);
-  SetWindowPos(dialog, nullptr, std::max(std::min(corner.x, screen.right - size.cx), 0), std::max(std::min(corner.y, screen.bottom - size.cy), 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const POINT corner =
+      Centered(owner ? ClientRect(owner).Moved(MapPoint(owner, nullptr, {})) : screen, size);
+  SetWindowPos(dialog, nullptr, std::max(std::min(corner.x, screen.right - size.cx), 0),
+               std::max(std::min(corner.y, screen.bottom - size.cy), 0), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
 }
 
 LRESULT OnInitDialog(HWND dialog, WPARAM wparam, LPARAM lparam) {
@@ -80,12 +86,14 @@ LRESULT OnInitDialog(HWND dialog, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void Dress(HWND window, WNDPROC procedure) {
-  if (IsWindow(window) && !StateOf<Dressed>(window)) AttachState<Dressed>(window, SubclassWindow(window, procedure));
+  if (IsWindow(window) && !StateOf<Dressed>(window))
+    AttachState<Dressed>(window, SubclassWindow(window, procedure));
 }
 
 LRESULT CallUndressed(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const auto dressed = StateOf<Dressed>(window);
-  return CallWindowProc(dressed ? dressed->previous : DefWindowProc, window, message, wparam, lparam);
+  return CallWindowProc(dressed ? dressed->previous : DefWindowProc, window, message, wparam,
+                        lparam);
 }
 
 bool LookHasBeenOn() { return LibraryData<Look>().has_been_on; }

@@ -30,7 +30,9 @@ RECT FramedRect(HWND control) {
 }
 
 void DrawSunkenFrame(HWND control, Field field) {
-  if (!IsWindowVisible(control) || (field == Field::kQwCombo && SendMessage(control, QCM_ISDROPPED))) return;
+  if (!IsWindowVisible(control) ||
+      (field == Field::kQwCombo && SendMessage(control, QCM_ISDROPPED)))
+    return;
   const WindowDC context(Backdrop(control));
   const HDC dc = context.get();
   const RECT rect = FramedRect(control);
@@ -38,23 +40,30 @@ void DrawSunkenFrame(HWND control, Field field) {
   const int bar = GetSystemMetrics(SM_CXVSCROLL);
 
   // A scroll bar keeps its own outline, and gets a line where it meets the field.
-  const uint16_t edges = kFrameAll & ~(style & WS_HSCROLL ? kFrameBottom : 0) & ~(style & WS_VSCROLL ? kFrameRight : 0);
+  const uint16_t edges = kFrameAll & ~(style & WS_HSCROLL ? kFrameBottom : 0) &
+                         ~(style & WS_VSCROLL ? kFrameRight : 0);
   DRAW3DFRAME(dc, &rect, kBlack, kLightGray, edges);
   const RECT outside = rect.Inflated(1, 1);
   DRAW3DFRAME(dc, &outside, kGray, kWhite, kFrameAll);
 
-  const bool has_button = field == Field::kQwCombo ? HWND(SendMessage(control, QCM_GETDROPDOWN)) != HWND_BROADCAST : field != Field::kPlain;
-  if (has_button || (style & WS_VSCROLL)) FillSolid(dc, {rect.right - bar, rect.top, rect.right - bar + 1, rect.bottom}, kBlack);
-  if (style & WS_HSCROLL) FillSolid(dc, {rect.left, rect.bottom - bar, rect.right, rect.bottom - bar + 1}, kBlack);
+  const bool has_button = field == Field::kQwCombo
+                              ? HWND(SendMessage(control, QCM_GETDROPDOWN)) != HWND_BROADCAST
+                              : field != Field::kPlain;
+  if (has_button || (style & WS_VSCROLL))
+    FillSolid(dc, {rect.right - bar, rect.top, rect.right - bar + 1, rect.bottom}, kBlack);
+  if (style & WS_HSCROLL)
+    FillSolid(dc, {rect.left, rect.bottom - bar, rect.right, rect.bottom - bar + 1}, kBlack);
 }
 
-/// The ring around a control belongs to its parent, which must paint it anew when the control moves.
+/// The ring around a control belongs to its parent, which must paint it anew when the control
+/// moves.
 void InvalidateRing(HWND control, const WINDOWPOS& change) {
   const bool stays = (change.flags & SWP_NOMOVE) && (change.flags & SWP_NOSIZE);
   if (stays && !(change.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
   const HWND backdrop = Backdrop(control);
   RECT ring = FramedRect(control).Inflated(1, 1);
-  const bool grows_down = (change.flags & SWP_NOMOVE) && !stays && change.cx == ring.Width() - 2 && change.cy > ring.Height() - 2;
+  const bool grows_down = (change.flags & SWP_NOMOVE) && !stays && change.cx == ring.Width() - 2 &&
+                          change.cy > ring.Height() - 2;
   if (grows_down) ring.top = ring.bottom - 1;
   if (backdrop) InvalidateRect(backdrop, &ring, true);
 }
@@ -63,7 +72,8 @@ template <Field kField>
 LRESULT FramedProc(HWND control, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const LRESULT result = CallUndressed(control, message, wparam, lparam);
   if (message == WM_WINDOWPOSCHANGING) InvalidateRing(control, *FromParam<WINDOWPOS>(lparam));
-  if ((message == WM_PAINT || message == WM_NCPAINT) && Backdrop(control)) DrawSunkenFrame(control, kField);
+  if ((message == WM_PAINT || message == WM_NCPAINT) && Backdrop(control))
+    DrawSunkenFrame(control, kField);
   return result;
 }
 
@@ -75,7 +85,8 @@ void PaintStaticText(HWND control, HDC dc, uint32_t type) {
   // The three wrapping types have the numbers of their alignments.
   const uint16_t layout = type <= SS_RIGHT ? type | DT_WORDBREAK | DT_EXPANDTABS : DT_LEFT;
   SetBkMode(dc, TRANSPARENT);
-  DRAWTEXT(dc, WindowText(control).c_str(), -1, &client, layout | (WindowStyle(control) & SS_NOPREFIX ? DT_NOPREFIX : 0));
+  DRAWTEXT(dc, WindowText(control).c_str(), -1, &client,
+           layout | (WindowStyle(control) & SS_NOPREFIX ? DT_NOPREFIX : 0));
 }
 
 void PaintStatic(HWND control, HDC dc) {

@@ -15,11 +15,13 @@ constexpr uint32_t kLastLook = 55;
 
 class StatusBox final : public DialogFrame, public std::enable_shared_from_this<StatusBox> {
  public:
-  StatusBox(const char* text, std::optional<uint32_t> closing_value) : DialogFrame(false), text_(text), closing_value_(closing_value) {}
+  StatusBox(const char* text, std::optional<uint32_t> closing_value)
+      : DialogFrame(false), text_(text), closing_value_(closing_value) {}
 
   /// The window that is created owns this object from then on.
   HWND Open(const char* name, HWND parent) {
-    return CreateDialogParam(RESOURCEGETHANDLE(), name, parent, Procedure, ToParam<DialogFrame>(this));
+    return CreateDialogParam(RESOURCEGETHANDLE(), name, parent, Procedure,
+                             ToParam<DialogFrame>(this));
   }
 
   bool canceled() const { return canceled_; }
@@ -32,7 +34,9 @@ class StatusBox final : public DialogFrame, public std::enable_shared_from_this<
     return true;
   }
 
-  void OnCommand(uint16_t id, uint16_t) override { canceled_ = canceled_ || id == IDOK || id == IDCANCEL; }
+  void OnCommand(uint16_t id, uint16_t) override {
+    canceled_ = canceled_ || id == IDOK || id == IDCANCEL;
+  }
 
   std::optional<LRESULT> OnMessage(uint16_t message, WPARAM wparam, LPARAM lparam) override {
     if (message != WM_ENTERIDLE) return std::nullopt;
@@ -57,8 +61,11 @@ using namespace brevon::common;
 
 HWND STATUSBOX(HWND parent, const char* text, uint32_t minimum, uint32_t maximum, uint16_t flags) {
   if (LOBYTE(flags) > STATUS_CANCEL) return FailWithNull(RV_Failure);
-  const HWND box = std::make_shared<StatusBox>(text, flags & STATUS_AUTOCLOSE ? std::optional(maximum) : std::nullopt)
-                       ->Open(LOBYTE(flags) == STATUS_CANCEL ? ids::kCancelStatusDialog : ids::kSimpleStatusDialog, parent);
+  const HWND box = std::make_shared<StatusBox>(
+                       text, flags & STATUS_AUTOCLOSE ? std::optional(maximum) : std::nullopt)
+                       ->Open(LOBYTE(flags) == STATUS_CANCEL ? ids::kCancelStatusDialog
+                                                             : ids::kSimpleStatusDialog,
+                              parent);
   if (!box) return FailWithNull(RV_UserError);
 
   GASGAUGERANGE range{minimum, maximum, 0};

@@ -13,10 +13,14 @@ namespace {
 
 constexpr size_t kCommandSize = 128;
 
-bool IsNotFound(uint16_t result) { return result == kShellFileNotFound || result == kShellPathNotFound; }
+bool IsNotFound(uint16_t result) {
+  return result == kShellFileNotFound || result == kShellPathNotFound;
+}
 
 uint16_t Start(HWND owner, const std::string& command, int16_t show) {
-  return command.size() < kCommandSize ? ShellExecute(owner, nullptr, command.c_str(), nullptr, nullptr, show) : kShellBadFormat;
+  return command.size() < kCommandSize
+             ? ShellExecute(owner, nullptr, command.c_str(), nullptr, nullptr, show)
+             : kShellBadFormat;
 }
 
 bool ShowFailure(HWND owner, const std::string& command, uint16_t result) {
@@ -33,9 +37,17 @@ bool AskForProgram(HWND owner, std::string& program) {
   std::ranges::replace(filter, char{filter.back()}, '\0');
 
   char file[kCommandSize] = "";
-  OPENFILENAME request{.hwndOwner = owner, .lpstrFilter = filter.c_str(), .nFilterIndex = 1, .lpstrFile = file, .nMaxFile = sizeof file, .lpstrTitle = title.c_str(),
-                       .Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST};
-  if (!GetOpenFileName(&request)) return CommDlgExtendedError() != 0 && Fail(RV_CommDlgError, GetOpenFileName, CommDlgExtendedError());
+  OPENFILENAME request{
+      .hwndOwner = owner,
+      .lpstrFilter = filter.c_str(),
+      .nFilterIndex = 1,
+      .lpstrFile = file,
+      .nMaxFile = sizeof file,
+      .lpstrTitle = title.c_str(),
+      .Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST};
+  if (!GetOpenFileName(&request))
+    return CommDlgExtendedError() != 0 &&
+           Fail(RV_CommDlgError, GetOpenFileName, CommDlgExtendedError());
   program = file;
   return true;
 }
@@ -53,7 +65,8 @@ BOOL VANTORLAUNCH(HWND owner, const char* key, const char* default_command, int1
   for (std::string program(command.substr(0, command.find(' ')));;) {
     const uint16_t result = Start(owner, program, show);
     if (result >= kShellStarted) return true;
-    if (!IsNotFound(result) || !AskForProgram(owner, program)) return ShowFailure(owner, program, result);
+    if (!IsNotFound(result) || !AskForProgram(owner, program))
+      return ShowFailure(owner, program, result);
   }
 }
 

@@ -17,8 +17,8 @@ constexpr size_t kLongestList = 1024;
 struct Kind {
   const char* class_name;
   uint32_t style;
-  uint16_t chosen;      ///< The notification that sets the text and may close the drop-down.
-  uint16_t browsed;     ///< One that only sets the text, or 0.
+  uint16_t chosen;   ///< The notification that sets the text and may close the drop-down.
+  uint16_t browsed;  ///< One that only sets the text, or 0.
   uint16_t focus_lost;
 };
 
@@ -36,7 +36,9 @@ constexpr Kind kKinds[] = {
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
-const GadgetClass kClass({.name = kComboClass, .style = CS_GLOBALCLASS, .procedure = GADCOMBOWNDPROC});
+const GadgetClass kClass({.name = kComboClass,
+                          .style = CS_GLOBALCLASS,
+                          .procedure = GADCOMBOWNDPROC});
 
 }  // namespace
 
@@ -128,7 +130,8 @@ LRESULT Combo::HandlePrivate(uint16_t message, WPARAM wparam, LPARAM lparam) {
       UpdateWindow(edit_);
       return 0;
     case QCM_SETDROPHEIGHT:
-      LayOut(box_.Height() + std::min<int>(wparam, (GetSystemMetrics(SM_CYSCREEN) - box_.Height()) / 2));
+      LayOut(box_.Height() +
+             std::min<int>(wparam, (GetSystemMetrics(SM_CYSCREEN) - box_.Height()) / 2));
       return 0;
     case QCM_LAYOUT:
       LayOut(box_.Height() + drop_down_height_);
@@ -143,7 +146,8 @@ LRESULT Combo::HandlePrivate(uint16_t message, WPARAM wparam, LPARAM lparam) {
 bool Combo::Create() {
   drop_down_height_ = Client().Height();
   if (!HasStyle(QCS_NOEDIT)) {
-    edit_ = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window_, HMENU(kEditId));
+    edit_ = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window_,
+                         HMENU(kEditId));
     if (!edit_) return Fail(RV_UserError);
     SendMessage(edit_, EM_LIMITTEXT, kEditLimit);
     edit_procedure_ = SubclassWindow(edit_, GADCOMBOEDITSUBPROC);
@@ -158,7 +162,9 @@ LRESULT Combo::ReplaceDropDown(uint8_t kind, uint8_t notification_id, uint32_t s
   notification_id_ = notification_id;
   kind_ = kind < std::size(kKinds) ? kind : 0;
   if (const char* class_name = kKinds[kind_].class_name) {
-    drop_down_ = CreateWindow(class_name, "", style | kKinds[kind_].style | WS_CHILD | WS_BORDER, 0, box_.bottom, box_.Width(), drop_down_height_, window_, HMENU(kDropDownId));
+    drop_down_ =
+        CreateWindow(class_name, "", style | kKinds[kind_].style | WS_CHILD | WS_BORDER, 0,
+                     box_.bottom, box_.Width(), drop_down_height_, window_, HMENU(kDropDownId));
     TakeText();
     SendMessage(drop_down_, WM_SETFONT, font_.value, true);
   }
@@ -175,7 +181,8 @@ void Combo::SetFont(HFONT font, bool redraw) {
   SendMessage(drop_down_, WM_SETFONT, font.value, redraw);
   const WindowDC dc(window_);
   const Selection selection(dc.get(), font);
-  const int natural = 2 * GetSystemMetrics(SM_CYBORDER) + GetTextExtent(dc.get(), " ").cy + kBoxPadding;
+  const int natural =
+      2 * GetSystemMetrics(SM_CYBORDER) + GetTextExtent(dc.get(), " ").cy + kBoxPadding;
   box_ = {0, 0, Client().Width(), box_height_override_ ? box_height_override_ : natural};
   ShrinkToBox();
   LayOut(box_.Height() + drop_down_height_);
@@ -186,7 +193,8 @@ void Combo::ShrinkToBox() {
   const ScopedValue guard(sizing_, true);
   const SIZE outer = WindowRect(window_).Size();
   box_ = {0, 0, Client().Width(), box_.Height()};
-  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy - Client().Height() + box_.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy - Client().Height() + box_.Height(),
+               SWP_NOMOVE | SWP_NOZORDER);
 }
 
 /// The drop-down is asked for its share of the height, and may choose less.
@@ -196,7 +204,8 @@ void Combo::LayOut(int total_height) {
   if (drop_down_) {
     constexpr uint16_t kOnlySize = SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW;
     SetWindowPos(drop_down_, nullptr, 0, 0, 0, 0, kOnlySize);
-    SetWindowPos(drop_down_, nullptr, 0, 0, box_.Width() - inset_ * ButtonWidth(), drop_down_height_, kOnlySize);
+    SetWindowPos(drop_down_, nullptr, 0, 0, box_.Width() - inset_ * ButtonWidth(),
+                 drop_down_height_, kOnlySize);
     drop_down_height_ = WindowRect(drop_down_).Height();
   }
   PlaceChildren(false);
@@ -205,11 +214,15 @@ void Combo::LayOut(int total_height) {
 /// The drop-down shares a line with the box.
 void Combo::PlaceChildren(bool upward) {
   box_ = RECT::At({0, upward ? drop_down_height_ - 1 : 0}, box_.Size());
-  MoveWindow(edit_, kEditInset, box_.top + kEditInset, ButtonRect().left - 2 * kEditInset, box_.Height() - kEditInset - 1, true);
-  SetWindowPos(drop_down_, nullptr, left_aligned_ ? 0 : inset_ * ButtonWidth(), upward ? 0 : box_.bottom - 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  MoveWindow(edit_, kEditInset, box_.top + kEditInset, ButtonRect().left - 2 * kEditInset,
+             box_.Height() - kEditInset - 1, true);
+  SetWindowPos(drop_down_, nullptr, left_aligned_ ? 0 : inset_ * ButtonWidth(),
+               upward ? 0 : box_.bottom - 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-RECT Combo::ButtonRect() const { return {box_.right - (drop_down_ ? ButtonWidth() : 0), box_.top, box_.right, box_.bottom}; }
+RECT Combo::ButtonRect() const {
+  return {box_.right - (drop_down_ ? ButtonWidth() : 0), box_.top, box_.right, box_.bottom};
+}
 
 // ---- Painting and the button ----
 
@@ -221,7 +234,8 @@ void Combo::Paint(HDC dc) const {
   if (edit_) return;
   SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  RECT field = drop_down_ ? RECT{kEditInset, box_.top, ButtonRect().left - kEditInset, box_.bottom} : box_;
+  RECT field =
+      drop_down_ ? RECT{kEditInset, box_.top, ButtonRect().left - kEditInset, box_.bottom} : box_;
   DRAWTEXT(dc, WindowText(window_).c_str(), -1, &field, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -235,7 +249,8 @@ void Combo::PaintButton(HDC dc) const {
     FillSolid(dc, RECT::At(inner.Origin(), {1, inner.Height() - 1}), kWhite);
   }
   const int shadow = pressed_ ? 0 : 2;
-  FillSolid(dc, {inner.left + 1, inner.top + 1, inner.right - shadow, inner.bottom - shadow}, kLightGray);
+  FillSolid(dc, {inner.left + 1, inner.top + 1, inner.right - shadow, inner.bottom - shadow},
+            kLightGray);
 
   const ScopedColors colors(dc, IsWindowEnabled(window_) ? kBlack : kGray, kLightGray);
   const RECT arrow = button.Moved({pressed_, pressed_});
@@ -265,11 +280,13 @@ void Combo::OnMouse(uint16_t message, POINT point) {
 // ---- The children ----
 
 void Combo::Tell(uint16_t code, HWND sender) const {
-  SendMessage(Owner(), WM_COMMAND, GetWindowWord(window_, GWW_ID), MAKELONG(sender ? sender : window_, code));
+  SendMessage(Owner(), WM_COMMAND, GetWindowWord(window_, GWW_ID),
+              MAKELONG(sender ? sender : window_, code));
 }
 
 LRESULT Combo::HandleEdit(uint16_t message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_KEYDOWN && (wparam == VK_DOWN || wparam == VK_UP || wparam == VK_PRIOR || wparam == VK_NEXT)) {
+  if (message == WM_KEYDOWN &&
+      (wparam == VK_DOWN || wparam == VK_UP || wparam == VK_PRIOR || wparam == VK_NEXT)) {
     SendMessage(drop_down_, message, wparam, lparam);
     return drop_down_ ? SendMessage(window_, QCM_UPDATETEXT) : 0;
   }
@@ -286,7 +303,8 @@ void Combo::OnEditCommand(uint16_t code) {
   if (code == EN_KILLFOCUS) {
     if (GetFocus() != window_ && !IsChild(window_, GetFocus())) Close(QCC_SILENT);
     const std::string text = WindowText(edit_);
-    if (!taking_text_ && (kind_ == QCK_TIMETRACKER || !text.empty())) SetWindowText(drop_down_, text.c_str());
+    if (!taking_text_ && (kind_ == QCK_TIMETRACKER || !text.empty()))
+      SetWindowText(drop_down_, text.c_str());
   }
   Tell(code);
 }
@@ -295,7 +313,8 @@ void Combo::OnDropDownCommand(uint16_t code) {
   const Kind& kind = kKinds[kind_];
   if (code == kind.chosen || (kind.browsed && code == kind.browsed)) {
     TakeText();
-    const bool by_choice = code == kind.chosen && (kind_ != QCK_LISTBOX || std::exchange(list_clicked_, false));
+    const bool by_choice =
+        code == kind.chosen && (kind_ != QCK_LISTBOX || std::exchange(list_clicked_, false));
     if (by_choice && HasStyle(QCS_CLOSEONCHOICE)) Close(QCC_NORMAL);
     if (kind_ == QCK_DATETRACKER) code = kind.chosen;
   } else if (code == kind.focus_lost && GetFocus() != window_ && !IsChild(window_, GetFocus())) {
@@ -310,7 +329,9 @@ void Combo::OnDropDownCommand(uint16_t code) {
 void Combo::TakeText() {
   if (!drop_down_) return;
   const ScopedValue guard(taking_text_, true);
-  const std::string text = kind_ == QCK_LISTBOX ? ListItemText(drop_down_, SendMessage(drop_down_, LB_GETCURSEL)) : WindowText(drop_down_);
+  const std::string text = kind_ == QCK_LISTBOX
+                               ? ListItemText(drop_down_, SendMessage(drop_down_, LB_GETCURSEL))
+                               : WindowText(drop_down_);
   SetWindowText(edit_, text.c_str());
 }
 
@@ -331,7 +352,9 @@ LRESULT Combo::GetText(std::span<char> buffer) const {
 LRESULT Combo::SetText(const char* text) const {
   size_t taken = 0;
   std::vector<std::string> items;
-  for (const char* item = text; kind_ == QCK_QWLISTBOX && *item && taken + std::strlen(item) < kLongestList; item = text + taken) {
+  for (const char* item = text;
+       kind_ == QCK_QWLISTBOX && *item && taken + std::strlen(item) < kLongestList;
+       item = text + taken) {
     taken += items.emplace_back(item).size() + 1;
   }
   const std::string shown = kind_ == QCK_QWLISTBOX ? JoinItems(items) : text;
@@ -351,5 +374,6 @@ LRESULT GADCOMBOWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lpa
 
 LRESULT GADCOMBOEDITSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const auto combo = StateOf<Combo>(GetParent(window));
-  return combo ? combo->HandleEdit(message, wparam, lparam) : DefWindowProc(window, message, wparam, lparam);
+  return combo ? combo->HandleEdit(message, wparam, lparam)
+               : DefWindowProc(window, message, wparam, lparam);
 }

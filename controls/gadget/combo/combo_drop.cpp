@@ -28,7 +28,8 @@ void Unwatch(HWND ancestor) {
 void WatchAncestors(HWND combo, HWND parent) {
   Unwatch(parent);
   for (HWND ancestor = parent; ancestor; ancestor = GetParent(ancestor)) {
-    AttachState<Watch>(ancestor, SubclassWindow(ancestor, GADCOMBOPARENTSUBCLASSPROC), combo, parent);
+    AttachState<Watch>(ancestor, SubclassWindow(ancestor, GADCOMBOPARENTSUBCLASSPROC), combo,
+                       parent);
   }
 }
 
@@ -36,19 +37,24 @@ void WatchAncestors(HWND combo, HWND parent) {
 void LowerBackdrops(HWND control) {
   std::vector<HWND> backdrops;
   for (const uint16_t direction : {GW_HWNDNEXT, GW_HWNDPREV}) {
-    for (HWND each = GetWindow(control, direction); each && backdrops.size() < kMaxBackdrops; each = GetWindow(each, direction)) {
-      const bool is_group_box = HasClass(each, "Button") && (WindowStyle(each) & BS_TYPEMASK) == BS_GROUPBOX;
+    for (HWND each = GetWindow(control, direction); each && backdrops.size() < kMaxBackdrops;
+         each = GetWindow(each, direction)) {
+      const bool is_group_box =
+          HasClass(each, "Button") && (WindowStyle(each) & BS_TYPEMASK) == BS_GROUPBOX;
       if (is_group_box || HasClass(each, kDialogTabClass)) backdrops.push_back(each);
     }
   }
-  for (auto each = backdrops.rbegin(); each != backdrops.rend(); ++each) SetWindowPos(*each, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  for (auto each = backdrops.rbegin(); each != backdrops.rend(); ++each)
+    SetWindowPos(*each, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
 }
 
 /// Gives the window a client area at that place in its parent, keeping its frame.
 void PlaceClient(HWND window, const RECT& client) {
   const RECT frame = WindowRectIn(window, window);
   const RECT old = ClientRect(window);
-  MoveWindow(window, {client.left + frame.left, client.top + frame.top, client.right + frame.right - old.right, client.bottom + frame.bottom - old.bottom});
+  MoveWindow(window,
+             {client.left + frame.left, client.top + frame.top,
+              client.right + frame.right - old.right, client.bottom + frame.bottom - old.bottom});
 }
 
 }  // namespace
@@ -83,7 +89,9 @@ void Combo::MoveToDesktop() {
   const int height = box_.Height() + drop_down_height_;
   PlaceChildren(box_corner.y + height >= GetSystemMetrics(SM_CYSCREEN));
   SetParent(window_, nullptr);
-  PlaceClient(window_, RECT::At(box_corner - box_.Origin(), {std::max(box_.right, WindowRectIn(drop_down_, window_).right), height - 1}));
+  PlaceClient(window_, RECT::At(box_corner - box_.Origin(),
+                                {std::max(box_.right, WindowRectIn(drop_down_, window_).right),
+                                 height - 1}));
 }
 
 void Combo::MoveHome() {
@@ -115,10 +123,12 @@ LRESULT Combo::HandleDropDown(uint16_t message, WPARAM wparam, LPARAM lparam) {
   const LRESULT result = CallWindowProc(drop_down_procedure_, drop_down_, message, wparam, lparam);
 
   const bool moves_on = message == WM_KEYDOWN && (wparam == VK_TAB || wparam == VK_RETURN);
-  const bool accepts = (message == WM_KEYDOWN && wparam == VK_RETURN) || (message == WM_SYSKEYUP && wparam == VK_UP);
+  const bool accepts =
+      (message == WM_KEYDOWN && wparam == VK_RETURN) || (message == WM_SYSKEYUP && wparam == VK_UP);
   if (accepts && kind_ == QCK_LISTBOX) PostMessage(window_, WM_COMMAND, kDropDownId, list_choice);
   if (accepts || moves_on || (message == WM_KEYDOWN && wparam == VK_ESCAPE)) PostClose();
-  if (moves_on) PostMessage(window_, message, wparam, lparam);  // For the dialog, once it has us back.
+  if (moves_on)
+    PostMessage(window_, message, wparam, lparam);  // For the dialog, once it has us back.
   return result;
 }
 
@@ -129,14 +139,17 @@ using namespace brevon::gadget;
 
 LRESULT GADCOMBODROPDOWNSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const auto combo = StateOf<Combo>(GetParent(window));
-  return combo ? combo->HandleDropDown(message, wparam, lparam) : DefWindowProc(window, message, wparam, lparam);
+  return combo ? combo->HandleDropDown(message, wparam, lparam)
+               : DefWindowProc(window, message, wparam, lparam);
 }
 
 LRESULT GADCOMBOPARENTSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const auto watch = StateOf<Watch>(window);
   if (!watch) return Fail(RV_Failure);
-  constexpr uint16_t kClosing[] = {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCLBUTTONDOWN, WM_INITMENU, WM_LBUTTONDOWN};
-  const bool closes = std::ranges::count(kClosing, message) || (message == WM_PARENTNOTIFY && wparam == WM_LBUTTONDOWN);
+  constexpr uint16_t kClosing[] = {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCLBUTTONDOWN, WM_INITMENU,
+                                   WM_LBUTTONDOWN};
+  const bool closes = std::ranges::count(kClosing, message) ||
+                      (message == WM_PARENTNOTIFY && wparam == WM_LBUTTONDOWN);
   if (closes) {
     SendMessage(watch->combo, QCM_SHOWDROPDOWN, false, QCC_ANCESTOR);
     Unwatch(watch->first_ancestor);

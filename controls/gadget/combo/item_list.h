@@ -23,11 +23,13 @@ inline std::vector<std::string> SplitItems(std::string_view text) {
 
 inline std::string JoinItems(const std::vector<std::string>& items) {
   std::string text;
-  for (const std::string& item : items) text.append(text.empty() ? 0 : 1, static_cast<char>(OSGETSEPARATOR())).append(item);
+  for (const std::string& item : items)
+    text.append(text.empty() ? 0 : 1, static_cast<char>(OSGETSEPARATOR())).append(item);
   return text;
 }
 
-/// Passes WM_DRAWITEM or WM_MEASUREITEM of an inner list on to `owner`, as coming from control `id`.
+/// Passes WM_DRAWITEM or WM_MEASUREITEM of an inner list on to `owner`, as coming from control
+/// `id`.
 inline LRESULT ForwardOwnerDraw(HWND owner, uint16_t id, uint16_t message, LPARAM lparam) {
   const auto forward = [&](auto& item) {
     const uint16_t own_id = std::exchange(item.CtlID, id);
@@ -35,7 +37,8 @@ inline LRESULT ForwardOwnerDraw(HWND owner, uint16_t id, uint16_t message, LPARA
     item.CtlID = own_id;
     return result;
   };
-  return message == WM_DRAWITEM ? forward(*FromParam<DRAWITEMSTRUCT>(lparam)) : forward(*FromParam<MEASUREITEMSTRUCT>(lparam));
+  return message == WM_DRAWITEM ? forward(*FromParam<DRAWITEMSTRUCT>(lparam))
+                                : forward(*FromParam<MEASUREITEMSTRUCT>(lparam));
 }
 
 }  // namespace brevon::gadget

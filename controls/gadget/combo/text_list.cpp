@@ -17,7 +17,8 @@ class TextList : public Gadget {
   LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam) {
     if (message >= WM_USER || message == WM_SETFONT || message == WM_GETFONT) {
       const LRESULT result = SendMessage(list_, message, wparam, lparam);
-      if (message == LB_SETSEL) SendMessage(window_, WM_COMMAND, kListId, MAKELONG(list_, LBN_SELCHANGE));
+      if (message == LB_SETSEL)
+        SendMessage(window_, WM_COMMAND, kListId, MAKELONG(list_, LBN_SELCHANGE));
       return result;
     }
     switch (message) {
@@ -36,7 +37,8 @@ class TextList : public Gadget {
         return 0;
       case WM_DRAWITEM:
       case WM_MEASUREITEM:
-        return ForwardOwnerDraw(GetParent(window_), GetWindowWord(window_, GWW_ID), message, lparam);
+        return ForwardOwnerDraw(GetParent(window_), GetWindowWord(window_, GWW_ID), message,
+                                lparam);
       case WM_COMMAND:
         if (wparam == kListId && HIWORD(lparam) == LBN_SELCHANGE) RewriteText();
         return SendMessage(GetParent(window_), message, wparam, lparam);
@@ -47,7 +49,9 @@ class TextList : public Gadget {
 
   /// The keys that end a drop-down also reach the wrapper, where a QwCombo looks for them.
   LRESULT HandleList(uint16_t message, WPARAM wparam, LPARAM lparam) const {
-    const bool ends = message == WM_KEYDOWN ? wparam == VK_TAB || wparam == VK_RETURN || wparam == VK_ESCAPE : message == WM_SYSKEYUP && wparam == VK_UP;
+    const bool ends = message == WM_KEYDOWN
+                          ? wparam == VK_TAB || wparam == VK_RETURN || wparam == VK_ESCAPE
+                          : message == WM_SYSKEYUP && wparam == VK_UP;
     if (ends) PostMessage(window_, message, wparam, lparam);
     return CallWindowProc(list_procedure_, list_, message, wparam, lparam);
   }
@@ -55,7 +59,9 @@ class TextList : public Gadget {
  private:
   bool Create() {
     const uint32_t drawing = HasStyle(QLS_OWNERDRAW) ? LBS_OWNERDRAWFIXED | LBS_HASSTRINGS : 0;
-    list_ = CreateWindow("Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | drawing, 0, 0, 0, 0, window_, HMENU(kListId));
+    list_ = CreateWindow(
+        "Listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | drawing,
+        0, 0, 0, 0, window_, HMENU(kListId));
     list_procedure_ = SubclassWindow(list_, GADLBLISTBOXSUBPROC);
     return list_ || Fail(RV_UserError);
   }
@@ -67,7 +73,8 @@ class TextList : public Gadget {
     const SIZE border{GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)};
     const SIZE outer = WindowRect(window_).Size();
     MoveWindow(list_, 0, 0, width + border.cx, height + border.cy, true);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, ClientRect(list_).Height() + (outer.cy - height), SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, ClientRect(list_).Height() + (outer.cy - height),
+                 SWP_NOMOVE | SWP_NOZORDER);
   }
 
   int Count() const { return SendMessage(list_, LB_GETCOUNT); }
@@ -75,7 +82,8 @@ class TextList : public Gadget {
 
   void SelectByText(std::string_view text) const {
     std::vector<std::string> wanted = SplitItems(text);
-    for (int index = 0; index < Count(); ++index) SendMessage(list_, LB_SETSEL, std::erase(wanted, ListItemText(list_, index)) > 0, index);
+    for (int index = 0; index < Count(); ++index)
+      SendMessage(list_, LB_SETSEL, std::erase(wanted, ListItemText(list_, index)) > 0, index);
   }
 
   /// Keeps the order of earlier choices, and what names no item.
@@ -86,7 +94,8 @@ class TextList : public Gadget {
       return index != LB_ERR && !IsSelected(index);
     });
     for (int index = 0; index < Count(); ++index) {
-      if (IsSelected(index) && !std::ranges::count(parts, ListItemText(list_, index))) parts.push_back(ListItemText(list_, index));
+      if (IsSelected(index) && !std::ranges::count(parts, ListItemText(list_, index)))
+        parts.push_back(ListItemText(list_, index));
     }
     Default(WM_SETTEXT, 0, ToParam(JoinItems(parts).c_str()));
   }
@@ -96,7 +105,9 @@ class TextList : public Gadget {
   bool fitting_ = false;
 };
 
-const GadgetClass kClass({.name = kTextListClass, .style = kRedrawnOnSize, .procedure = GADLBWNDPROC});
+const GadgetClass kClass({.name = kTextListClass,
+                          .style = kRedrawnOnSize,
+                          .procedure = GADLBWNDPROC});
 
 }  // namespace
 }  // namespace brevon::gadget
@@ -110,5 +121,6 @@ LRESULT GADLBWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam
 
 LRESULT GADLBLISTBOXSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   const auto wrapper = StateOf<TextList>(GetParent(window));
-  return wrapper ? wrapper->HandleList(message, wparam, lparam) : DefWindowProc(window, message, wparam, lparam);
+  return wrapper ? wrapper->HandleList(message, wparam, lparam)
+                 : DefWindowProc(window, message, wparam, lparam);
 }

@@ -34,7 +34,9 @@ struct Tab {
 /// Nothing, with the error recorded, for a string that does not exist.
 std::optional<std::string> LabelText(ResourceId label, HINSTANCE module) {
   const std::string text = label.name ? label.name : ResourceString(module, label.number);
-  return label.name || !text.empty() || Fail(RV_StringNonExistant, label.number) ? std::optional(text) : std::nullopt;
+  return label.name || !text.empty() || Fail(RV_StringNonExistant, label.number)
+             ? std::optional(text)
+             : std::nullopt;
 }
 
 SIZE TabEndSize() { return BitmapSize(SharedBitmap(ids::kCurrentTabBitmap)); }
@@ -83,7 +85,8 @@ class DialogTab : public Gadget {
 
   bool Add(const std::optional<std::string>& label, int16_t id, std::optional<Page> page) {
     if (!label || !page) return false;
-    const HWND companion = CreateWindow(kCompanionClass, label->c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_);
+    const HWND companion =
+        CreateWindow(kCompanionClass, label->c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_);
     if (!companion) return Fail(RV_UserError);
     const Tab& tab = tabs_.emplace_back(*label, id, std::move(*page), RECT{}, companion);
     LayOut();
@@ -95,7 +98,8 @@ class DialogTab : public Gadget {
     return true;
   }
 
-  bool Change(int16_t id, int16_t new_id, ResourceId label, HINSTANCE module, ResourceId dialog_template) {
+  bool Change(int16_t id, int16_t new_id, ResourceId label, HINSTANCE module,
+              ResourceId dialog_template) {
     const auto tab = std::ranges::find(tabs_, id, &Tab::id);
     if (tab == tabs_.end()) return Fail(RV_Failure);
     Tab& changed = *tab;
@@ -124,7 +128,8 @@ class DialogTab : public Gadget {
     UpdateWindow(window_);
     if (old) old->page.Leave(next ? &next->page : nullptr);
     if (next) next->page.Enter();
-    if (repaint_dialog) RedrawWindow(GetParent(window_), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (repaint_dialog)
+      RedrawWindow(GetParent(window_), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     Notify(TABN_CHANGED);
   }
 
@@ -157,7 +162,8 @@ class DialogTab : public Gadget {
     const Selection font(dc.get(), Font());
     int edge = kOverlap;
     for (Tab& tab : tabs_) {
-      tab.rect = RECT::At({edge - kOverlap, kTabTop}, {GetTextExtent(dc.get(), tab.label).cx + end.cx + kLabelPadding, end.cy});
+      tab.rect = RECT::At({edge - kOverlap, kTabTop},
+                          {GetTextExtent(dc.get(), tab.label).cx + end.cx + kLabelPadding, end.cy});
       edge = tab.rect.right;
       MoveWindow(tab.companion, tab.rect, false);
     }
@@ -169,13 +175,15 @@ class DialogTab : public Gadget {
   void SelectNeighbour(int step) {
     if (!current_) return;
     const auto is_current = [this](const Tab& tab) { return &tab == current_; };
-    for (size_t index = std::ranges::find_if(tabs_, is_current) - tabs_.begin() + step; index < tabs_.size(); index += step) {
+    for (size_t index = std::ranges::find_if(tabs_, is_current) - tabs_.begin() + step;
+         index < tabs_.size(); index += step) {
       if (!tabs_[index].hidden) return Select(tabs_[index].id);
     }
   }
 
   bool SelectAt(POINT point) {
-    const auto hit = std::ranges::find_if(tabs_, [&](const Tab& tab) { return !tab.hidden && tab.rect.Contains(point); });
+    const auto hit = std::ranges::find_if(
+        tabs_, [&](const Tab& tab) { return !tab.hidden && tab.rect.Contains(point); });
     if (hit == tabs_.end()) return false;
     const int16_t id = hit->id;
     SetFocus(window_);
@@ -197,7 +205,8 @@ class DialogTab : public Gadget {
     const HWND beneath = WindowBeneath(screen_point);
     const LPARAM on_screen = MAKELONG(screen_point.x, screen_point.y);
     const POINT client = MapPoint(nullptr, beneath, screen_point);
-    if (const auto part = static_cast<int16_t>(SendMessage(beneath, WM_NCHITTEST, 0, on_screen)); part != HTCLIENT) {
+    if (const auto part = static_cast<int16_t>(SendMessage(beneath, WM_NCHITTEST, 0, on_screen));
+        part != HTCLIENT) {
       SendMessage(beneath, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), part, on_screen);
     } else {
       SendMessage(beneath, message, keys, MAKELONG(client.x, client.y));
@@ -240,7 +249,9 @@ class DialogTab : public Gadget {
     }
     if (current_) PaintTab(dc, *current_, Font());
     FillSolid(dc, {0, bottom - 1, width, bottom}, kWhite);
-    if (current_) FillSolid(dc, {current_->rect.left + 1, bottom - 1, current_->rect.right - 1, bottom}, kLightGray);
+    if (current_)
+      FillSolid(dc, {current_->rect.left + 1, bottom - 1, current_->rect.right - 1, bottom},
+                kLightGray);
   }
 
   void PaintTab(HDC target, const Tab& tab, HFONT font) const {
@@ -266,7 +277,8 @@ class DialogTab : public Gadget {
     if (is_current && HasFocus()) DrawFocusRect(dc, &mark);
 
     const int lower = is_current ? 0 : 1;
-    UIMASKBLT(target, tab.rect.left, tab.rect.top + lower, whole.right, whole.bottom - lower, dc, 0, 0, ids::kPictureKey);
+    UIMASKBLT(target, tab.rect.left, tab.rect.top + lower, whole.right, whole.bottom - lower, dc, 0,
+              0, ids::kPictureKey);
   }
 
   std::deque<Tab> tabs_;  ///< Tabs are only ever appended, so pointers to them stay good.
@@ -283,8 +295,10 @@ LRESULT CompanionProc(HWND window, uint16_t message, WPARAM wparam, LPARAM lpara
   return DefWindowProc(window, message, wparam, lparam);
 }
 
-const GadgetClass kClass({kDialogTabClass, kAligned | CS_DBLCLKS, ObjectWindowProc<DialogTab>, kWindowBytes});
-const GadgetClass kCompanion({kCompanionClass, kRedrawnOnSize | CS_DBLCLKS, CompanionProc, kWindowBytes});
+const GadgetClass kClass({kDialogTabClass, kAligned | CS_DBLCLKS, ObjectWindowProc<DialogTab>,
+                          kWindowBytes});
+const GadgetClass kCompanion({kCompanionClass, kRedrawnOnSize | CS_DBLCLKS, CompanionProc,
+                              kWindowBytes});
 
 }  // namespace
 }  // namespace brevon::gadget
@@ -292,13 +306,15 @@ const GadgetClass kCompanion({kCompanionClass, kRedrawnOnSize | CS_DBLCLKS, Comp
 using namespace brevon;
 using namespace brevon::gadget;
 
-BOOL TAB_ADDDIALOGTAB(HWND control, ResourceId label, int16_t id, HINSTANCE module, ResourceId dialog_template) {
+BOOL TAB_ADDDIALOGTAB(HWND control, ResourceId label, int16_t id, HINSTANCE module,
+                      ResourceId dialog_template) {
   const auto tabs = StateOf<DialogTab>(control);
   auto page = tabs ? Page::FromTemplate(control, module, dialog_template) : std::nullopt;
   return page && tabs->Add(LabelText(label, module), id, std::move(page));
 }
 
-BOOL TAB_ADDINCLUSIONTAB(HWND control, const char* label, int16_t id, const uint16_t* controls, uint16_t) {
+BOOL TAB_ADDINCLUSIONTAB(HWND control, const char* label, int16_t id, const uint16_t* controls,
+                         uint16_t) {
   const auto tabs = StateOf<DialogTab>(control);
   return tabs && tabs->Add(std::string(TextOrEmpty(label)), id, Page::Including(control, controls));
 }
@@ -308,7 +324,8 @@ BOOL TAB_ADDEXCLUSIONTAB(HWND control, const char* label, int16_t id, const uint
   return tabs && tabs->Add(std::string(TextOrEmpty(label)), id, Page::Excluding(control, controls));
 }
 
-BOOL TAB_TRANSMOGRIFYDIALOGTAB(HWND control, ResourceId label, int16_t id, int16_t new_id, HINSTANCE module, ResourceId dialog_template) {
+BOOL TAB_TRANSMOGRIFYDIALOGTAB(HWND control, ResourceId label, int16_t id, int16_t new_id,
+                               HINSTANCE module, ResourceId dialog_template) {
   const auto tabs = StateOf<DialogTab>(control);
   return tabs && tabs->Change(id, new_id, label, module, dialog_template);
 }

@@ -65,7 +65,10 @@ std::optional<Page> Page::FromTemplate(HWND tabs, HINSTANCE module, ResourceId n
     page.ids_.push_back(item.id);
     if (GetDlgItem(page.Dialog(), item.id)) continue;
     const RECT rect = page.RectOf(item);
-    const HWND control = CreateWindow(item.class_name.c_str(), item.text.c_str(), (item.style | WS_CHILD) & ~WS_VISIBLE, rect.left, rect.top, rect.Width(), rect.Height(), page.Dialog(), HMENU(item.id), ThisModule());
+    const HWND control =
+        CreateWindow(item.class_name.c_str(), item.text.c_str(),
+                     (item.style | WS_CHILD) & ~WS_VISIBLE, rect.left, rect.top, rect.Width(),
+                     rect.Height(), page.Dialog(), HMENU(item.id), ThisModule());
     if (!control) {
       Fail(RV_UserError);
       return std::nullopt;
@@ -84,7 +87,9 @@ RECT Page::RectOf(const DialogItem& item) const {
 
 void Page::Enter() const {
   if (kind_ == kTemplate) LayOutTemplate();
-  for (const uint16_t id : ids_) kind_ == kExclusion ? SetVisible(GetDlgItem(Dialog(), id), false) : Show(GetDlgItem(Dialog(), id));
+  for (const uint16_t id : ids_)
+    kind_ == kExclusion ? SetVisible(GetDlgItem(Dialog(), id), false)
+                        : Show(GetDlgItem(Dialog(), id));
 }
 
 void Page::Leave(const Page* next) const {
@@ -110,7 +115,8 @@ void Page::LayOutTemplate() const {
     const RECT old = WindowRectIn(control, Dialog());
     const RECT rect = RectOf(item);
     const bool keeps_size = HasClass(control, kComboClass);
-    SetWindowPos(control, std::exchange(above, control), rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOREDRAW | (keeps_size ? SWP_NOSIZE : 0));
+    SetWindowPos(control, std::exchange(above, control), rect.left, rect.top, rect.Width(),
+                 rect.Height(), SWP_NOREDRAW | (keeps_size ? SWP_NOSIZE : 0));
     if (IsWindowVisible(control) && WindowRectIn(control, Dialog()) != old) {
       const RECT left_behind = old.Inflated(1, 1);
       RedrawWindow(Dialog(), &left_behind, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -119,11 +125,13 @@ void Page::LayOutTemplate() const {
 
     const bool is_button = item.class_name == "Button";
     if (is_button && (item.style & BS_TYPEMASK) == BS_GROUPBOX) group_boxes.push_back(control);
-    const bool takes_text = (is_button || item.class_name == "Static") && !item.text.empty() && !(WindowStyle(tabs_) & TABS_KEEPTEXTS);
+    const bool takes_text = (is_button || item.class_name == "Static") && !item.text.empty() &&
+                            !(WindowStyle(tabs_) & TABS_KEEPTEXTS);
     if (takes_text && WindowText(control) != item.text) SetWindowText(control, item.text.c_str());
   }
   SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
-  for (auto box = group_boxes.rbegin(); box != group_boxes.rend(); ++box) SetWindowPos(*box, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  for (auto box = group_boxes.rbegin(); box != group_boxes.rend(); ++box)
+    SetWindowPos(*box, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
 }
 
 }  // namespace brevon::gadget

@@ -19,7 +19,8 @@ constexpr StringResource kStrings[] = {
 Bytes StatusDialog(bool with_cancel) {
   DialogTemplate dialog{.caption = "Brevon",
                         .box = {40, 40, 200, 62},
-                        .items = {Label("", {8, 6, 184, 16}, kStatusText, SS_NOPREFIX), Control(kGasGaugeClass, "", kStatusGauge, {8, 24, 184, 12})}};
+                        .items = {Label("", {8, 6, 184, 16}, kStatusText, SS_NOPREFIX),
+                                  Control(kGasGaugeClass, "", kStatusGauge, {8, 24, 184, 12})}};
   if (with_cancel) dialog.items.push_back(DefaultButton("Cancel", IDCANCEL, {88, 42, 50, 14}));
   dialog.items.push_back(PushButton("&Help", DialogFrame::kHelpButton, {142, 42, 50, 14}));
   return dialog.Encode();
