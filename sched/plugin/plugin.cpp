@@ -1,0 +1,96 @@
+// QWFT0002: the plug-in's entries, which find and open a user's file.
+#include <list>
+
+#include "platform/module.h"
+#include "portdb/owners.h"
+#include "sched/free_time_plugin.h"
+#include "sched/plugin/busy_time.h"
+#include "services/directory.h"
+#include "services/ids/general.h"
+#include "services/net.h"
+#include "services/resources.h"
+
+namespace brevon::sched {
+namespace {
+
+struct Cache : FreeTimeCache {
+  HXPORT transport;
+  HDIRCONTEXT context;
+};
+
+/// The library owns them, since QWFREE may stop without flushing.
+std::list<Cache>& Caches() { return LibraryData<std::list<Cache>>(); }
+
+FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& query) {
+  constexpr uint32_t kTags[] = {DBFILETAG_USER, DBFILETAG_USER_ALTERNATE, 0};
+  const ExpectedError no_name(RV_NoNamedFile);
+  const ExpectedError no_file(RV_NoFile);
+  const ExpectedError other_kind(RV_BadID);
+  const ExpectedError bad_path(RV_BadPath);
+  const DatabaseFile file(DBFILEOPENEX(query.owner, name, kTags, cache.transport, cache.context,
+                                       DBACCESS_LOWEST, DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
+  if (file) return EnumerateBusyTime(file.get(), query);
+  return no_name.Take() || no_file.Take() || other_kind.Take() ? kFbtUnavailable : kFbtNotServed;
+}
+
+BOOL LibMain(HINSTANCE) {
+  std::string caption;
+  return (RESOURCEGETHANDLE() || Fail(RV_Failure)) && LoadSystemString(ids::kCaption, caption);
+}
+
+const ModuleDeclaration kModule({.name = "QWFT0002", .start = LibMain});
+
+}  // namespace
+}  // namespace brevon::sched
+
+using namespace brevon;
+using namespace brevon::sched;
+
+FBTCACHE FBTCACHEINIT(HXPORT transport, HDIRCONTEXT context) {
+  return &Caches().emplace_back(Cache{{}, transport, context});
+}
+
+BOOL FBTCACHEFLUSH(FBTCACHE handle) {
+  Caches().remove_if([&](const Cache& cache) { return &cache == handle; });
+  return true;
+}
+
+int16_t FBTUIHANDLEERROR(HWND, OSERRORINFO*, UIMESSAGEFUNC, const char*, uint16_t) { return 0; }
+
+FBTRESULT FBTENUMERATEBUSYTIME(HWND owner, FBTCACHE handle, uint16_t, const char* user,
+                               const OSDATETIME* from, const OSDATETIME* to,
+                               const BRSUNIQUEID* meeting, FBTBUSYTIMEPROC callback,
+                               intptr_t data) {
+  const auto& cache = static_cast<const Cache&>(*handle);
+  char name[kVirtualNameSize];
+  if (!NETMAKENAME(cache.context, user, name)) return kFbtNotServed;
+  return EnumerateFile(cache, name, {owner, user, *from, *to, meeting, nullptr, callback, data});
+}
+
+FBTRESULT FBTENUMERATEBUSYTIMEFROMREF(HWND owner, FBTCACHE handle, uint16_t, const char* user,
+                                      const void* part_a, const void* part_b,
+                                      const OSDATETIME* from, const OSDATETIME* to,
+                                      const BRSUNIQUEID* meeting, FBTBUSYTIMEPROC callback,
+                                      intptr_t data) {
+  const auto& cache = static_cast<const Cache&>(*handle);
+  const auto read = [&](DIRATTRIBUTENUMBER attribute, char(&text)[kVirtualNameSize]) {
+    const DIRRESULT result =
+        DIRGETATTRIBUTE(cache.context, part_a, part_b, attribute, text, sizeof text, nullptr);
+    if (result != kDirOk) text[0] = '\0';
+    return result != kDirFailed;
+  };
+  char location[kVirtualNameSize];
+  char file[kVirtualNameSize];
+  char name[kVirtualNameSize];
+  const bool named = read(kDirAttrLocation, location) && read(kDirAttrFile, file) &&
+                     (file[0] || Fail(RV_NoNamedFile, user)) &&
+                     NETMAKEUSERFILENAME(cache.context, name, location, file);
+  if (!named) return kFbtNotServed;
+  return EnumerateFile(cache, name, {owner, user, *from, *to, meeting, nullptr, callback, data});
+}
+
+FBTRESULT FBT2_ENUMERATEBUSYTIME(HWND owner, DBFILE file, const char* user, const OSDATETIME* from,
+                                 const OSDATETIME* to, DBRECORD marked, FBTBUSYTIMEPROC callback,
+                                 intptr_t data) {
+  return EnumerateBusyTime(file, {owner, user, *from, *to, nullptr, marked, callback, data});
+}
