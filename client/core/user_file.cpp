@@ -42,10 +42,10 @@ constexpr DBFIELDDEF kCalendarFields[] = {
 };
 
 constexpr DBFIELDDEF kSectionFields[] = {
-    {2, "Table", kTypeText, 1},    {3, "Spare 3", kTypeWord, 1},
-    {4, "Kind", kTypeLong, 1},     {5, "Order", kTypeLong | kFieldIndexed, 1},
-    {6, "User", kTypeText, 1},     {7, "Spare 7", kTypeWord, 1},
-    {8, "Spare 8", kTypeWord, 1},  {9, "Attendee Table", kTypeText, 1},
+    {2, "Table", kTypeText, 1},     {3, "Spare 3", kTypeWord, 1},
+    {4, "Kind", kTypeLong, 1},      {5, "Order", kTypeLong | kFieldIndexed, 1},
+    {6, "User", kTypeText, 1},      {7, "Spare 7", kTypeWord, 1},
+    {8, "Spare 8", kTypeWord, 1},   {9, "Attendee Table", kTypeText, 1},
     {10, "Spare 10", kTypeWord, 1}, {11, "Flags", kTypeWord, 1},
 };
 
@@ -75,8 +75,8 @@ bool CreateOptions(DBFILE file, const char* user) {
 }
 
 bool Furnish(const char* name, const char* user) {
-  constexpr uint32_t kTags[] = {DBFILETAG_USER, 0};
-  const DatabaseFile owner(DBFILEOPEN(nullptr, name, kTags, nullptr, nullptr, DBACCESS_OWNER));
+  const DatabaseFile owner(
+      DBFILEOPEN(nullptr, name, kUserFileTags, nullptr, nullptr, DBACCESS_OWNER));
   if (!owner) return false;
   const DBFILE file = owner.get();
   FileWriteLock lock(file);

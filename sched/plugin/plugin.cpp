@@ -22,13 +22,13 @@ struct Cache : FreeTimeCache {
 std::list<Cache>& Caches() { return LibraryData<std::list<Cache>>(); }
 
 FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& query) {
-  constexpr uint32_t kTags[] = {DBFILETAG_USER, DBFILETAG_USER_ALTERNATE, 0};
   const ExpectedError no_name(RV_NoNamedFile);
   const ExpectedError no_file(RV_NoFile);
   const ExpectedError other_kind(RV_BadID);
   const ExpectedError bad_path(RV_BadPath);
-  const DatabaseFile file(DBFILEOPENEX(query.owner, name, kTags, cache.transport, cache.context,
-                                       DBACCESS_LOWEST, DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
+  const DatabaseFile file(DBFILEOPENEX(query.owner, name, kUserFileTags, cache.transport,
+                                       cache.context, DBACCESS_LOWEST,
+                                       DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
   if (file) return EnumerateBusyTime(file.get(), query);
   return no_name.Take() || no_file.Take() || other_kind.Take() ? kFbtUnavailable : kFbtNotServed;
 }

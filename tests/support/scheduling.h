@@ -95,7 +95,8 @@ class UserAtWork {
   /// The starts of all entries, in order.
   std::vector<OSDATETIME> Starts() const {
     std::vector<OSDATETIME> starts;
-    for (int32_t n = 1; const Record entry = OpenRecord(calendar(), CalendarField::kStart, n); ++n) {
+    for (int32_t n = 1; const Record entry = OpenRecord(calendar(), CalendarField::kStart, n);
+         ++n) {
       starts.push_back(entry.Get<OSDATETIME>(CalendarField::kStart));
     }
     return starts;

@@ -2,6 +2,7 @@
 #include "platform/owner.h"
 #include "sched/brs_fields.h"
 #include "sched/engine/calendar/period.h"
+#include "sched/engine/repeat/chain.h"
 #include "sched/request.h"
 
 namespace brevon::sched {
@@ -11,20 +12,10 @@ using enum CalendarField;
 
 constexpr uint16_t kSet = 1;
 
-/// The elements of a list field, copied out of the record's unaligned bytes.
-template <typename T>
-std::vector<T> ListOf(RecordView record, RepeatField field) {
-  const ByteView bytes = record.GetBytes(field);
-  std::vector<T> elements(bytes.size() / sizeof(T));
-  std::copy_n(bytes.data(), elements.size() * sizeof(T),
-              reinterpret_cast<uint8_t*>(elements.data()));
-  return elements;
-}
-
 bool AppendRepeat(BRSDECOMPOSEDITEM item, RecordView record, RecordView repeat) {
-  const auto days = ListOf<uint16_t>(repeat, RepeatField::kDays);
-  const auto starts = ListOf<OSDATETIME>(repeat, RepeatField::kStarts);
-  const auto ends = ListOf<OSDATETIME>(repeat, RepeatField::kEnds);
+  const auto days = GetList<uint16_t>(repeat, RepeatField::kDays);
+  const auto starts = GetList<OSDATETIME>(repeat, RepeatField::kStarts);
+  const auto ends = GetList<OSDATETIME>(repeat, RepeatField::kEnds);
   if (starts.empty() || ends.size() < starts.size()) return Fail(RV_Failure, "");
   const BRSREPEATALGORITHM rule{.start = repeat.Get<OSDATETIME>(RepeatField::kStart),
                                 .end = repeat.Get<OSDATETIME>(RepeatField::kEnd),
@@ -107,14 +98,17 @@ BOOL CALENG_UPDATEITEM(HWND owner, DBTABLE table, DBTABLE, DBRECORD record, BRSD
   if (!lock) return false;
   // While this is open, a callback can still see what the record was before its commit.
   const Record before(DBRECGETORIGINAL(record));
-  if (before.failed()) return false;
+  // The callback may delete an instance, after which its neighbours could not be found.
+  const Record repeat = OpenLinkedRecord(record, kLinkToRepeat);
+  const auto place = OpenRange(record, kRepeatThis, nullptr);
+  if (before.failed() || repeat.failed() || !place) return false;
 
   const RecordView entry(record);
   const bool updated =
       period->PutInto(entry) && entry.Put(kScheduled, kSet) && entry.Put(kPencilled, pencilled) &&
       IsObject(callback(kCheckAndCommitInstance, kFirstInstance, owner, &period->start,
                         &period->end, record, nullptr, context, kRepeatThis, nullptr, nullptr)) &&
-      SCHEDLINKFILESTOITEM(table, record, files);
+      (!repeat || MendChain(*place, repeat)) && SCHEDLINKFILESTOITEM(table, record, files);
   if (lock.Finish(updated)) return true;
   DBRECDISCARDCHANGES(record);
   return false;

@@ -120,14 +120,7 @@ class InstanceHandler {
                                     false, repeat_copy, record);
   }
 
-  /// Deletes an instance behind the repeat engine's back, and closes the gap in its series.
-  bool Drop(RecordView record) const {
-    const Record previous = OpenLinkedRecord(record.get(), kLinkToPreviousInstance);
-    const Record next = OpenLinkedRecord(record.get(), kLinkToNextInstance);
-    return !previous.failed() && !next.failed() && record.Lock() && Delete(record.get()) &&
-           (!previous || !next ||
-            DBLINKCREATE(previous.get(), next.get(), kLinkToNextInstance, kLinkToPreviousInstance));
-  }
+  bool Drop(RecordView record) const { return record.Lock() && Delete(record.get()); }
 
   bool GiveUp(DBRECORD record) const {
     if (!SendCancellation(*request_->session, record) || !Drop(record)) return false;
