@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/core/refusal.h"
+#include "sched/options.h"
 #include "sched/repeat.h"
 #include "sched/tables.h"
 #include "services/net.h"
@@ -85,6 +86,14 @@ std::optional<Calendar> Calendar::Open(HXPORT transport) {
   calendar.repeats_.reset(REPEATENGINE_OPENTABLE(file));
   if (!calendar.entries_ || !calendar.repeats_) return std::nullopt;
   return calendar;
+}
+
+bool Calendar::ApplyRequestsUnasked() {
+  constexpr uint16_t kAll = kAutoInvitations | kAutoAcceptances | kAutoDeclines | kAutoDelegatedReplies | kAutoProposals | kAutoUpdates | kAutoReschedules | kAutoCancellations | kAutoConfirmations | kAutoEverything;
+  const SCHEDSESSION session = session_.get();
+  if (SCHEDLOCKOPTIONS(session) != DBLOCK_LOCKED) return Fail(RV_RecordLocked);
+  const bool set = SCHEDSETATTENDEEOPTIONS(session, kAll);
+  return SCHEDUNLOCKANDCOMMITOPTIONS(session, set) && set;
 }
 
 std::optional<std::vector<Entry>> Calendar::Entries() const {

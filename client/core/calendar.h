@@ -75,6 +75,9 @@ class Calendar {
   /// Within one task, close it before serving that user with `AGENTCLIENTPROCESS`.
   static std::optional<Calendar> Open(HXPORT transport);
 
+  /// Lets the agent apply every message to this calendar, where it would file it in the inbox.
+  bool ApplyRequestsUnasked();
+
   /// Enters a meeting and invites the attendees. Returns the entry, of a series the first.
   std::optional<EntryId> Invite(const Invitation& invitation);
 

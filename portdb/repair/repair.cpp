@@ -56,14 +56,14 @@ bool KeepBackup(const RepairJob& job) {
   return false;
 }
 
-std::optional<FileName> CreateWorkFile(HDIRCONTEXT context) {
+std::optional<FileName> CreateWorkFile() {
   char path[kMaxPath];
   char name[kVirtualNameSize];
   if (!GetTempFileName(0, kWorkPrefix, 0, path)) {
     Fail(RV_FileCreationError, kWorkPrefix);
     return std::nullopt;
   }
-  if (NETMAKENAME(context, path, name)) return FileName(name);
+  if (NETMAKENAME(nullptr, path, name)) return FileName(name);
   OSDELETEFILE(path);
   return std::nullopt;
 }
@@ -91,7 +91,7 @@ bool Repair(RepairJob job) {
   if (job.options.backup && !KeepBackup(job)) return false;
   if (!job.Ask(DBREPAIR_PROGRESS, kBackupStage.end())) return false;
 
-  const std::optional<FileName> work = CreateWorkFile(job.options.context);
+  const std::optional<FileName> work = CreateWorkFile();
   if (!work) return false;
   const ScopeExit remove_work([&] { DBFILEDELETE(nullptr, job.options.context, work->c_str()); });
   return Rebuild(job, *work) && job.Ask(DBREPAIR_PROGRESS, kRebuildStage.end()) &&

@@ -1,0 +1,43 @@
+// The verbs of the command line. Each returns false with its error recorded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/core/calendar.h"
+
+namespace brevon::client {
+
+/// What was typed, in UTF-8. Each verb uses some of it.
+struct Arguments {
+  std::string user;    ///< Who acts, or whose entry or file is meant.
+  std::string person;  ///< The delegate, or whose busy time is meant.
+  std::vector<std::string> attendees;
+  std::vector<std::string> attachments;
+  std::string text;
+  std::string start;
+  std::string end;
+  uint32_t number = 0;  ///< Of an entry or a message.
+  uint16_t minutes = 0;
+  Repeat repeat = Repeat::kNever;
+  Choice choice = Choice::kAccept;
+  bool room = false;
+  bool automatic = false;
+  bool with_password = false;
+};
+
+// For whoever keeps the site.
+bool InitSite(const Arguments& arguments);
+bool AddUser(const Arguments& arguments);
+bool RepairFile(const Arguments& arguments);
+
+// For one user, who is logged on first.
+bool Invite(const Arguments& arguments);
+bool Move(const Arguments& arguments);
+bool Cancel(const Arguments& arguments);
+bool ShowInbox(const Arguments& arguments);
+bool Answer(const Arguments& arguments);
+bool ShowCalendar(const Arguments& arguments);
+bool ShowBusyTime(const Arguments& arguments);
+
+}  // namespace brevon::client

@@ -1,0 +1,131 @@
+// brevon: the calendar program's part, played from the command line.
+
+#include <CLI/CLI.hpp>
+
+#include "client/cli/commands.h"
+#include "client/cli/logon.h"
+#include "client/cli/terminal.h"
+#include "foundation/instance.h"
+#include "platform/module.h"
+#include "portdb/file.h"
+
+namespace brevon::client {
+namespace {
+
+using Command = bool (*)(const Arguments&);
+
+constexpr char kExamples[] = R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
+taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
+
+Examples:
+  brevon init
+  brevon add-user Ann
+  brevon add-user Library --room
+  brevon invite --as Ann --to Bob,Library --at 2027-03-08T09:00 --minutes 60 --text Budget
+  brevon inbox --as Bob
+  brevon answer --as Bob 1 accept
+  brevon calendar --as Ann
+  brevon busy --as Bob Library --from 2027-03-08 --to 2027-03-13)";
+
+class CommandLine {
+ public:
+  CommandLine() {
+    app_.require_subcommand(1);
+    DeclareSiteVerbs();
+    DeclareMeetingVerbs();
+    DeclareReadingVerbs();
+    app_.footer(kExamples);
+  }
+
+  int Run(int argc, char** argv) {
+    CLI11_PARSE(app_, argc, argv);
+    if (!StartModules()) return EXIT_FAILURE;
+    const ScopeExit stop(StopModules);
+    const ClientTask task;
+    const bool ok = task && (command_ == InitSite ? InitSite(given_) : RunOnSite());
+    if (!ok) ReportError();
+    return ok && std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
+
+ private:
+  bool RunOnSite() const {
+    if (!RequireSite() || !PORTDBINIT()) return false;
+    const ScopeExit exit(PORTDBEXIT);
+    return command_(given_);
+  }
+
+  CLI::App& Verb(const char* name, const char* description, Command command) {
+    return *app_.add_subcommand(name, description)->callback([this, command] { command_ = command; });
+  }
+
+  CLI::App& UserVerb(const char* name, const char* description, Command command) {
+    CLI::App& verb = Verb(name, description, command);
+    verb.add_option("--as", given_.user, "The user who acts")->required()->type_name("NAME");
+    return verb;
+  }
+
+  static CLI::Option* TimeOption(CLI::App& verb, const char* name, std::string& text, const char* description) {
+    return verb.add_option(name, text, description)->required()->type_name("TIME");
+  }
+
+  /// An argument that is one of a few words.
+  template <typename T>
+  static CLI::Option* WordOption(CLI::App& verb, const char* name, T& value, std::map<std::string, T> words, const char* description) {
+    return verb.add_option_function<std::string>(name, [&value, words](const std::string& word) { value = words.at(word); }, description)->check(CLI::IsMember(words));
+  }
+
+  void DeclareSiteVerbs() {
+    Verb("init", "Make the site, with its agent", InitSite);
+
+    CLI::App& add = Verb("add-user", "Add a person or a room", AddUser);
+    add.add_option("NAME", given_.user, "Their name")->required();
+    add.add_flag("--room", given_.room, "It is a room, which implies --auto");
+    add.add_flag("--auto", given_.automatic, "Apply requests without asking");
+    add.add_flag("--password", given_.with_password, "Give them a password");
+
+    Verb("repair", "Rebuild a user's file that is damaged", RepairFile).add_option("NAME", given_.user, "Whose file")->required();
+  }
+
+  void DeclareMeetingVerbs() {
+    CLI::App& invite = UserVerb("invite", "Enter a meeting, invite people to it and print its ID", Invite);
+    invite.add_option("--to", given_.attendees, "The people and rooms")->required()->delimiter(',')->type_name("A,B");
+    TimeOption(invite, "--at", given_.start, "The start, as in 2027-03-08T09:00");
+    invite.add_option("--minutes", given_.minutes, "The length")->required()->check(CLI::Range(1, kMinutesPerDay));
+    invite.add_option("--text", given_.text, "What it is about")->required();
+    CLI::Option* repeat = WordOption(invite, "--repeat", given_.repeat, {{"daily", Repeat::kDaily}, {"weekly", Repeat::kWeekly}, {"monthly", Repeat::kMonthly}, {"yearly", Repeat::kYearly}}, "Make it a series");
+    repeat->needs(invite.add_option("--until", given_.end, "The last day of the series")->type_name("DATE")->needs(repeat));
+    invite.add_option("--attach", given_.attachments, "A file to send along")->check(CLI::ExistingFile);
+
+    CLI::App& move = UserVerb("move", "Move one meeting; as an attendee, propose that", Move);
+    move.add_option("ID", given_.number, "As the calendar shows it")->required();
+    TimeOption(move, "--at", given_.start, "The new start");
+
+    UserVerb("cancel", "Cancel one meeting; as an attendee, leave it", Cancel).add_option("ID", given_.number, "As the calendar shows it")->required();
+
+    CLI::App& answer = UserVerb("answer", "Answer a message; accept also applies a move, a cancellation or a reply", Answer);
+    answer.add_option("N", given_.number, "As the inbox shows it")->required();
+    WordOption(answer, "ANSWER", given_.choice, {{"accept", Choice::kAccept}, {"decline", Choice::kDecline}, {"delegate", Choice::kDelegate}}, "What to say")->required();
+    answer.add_option("NAME", given_.person, "The delegate");
+  }
+
+  void DeclareReadingVerbs() {
+    UserVerb("inbox", "List the messages that wait for an answer", ShowInbox);
+    UserVerb("calendar", "List the meetings, with who has answered what", ShowCalendar);
+
+    CLI::App& busy = UserVerb("busy", "List when somebody is busy", ShowBusyTime);
+    busy.add_option("WHO", given_.person, "A person or a room")->required();
+    TimeOption(busy, "--from", given_.start, "The earliest start");
+    TimeOption(busy, "--to", given_.end, "The latest start");
+  }
+
+  CLI::App app_{"Schedules meetings between the people and rooms of a Brevon site.", "brevon"};
+  Arguments given_;
+  Command command_ = nullptr;
+};
+
+const ModuleDeclaration kModule({.name = "BREVON"});
+
+}  // namespace
+}  // namespace brevon::client
+
+int main(int argc, char** argv) { return brevon::client::CommandLine().Run(argc, argv); }

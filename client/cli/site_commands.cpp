@@ -1,0 +1,117 @@
+// What the keeper of a site does: making it, adding people, and repairing their files.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "client/cli/commands.h"
+#include "client/cli/logon.h"
+#include "client/cli/terminal.h"
+#include "client/core/refusal.h"
+#include "client/core/user_file.h"
+#include "platform/file.h"
+#include "platform/profile.h"
+#include "portdb/repair.h"
+#include "services/ids/general.h"
+#include "services/net.h"
+#include "services/resources.h"
+
+namespace brevon::client {
+namespace {
+
+constexpr char kAgentName[] = "Agent";
+constexpr char kAgentSection[] = "Agent";
+constexpr uint32_t kReadableByAll = 0644;
+
+constexpr char kInternationalSettings[] = R"(; How dates and times are written in notices, logs and dialogs.
+[intl]
+iDate=2
+sDate=-
+sShortDate=yyyy-MM-dd
+iTime=1
+iTLZero=1
+)";
+
+bool MakeDirectories() {
+  const std::string& site = SiteDirectory();
+  for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1)) DosMakeDirectory(site.substr(0, end).c_str());
+  // File permissions are all that protects the calendars, so a new site is closed to strangers.
+  mkdir(site.c_str(), S_IRWXU | S_IRWXG);
+  for (const char* path : {"C:\\", "C:\\users", "C:\\mail", "C:\\logs", "C:\\tmp"}) {
+    if (!DosMakeDirectory(path)) return Fail(RV_FileCreationError, Utf8ToAnsi(*HostPath(path)));
+  }
+  return true;
+}
+
+/// Empty when the host has no randomness to give.
+std::string RandomPassword() {
+  uint8_t bytes[16];
+  std::string password;
+  if (getentropy(bytes, sizeof bytes) != 0) return password;
+  for (const uint8_t byte : bytes) password += Format("%02x", byte);
+  return password;
+}
+
+/// The agent that the private profile sets up, which serves the users who are added with it.
+std::string ProfilesAgent() {
+  const std::string profile = SystemString(ids::kPrivateProfile);
+  char logon[directory::kMaxNameLength + 1];
+  char name[sizeof logon];
+  GetPrivateProfileString(kAgentSection, "UserName", kAgentName, logon, sizeof logon, profile.c_str());
+  GetPrivateProfileString(kAgentSection, "AgentName", logon, name, sizeof name, profile.c_str());
+  return name;
+}
+
+}  // namespace
+
+bool InitSite(const Arguments&) {
+  const auto entries = directory::ListEntries();
+  if (!entries) return false;
+  if (!entries->empty()) return Refuse("There is a site in %s already.", Utf8ToAnsi(SiteDirectory()));
+
+  const std::string password = RandomPassword();
+  const std::string profile = SystemString(ids::kPrivateProfile);
+  if (password.empty() || !MakeDirectories()) return Fail(RV_Failure);
+  if (!WritePrivateProfileString(kAgentSection, "UserName", kAgentName, profile.c_str()) ||
+      !WritePrivateProfileString(kAgentSection, "Password", password.c_str(), profile.c_str())) {
+    return Fail(RV_WriteFailure, profile);
+  }
+  if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings), kReadableByAll)) return Fail(RV_WriteFailure, "WIN.INI");
+  // The directory comes last: until it exists, a start that failed can simply be made again.
+  return directory::AddEntry({.name = kAgentName, .is_agent = true}, password);
+}
+
+bool AddUser(const Arguments& arguments) {
+  const std::string name = Utf8ToAnsi(arguments.user);
+  if (AnsiToUtf8(name) != arguments.user) return Refuse("A name can only have the characters of code page 1252.");
+  const auto password = arguments.with_password ? AskPassword(name, true) : "";
+  if (!password) return false;
+  if (arguments.with_password && password->empty()) return Refuse("The password is empty.");
+  if (!directory::AddEntry({.name = name, .kind = arguments.room ? kDirRoom : kDirPerson, .served_by = ProfilesAgent()}, *password)) return false;
+
+  const DirectoryContext context(DIROPENCONTEXT(nullptr));
+  char file[kVirtualNameSize];
+  if (!context || !NETMAKENAME(context.get(), name.c_str(), file) || !CreateUserFile(file, name)) return false;
+  const auto make_automatic = [](HXPORT transport) {
+    auto calendar = Calendar::Open(transport);
+    return calendar && calendar->ApplyRequestsUnasked();
+  };
+  return !(arguments.automatic || arguments.room) || AsUser(arguments.user, make_automatic, password);
+}
+
+bool RepairFile(const Arguments& arguments) {
+  const auto user = FindUser(arguments.user);
+  const DirectoryContext context(DIROPENCONTEXT(nullptr));
+  char file[kVirtualNameSize];
+  if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
+
+  const DBREPAIRPROC follow = [](HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) -> BOOL {
+    if (code == DBREPAIR_PROGRESS) ShowProgress("Repairing", value);
+    return true;
+  };
+  if (!DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow)) return Refuse("The file of %s is beyond repair.", user->name);
+  NETSETNAMEPART(file, kNetExtension, "OLD");
+  PrintLine(Format("Repaired. The file as it was is kept as %s.", Utf8ToAnsi(*HostPath(file))));
+  return true;
+}
+
+}  // namespace brevon::client

@@ -1,0 +1,112 @@
+#include "client/cli/terminal.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/core/refusal.h"
+#include "foundation/error_display.h"
+#include "foundation/format.h"
+#include "platform/message_box.h"
+#include "platform/owner.h"
+#include "platform/resource.h"
+
+namespace brevon::client {
+namespace {
+
+constexpr size_t kColumnGap = 2;
+
+/// Texts come from other people's mail, and must neither break a line nor steer a terminal.
+std::string Harmless(std::string text) {
+  std::ranges::replace_if(text, [](char c) { return AnsiToUnicode(c) < u' ' || (AnsiToUnicode(c) >= 0x7F && AnsiToUnicode(c) < 0xA0); }, ' ');
+  return text;
+}
+
+void PrintRow(const Row& row, const std::vector<size_t>& widths) {
+  std::string line;
+  for (size_t column = 0; column < row.size(); ++column) {
+    line += Harmless(row[column]);
+    if (column + 1 == row.size()) break;
+    widths.empty() ? line += '\t' : line.append(widths[column] - row[column].size() + kColumnGap, ' ');
+  }
+  std::puts(AnsiToUtf8(line).c_str());
+}
+
+void Complain(const std::string& text) { std::fprintf(stderr, "brevon: %s\n", AnsiToUtf8(Harmless(text)).c_str()); }
+
+int16_t ShowOnStandardError(HWND, HINSTANCE module, const char*, uint16_t string_id, uint16_t, ArgList args) {
+  std::string format = ResourceString(module, string_id);
+  std::ranges::replace(format, '~', ' ');
+  Complain(FormatPositional(format, args));
+  return IDOK;
+}
+
+std::string ReadUnseen(const std::string& prompt) {
+  termios seen;
+  tcgetattr(STDIN_FILENO, &seen);
+  termios unseen = seen;
+  unseen.c_lflag = (unseen.c_lflag & ~ECHO) | ECHONL;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &unseen);
+  const ScopeExit restore([&] { tcsetattr(STDIN_FILENO, TCSANOW, &seen); });
+
+  std::fputs(AnsiToUtf8(prompt).c_str(), stderr);
+  std::string line;
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) line += static_cast<char>(c);
+  return line;
+}
+
+}  // namespace
+
+void PrintTable(const Row& heading, const std::vector<Row>& rows) {
+  std::vector<size_t> widths;
+  if (isatty(STDOUT_FILENO)) {
+    for (size_t column = 0; column < heading.size(); ++column) {
+      size_t& width = widths.emplace_back(heading[column].size());
+      for (const Row& row : rows) width = std::max(width, row[column].size());
+    }
+    PrintRow(heading, widths);
+  }
+  for (const Row& row : rows) PrintRow(row, widths);
+}
+
+void PrintLine(const std::string& text) { PrintRow({text}, {}); }
+
+void ShowProgress(const char* activity, int percent) {
+  if (isatty(STDERR_FILENO)) std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == 100 ? "\n" : "");
+}
+
+void ReportError() {
+  const RV code = OSERRORGETERRORVALUE();
+  if (UIHANDLEERRORFUNC(nullptr, false, ShowOnStandardError) == IDOK) return;
+  // The error display keeps some codes to itself, but a command must say why it failed.
+  const bool locked = code == RV_Cancel || code == RV_FileLocked;
+  Complain(locked ? "The calendar is in use by somebody else. Try again in a moment." : Format("The command failed (%s).", OSERRORGETRVERRORSTRING(code)));
+}
+
+std::optional<std::string> AskPassword(const std::string& user, bool twice) {
+  if (const char* given = std::getenv("BREVON_PASSWORD")) return given;
+  if (!isatty(STDIN_FILENO)) {
+    Refuse("The password of %s is needed: set BREVON_PASSWORD, or use a terminal.", user);
+    return std::nullopt;
+  }
+  const std::string password = ReadUnseen(Format("Password for %s: ", user));
+  if (!twice || ReadUnseen("Once more: ") == password) return password;
+  Refuse("The two passwords differ.");
+  return std::nullopt;
+}
+
+std::optional<OSDATETIME> ParseTime(const std::string& text) {
+  OSDATETIME time{};
+  std::sscanf(text.c_str(), "%4hu-%2hhu-%2hhuT%2hhu:%2hhu", &time.year, &time.month, &time.day, &time.hour, &time.minute);
+  if (OSISVALIDDATETIME(&time) && (TimeText(time) == text || TimeText(time) == text + "T00:00")) return time;
+  Refuse("\"%s\" is not a time such as 2027-03-08T09:00, nor a date such as 2027-03-08.", Utf8ToAnsi(text));
+  return std::nullopt;
+}
+
+std::string TimeText(const OSDATETIME& time) {
+  return IsNoDate(time) ? "" : Format("%04d-%02d-%02dT%02d:%02d", time.year, time.month, time.day, time.hour, time.minute);
+}
+
+}  // namespace brevon::client
