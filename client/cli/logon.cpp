@@ -8,19 +8,25 @@
 namespace brevon::client {
 
 bool RequireSite() {
-  return _lopen("directory.ini", OF_EXIST) != HFILE_ERROR || DosExtendedError() == kDosAccessDenied ||
-         Refuse("There is no site in %s. Run \"brevon init\", or set BREVON_HOME.", Utf8ToAnsi(SiteDirectory()));
+  return _lopen("directory.ini", OF_EXIST) != HFILE_ERROR ||
+         DosExtendedError() == kDosAccessDenied ||
+         Refuse("There is no site in %s. Run \"brevon init\", or set BREVON_HOME.",
+                Utf8ToAnsi(SiteDirectory()));
 }
 
 std::optional<directory::Entry> FindUser(const std::string& typed) {
   const std::string name = Utf8ToAnsi(typed);
   const auto entries = directory::FindEntries(name);
   if (entries && entries->size() == 1) return entries->front();
-  if (entries) Refuse(entries->empty() ? "The directory knows nobody called %s." : "Several entries of the directory are called %s.", name);
+  if (entries)
+    Refuse(entries->empty() ? "The directory knows nobody called %s."
+                            : "Several entries of the directory are called %s.",
+           name);
   return std::nullopt;
 }
 
-bool AsUser(const std::string& typed, const std::function<bool(HXPORT)>& action, std::optional<std::string> password) {
+bool AsUser(const std::string& typed, const std::function<bool(HXPORT)>& action,
+            std::optional<std::string> password) {
   const auto user = FindUser(typed);
   if (!user) return false;
   if (!password) password = user->password_hash.empty() ? "" : AskPassword(user->name);

@@ -17,6 +17,7 @@ std::optional<directory::Entry> FindUser(const std::string& typed);
 
 /// Runs `action` while the user is logged on. Their password is asked for if they have one and
 /// none is given.
-bool AsUser(const std::string& typed, const std::function<bool(HXPORT)>& action, std::optional<std::string> password = std::nullopt);
+bool AsUser(const std::string& typed, const std::function<bool(HXPORT)>& action,
+            std::optional<std::string> password = std::nullopt);
 
 }  // namespace brevon::client

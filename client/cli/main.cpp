@@ -14,7 +14,8 @@ namespace {
 
 using Command = bool (*)(const Arguments&);
 
-constexpr char kExamples[] = R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
+constexpr char kExamples[] =
+    R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
 taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
 
 Examples:
@@ -55,7 +56,9 @@ class CommandLine {
   }
 
   CLI::App& Verb(const char* name, const char* description, Command command) {
-    return *app_.add_subcommand(name, description)->callback([this, command] { command_ = command; });
+    return *app_.add_subcommand(name, description)->callback([this, command] {
+      command_ = command;
+    });
   }
 
   CLI::App& UserVerb(const char* name, const char* description, Command command) {
@@ -64,14 +67,19 @@ class CommandLine {
     return verb;
   }
 
-  static CLI::Option* TimeOption(CLI::App& verb, const char* name, std::string& text, const char* description) {
+  static CLI::Option* TimeOption(CLI::App& verb, const char* name, std::string& text,
+                                 const char* description) {
     return verb.add_option(name, text, description)->required()->type_name("TIME");
   }
 
   /// An argument that is one of a few words.
   template <typename T>
-  static CLI::Option* WordOption(CLI::App& verb, const char* name, T& value, std::map<std::string, T> words, const char* description) {
-    return verb.add_option_function<std::string>(name, [&value, words](const std::string& word) { value = words.at(word); }, description)->check(CLI::IsMember(words));
+  static CLI::Option* WordOption(CLI::App& verb, const char* name, T& value,
+                                 std::map<std::string, T> words, const char* description) {
+    return verb
+        .add_option_function<std::string>(
+            name, [&value, words](const std::string& word) { value = words.at(word); }, description)
+        ->check(CLI::IsMember(words));
   }
 
   void DeclareSiteVerbs() {
@@ -83,28 +91,53 @@ class CommandLine {
     add.add_flag("--auto", given_.automatic, "Apply requests without asking");
     add.add_flag("--password", given_.with_password, "Give them a password");
 
-    Verb("repair", "Rebuild a user's file that is damaged", RepairFile).add_option("NAME", given_.user, "Whose file")->required();
+    Verb("repair", "Rebuild a user's file that is damaged", RepairFile)
+        .add_option("NAME", given_.user, "Whose file")
+        ->required();
   }
 
   void DeclareMeetingVerbs() {
-    CLI::App& invite = UserVerb("invite", "Enter a meeting, invite people to it and print its ID", Invite);
-    invite.add_option("--to", given_.attendees, "The people and rooms")->required()->delimiter(',')->type_name("A,B");
+    CLI::App& invite =
+        UserVerb("invite", "Enter a meeting, invite people to it and print its ID", Invite);
+    invite.add_option("--to", given_.attendees, "The people and rooms")
+        ->required()
+        ->delimiter(',')
+        ->type_name("A,B");
     TimeOption(invite, "--at", given_.start, "The start, as in 2027-03-08T09:00");
-    invite.add_option("--minutes", given_.minutes, "The length")->required()->check(CLI::Range(1, kMinutesPerDay));
+    invite.add_option("--minutes", given_.minutes, "The length")
+        ->required()
+        ->check(CLI::Range(1, kMinutesPerDay));
     invite.add_option("--text", given_.text, "What it is about")->required();
-    CLI::Option* repeat = WordOption(invite, "--repeat", given_.repeat, {{"daily", Repeat::kDaily}, {"weekly", Repeat::kWeekly}, {"monthly", Repeat::kMonthly}, {"yearly", Repeat::kYearly}}, "Make it a series");
-    repeat->needs(invite.add_option("--until", given_.end, "The last day of the series")->type_name("DATE")->needs(repeat));
-    invite.add_option("--attach", given_.attachments, "A file to send along")->check(CLI::ExistingFile);
+    CLI::Option* repeat = WordOption(invite, "--repeat", given_.repeat,
+                                     {{"daily", Repeat::kDaily},
+                                      {"weekly", Repeat::kWeekly},
+                                      {"monthly", Repeat::kMonthly},
+                                      {"yearly", Repeat::kYearly}},
+                                     "Make it a series");
+    repeat->needs(invite.add_option("--until", given_.end, "The last day of the series")
+                      ->type_name("DATE")
+                      ->needs(repeat));
+    invite.add_option("--attach", given_.attachments, "A file to send along")
+        ->check(CLI::ExistingFile);
 
     CLI::App& move = UserVerb("move", "Move one meeting; as an attendee, propose that", Move);
     move.add_option("ID", given_.number, "As the calendar shows it")->required();
     TimeOption(move, "--at", given_.start, "The new start");
 
-    UserVerb("cancel", "Cancel one meeting; as an attendee, leave it", Cancel).add_option("ID", given_.number, "As the calendar shows it")->required();
+    UserVerb("cancel", "Cancel one meeting; as an attendee, leave it", Cancel)
+        .add_option("ID", given_.number, "As the calendar shows it")
+        ->required();
 
-    CLI::App& answer = UserVerb("answer", "Answer a message; accept also applies a move, a cancellation or a reply", Answer);
+    CLI::App& answer =
+        UserVerb("answer",
+                 "Answer a message; accept also applies a move, a cancellation or a reply", Answer);
     answer.add_option("N", given_.number, "As the inbox shows it")->required();
-    WordOption(answer, "ANSWER", given_.choice, {{"accept", Choice::kAccept}, {"decline", Choice::kDecline}, {"delegate", Choice::kDelegate}}, "What to say")->required();
+    WordOption(answer, "ANSWER", given_.choice,
+               {{"accept", Choice::kAccept},
+                {"decline", Choice::kDecline},
+                {"delegate", Choice::kDelegate}},
+               "What to say")
+        ->required();
     answer.add_option("NAME", given_.person, "The delegate");
   }
 

@@ -22,7 +22,8 @@ constexpr char kAgentName[] = "Agent";
 constexpr char kAgentSection[] = "Agent";
 constexpr uint32_t kReadableByAll = 0644;
 
-constexpr char kInternationalSettings[] = R"(; How dates and times are written in notices, logs and dialogs.
+constexpr char kInternationalSettings[] =
+    R"(; How dates and times are written in notices, logs and dialogs.
 [intl]
 iDate=2
 sDate=-
@@ -33,7 +34,8 @@ iTLZero=1
 
 bool MakeDirectories() {
   const std::string& site = SiteDirectory();
-  for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1)) DosMakeDirectory(site.substr(0, end).c_str());
+  for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1))
+    DosMakeDirectory(site.substr(0, end).c_str());
   // File permissions are all that protects the calendars, so a new site is closed to strangers.
   mkdir(site.c_str(), S_IRWXU | S_IRWXG);
   for (const char* path : {"C:\\", "C:\\users", "C:\\mail", "C:\\logs", "C:\\tmp"}) {
@@ -56,7 +58,8 @@ std::string ProfilesAgent() {
   const std::string profile = SystemString(ids::kPrivateProfile);
   char logon[directory::kMaxNameLength + 1];
   char name[sizeof logon];
-  GetPrivateProfileString(kAgentSection, "UserName", kAgentName, logon, sizeof logon, profile.c_str());
+  GetPrivateProfileString(kAgentSection, "UserName", kAgentName, logon, sizeof logon,
+                          profile.c_str());
   GetPrivateProfileString(kAgentSection, "AgentName", logon, name, sizeof name, profile.c_str());
   return name;
 }
@@ -66,7 +69,8 @@ std::string ProfilesAgent() {
 bool InitSite(const Arguments&) {
   const auto entries = directory::ListEntries();
   if (!entries) return false;
-  if (!entries->empty()) return Refuse("There is a site in %s already.", Utf8ToAnsi(SiteDirectory()));
+  if (!entries->empty())
+    return Refuse("There is a site in %s already.", Utf8ToAnsi(SiteDirectory()));
 
   const std::string password = RandomPassword();
   const std::string profile = SystemString(ids::kPrivateProfile);
@@ -75,27 +79,35 @@ bool InitSite(const Arguments&) {
       !WritePrivateProfileString(kAgentSection, "Password", password.c_str(), profile.c_str())) {
     return Fail(RV_WriteFailure, profile);
   }
-  if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings), kReadableByAll)) return Fail(RV_WriteFailure, "WIN.INI");
+  if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings), kReadableByAll))
+    return Fail(RV_WriteFailure, "WIN.INI");
   // The directory comes last: until it exists, a start that failed can simply be made again.
   return directory::AddEntry({.name = kAgentName, .is_agent = true}, password);
 }
 
 bool AddUser(const Arguments& arguments) {
   const std::string name = Utf8ToAnsi(arguments.user);
-  if (AnsiToUtf8(name) != arguments.user) return Refuse("A name can only have the characters of code page 1252.");
+  if (AnsiToUtf8(name) != arguments.user)
+    return Refuse("A name can only have the characters of code page 1252.");
   const auto password = arguments.with_password ? AskPassword(name, true) : "";
   if (!password) return false;
   if (arguments.with_password && password->empty()) return Refuse("The password is empty.");
-  if (!directory::AddEntry({.name = name, .kind = arguments.room ? kDirRoom : kDirPerson, .served_by = ProfilesAgent()}, *password)) return false;
+  if (!directory::AddEntry({.name = name,
+                            .kind = arguments.room ? kDirRoom : kDirPerson,
+                            .served_by = ProfilesAgent()},
+                           *password))
+    return false;
 
   const DirectoryContext context(DIROPENCONTEXT(nullptr));
   char file[kVirtualNameSize];
-  if (!context || !NETMAKENAME(context.get(), name.c_str(), file) || !CreateUserFile(file, name)) return false;
+  if (!context || !NETMAKENAME(context.get(), name.c_str(), file) || !CreateUserFile(file, name))
+    return false;
   const auto make_automatic = [](HXPORT transport) {
     auto calendar = Calendar::Open(transport);
     return calendar && calendar->ApplyRequestsUnasked();
   };
-  return !(arguments.automatic || arguments.room) || AsUser(arguments.user, make_automatic, password);
+  return !(arguments.automatic || arguments.room) ||
+         AsUser(arguments.user, make_automatic, password);
 }
 
 bool RepairFile(const Arguments& arguments) {
@@ -108,7 +120,8 @@ bool RepairFile(const Arguments& arguments) {
     if (code == DBREPAIR_PROGRESS) ShowProgress("Repairing", value);
     return true;
   };
-  if (!DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow)) return Refuse("The file of %s is beyond repair.", user->name);
+  if (!DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow))
+    return Refuse("The file of %s is beyond repair.", user->name);
   NETSETNAMEPART(file, kNetExtension, "OLD");
   PrintLine(Format("Repaired. The file as it was is kept as %s.", Utf8ToAnsi(*HostPath(file))));
   return true;

@@ -20,7 +20,12 @@ constexpr size_t kColumnGap = 2;
 
 /// Texts come from other people's mail, and must neither break a line nor steer a terminal.
 std::string Harmless(std::string text) {
-  std::ranges::replace_if(text, [](char c) { return AnsiToUnicode(c) < u' ' || (AnsiToUnicode(c) >= 0x7F && AnsiToUnicode(c) < 0xA0); }, ' ');
+  std::ranges::replace_if(
+      text,
+      [](char c) {
+        return AnsiToUnicode(c) < u' ' || (AnsiToUnicode(c) >= 0x7F && AnsiToUnicode(c) < 0xA0);
+      },
+      ' ');
   return text;
 }
 
@@ -29,14 +34,18 @@ void PrintRow(const Row& row, const std::vector<size_t>& widths) {
   for (size_t column = 0; column < row.size(); ++column) {
     line += Harmless(row[column]);
     if (column + 1 == row.size()) break;
-    widths.empty() ? line += '\t' : line.append(widths[column] - row[column].size() + kColumnGap, ' ');
+    widths.empty() ? line += '\t'
+                   : line.append(widths[column] - row[column].size() + kColumnGap, ' ');
   }
   std::puts(AnsiToUtf8(line).c_str());
 }
 
-void Complain(const std::string& text) { std::fprintf(stderr, "brevon: %s\n", AnsiToUtf8(Harmless(text)).c_str()); }
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "brevon: %s\n", AnsiToUtf8(Harmless(text)).c_str());
+}
 
-int16_t ShowOnStandardError(HWND, HINSTANCE module, const char*, uint16_t string_id, uint16_t, ArgList args) {
+int16_t ShowOnStandardError(HWND, HINSTANCE module, const char*, uint16_t string_id, uint16_t,
+                            ArgList args) {
   std::string format = ResourceString(module, string_id);
   std::ranges::replace(format, '~', ' ');
   Complain(FormatPositional(format, args));
@@ -53,7 +62,8 @@ std::string ReadUnseen(const std::string& prompt) {
 
   std::fputs(AnsiToUtf8(prompt).c_str(), stderr);
   std::string line;
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) line += static_cast<char>(c);
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+    line += static_cast<char>(c);
   return line;
 }
 
@@ -74,7 +84,8 @@ void PrintTable(const Row& heading, const std::vector<Row>& rows) {
 void PrintLine(const std::string& text) { PrintRow({text}, {}); }
 
 void ShowProgress(const char* activity, int percent) {
-  if (isatty(STDERR_FILENO)) std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == 100 ? "\n" : "");
+  if (isatty(STDERR_FILENO))
+    std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == 100 ? "\n" : "");
 }
 
 void ReportError() {
@@ -82,7 +93,8 @@ void ReportError() {
   if (UIHANDLEERRORFUNC(nullptr, false, ShowOnStandardError) == IDOK) return;
   // The error display keeps some codes to itself, but a command must say why it failed.
   const bool locked = code == RV_Cancel || code == RV_FileLocked;
-  Complain(locked ? "The calendar is in use by somebody else. Try again in a moment." : Format("The command failed (%s).", OSERRORGETRVERRORSTRING(code)));
+  Complain(locked ? "The calendar is in use by somebody else. Try again in a moment."
+                  : Format("The command failed (%s).", OSERRORGETRVERRORSTRING(code)));
 }
 
 std::optional<std::string> AskPassword(const std::string& user, bool twice) {
@@ -99,14 +111,19 @@ std::optional<std::string> AskPassword(const std::string& user, bool twice) {
 
 std::optional<OSDATETIME> ParseTime(const std::string& text) {
   OSDATETIME time{};
-  std::sscanf(text.c_str(), "%4hu-%2hhu-%2hhuT%2hhu:%2hhu", &time.year, &time.month, &time.day, &time.hour, &time.minute);
-  if (OSISVALIDDATETIME(&time) && (TimeText(time) == text || TimeText(time) == text + "T00:00")) return time;
-  Refuse("\"%s\" is not a time such as 2027-03-08T09:00, nor a date such as 2027-03-08.", Utf8ToAnsi(text));
+  std::sscanf(text.c_str(), "%4hu-%2hhu-%2hhuT%2hhu:%2hhu", &time.year, &time.month, &time.day,
+              &time.hour, &time.minute);
+  if (OSISVALIDDATETIME(&time) && (TimeText(time) == text || TimeText(time) == text + "T00:00"))
+    return time;
+  Refuse("\"%s\" is not a time such as 2027-03-08T09:00, nor a date such as 2027-03-08.",
+         Utf8ToAnsi(text));
   return std::nullopt;
 }
 
 std::string TimeText(const OSDATETIME& time) {
-  return IsNoDate(time) ? "" : Format("%04d-%02d-%02dT%02d:%02d", time.year, time.month, time.day, time.hour, time.minute);
+  return IsNoDate(time) ? ""
+                        : Format("%04d-%02d-%02dT%02d:%02d", time.year, time.month, time.day,
+                                 time.hour, time.minute);
 }
 
 }  // namespace brevon::client

@@ -11,7 +11,8 @@ namespace brevon::client {
 
 using Row = std::vector<std::string>;
 
-/// On a terminal, aligned columns under `heading`; in a pipe, just the rows with tabs between fields.
+/// On a terminal, aligned columns under `heading`; in a pipe, just the rows with tabs between
+/// fields.
 void PrintTable(const Row& heading, const std::vector<Row>& rows);
 void PrintLine(const std::string& text);
 

@@ -14,18 +14,32 @@ namespace brevon::client {
 namespace {
 
 /// By `Standing`.
-constexpr const char* kStandings[] = {"organiser", "no answer", "accepted", "pencilled in", "declined", "delegated"};
+constexpr const char* kStandings[] = {"organiser",    "no answer", "accepted",
+                                      "pencilled in", "declined",  "delegated"};
 
 constexpr std::pair<SCHEDMESSAGETYPE, const char*> kMessageKinds[] = {
-    {kMsgInvitation, "invitation"}, {kMsgReschedule, "move"}, {kMsgCancellation, "cancellation"}, {kMsgDelegation, "delegation"},
-    {kMsgUpdate, "update"}, {kMsgConfirmation, "confirmation"}, {kMsgProposalRefused, "proposal refused"},
-    {kMsgAccepted, "accepted"}, {kMsgDeclined, "declined"}, {kMsgDelegated, "delegated"}, {kMsgProposal, "proposal"}, {kMsgPencilledIn, "pencilled in"},
+    {kMsgInvitation, "invitation"},
+    {kMsgReschedule, "move"},
+    {kMsgCancellation, "cancellation"},
+    {kMsgDelegation, "delegation"},
+    {kMsgUpdate, "update"},
+    {kMsgConfirmation, "confirmation"},
+    {kMsgProposalRefused, "proposal refused"},
+    {kMsgAccepted, "accepted"},
+    {kMsgDeclined, "declined"},
+    {kMsgDelegated, "delegated"},
+    {kMsgProposal, "proposal"},
+    {kMsgPencilledIn, "pencilled in"},
     {kMsgNonDelivery, "not delivered"}};
 
 std::string KindOf(const InboxMessage& message) {
-  const int type = message.type - (IsReply(message.type) && message.type >= kMsgSeriesAccepted ? kMsgSeriesAccepted - kMsgAccepted : 0);
-  const auto known = std::ranges::find_if(kMessageKinds, [type](const auto& kind) { return kind.first == type; });
-  return std::string(known == std::end(kMessageKinds) ? "unreadable" : known->second) + (message.repeats ? " (series)" : "");
+  const int type = message.type - (IsReply(message.type) && message.type >= kMsgSeriesAccepted
+                                       ? kMsgSeriesAccepted - kMsgAccepted
+                                       : 0);
+  const auto known =
+      std::ranges::find_if(kMessageKinds, [type](const auto& kind) { return kind.first == type; });
+  return std::string(known == std::end(kMessageKinds) ? "unreadable" : known->second) +
+         (message.repeats ? " (series)" : "");
 }
 
 template <typename T>
@@ -48,8 +62,13 @@ bool Invite(const Arguments& arguments) {
   const auto start = ParseTime(arguments.start);
   const auto until = arguments.repeat == Repeat::kNever ? start : ParseTime(arguments.end);
   if (!start || !until) return false;
-  Invitation invitation{.start = *start, .minutes = arguments.minutes, .text = Utf8ToAnsi(arguments.text), .repeat = arguments.repeat, .until = *until};
-  for (const std::string& name : arguments.attendees) invitation.attendees.push_back(Utf8ToAnsi(Trim(name)));
+  Invitation invitation{.start = *start,
+                        .minutes = arguments.minutes,
+                        .text = Utf8ToAnsi(arguments.text),
+                        .repeat = arguments.repeat,
+                        .until = *until};
+  for (const std::string& name : arguments.attendees)
+    invitation.attendees.push_back(Utf8ToAnsi(Trim(name)));
   for (const std::string& file : arguments.attachments) {
     // To the libraries a relative path would lie in the site.
     char path[PATH_MAX];
@@ -65,11 +84,14 @@ bool Invite(const Arguments& arguments) {
 
 bool Move(const Arguments& arguments) {
   const auto start = ParseTime(arguments.start);
-  return start && WithCalendar(arguments, [&](Calendar& calendar) { return calendar.Move(arguments.number, *start); });
+  return start && WithCalendar(arguments, [&](Calendar& calendar) {
+           return calendar.Move(arguments.number, *start);
+         });
 }
 
 bool Cancel(const Arguments& arguments) {
-  return WithCalendar(arguments, [&](Calendar& calendar) { return calendar.Cancel(arguments.number); });
+  return WithCalendar(arguments,
+                      [&](Calendar& calendar) { return calendar.Cancel(arguments.number); });
 }
 
 bool ShowInbox(const Arguments& arguments) {
@@ -78,8 +100,12 @@ bool ShowInbox(const Arguments& arguments) {
     if (!messages) return false;
     std::vector<Row> rows;
     for (const InboxMessage& message : *messages) {
-      rows.push_back({std::to_string(rows.size() + 1), KindOf(message), message.sender, TimeText(message.start), std::to_string(message.minutes),
-                      message.text.empty() ? message.subject : message.text, Listed(message.attachments, [](const std::string& path) { return Utf8ToAnsi(HostPath(path).value_or(path)); })});
+      rows.push_back({std::to_string(rows.size() + 1), KindOf(message), message.sender,
+                      TimeText(message.start), std::to_string(message.minutes),
+                      message.text.empty() ? message.subject : message.text,
+                      Listed(message.attachments, [](const std::string& path) {
+                        return Utf8ToAnsi(HostPath(path).value_or(path));
+                      })});
     }
     PrintTable({"N", "KIND", "FROM", "START", "MINUTES", "TEXT", "ATTACHMENTS"}, rows);
     return true;
@@ -87,11 +113,14 @@ bool ShowInbox(const Arguments& arguments) {
 }
 
 bool Answer(const Arguments& arguments) {
-  if ((arguments.choice == Choice::kDelegate) == arguments.person.empty()) return Refuse("A NAME goes with \"delegate\", and only with that.");
+  if ((arguments.choice == Choice::kDelegate) == arguments.person.empty())
+    return Refuse("A NAME goes with \"delegate\", and only with that.");
   return WithCalendar(arguments, [&](Calendar& calendar) {
-    const auto outcome = calendar.Answer(arguments.number, arguments.choice, Utf8ToAnsi(arguments.person));
+    const auto outcome =
+        calendar.Answer(arguments.number, arguments.choice, Utf8ToAnsi(arguments.person));
     if (outcome == Outcome::kConflict) PrintLine("Declined where it overlaps another meeting.");
-    if (outcome == Outcome::kDiscarded) PrintLine("The message was removed, and the calendar is unchanged.");
+    if (outcome == Outcome::kDiscarded)
+      PrintLine("The message was removed, and the calendar is unchanged.");
     return outcome.has_value();
   });
 }
@@ -100,10 +129,14 @@ bool ShowCalendar(const Arguments& arguments) {
   return WithCalendar(arguments, [](const Calendar& calendar) {
     const auto entries = calendar.Entries();
     if (!entries) return false;
-    const auto describe = [](const Participant& who) { return who.name + " (" + kStandings[static_cast<int>(who.standing)] + ")"; };
+    const auto describe = [](const Participant& who) {
+      return who.name + " (" + kStandings[static_cast<int>(who.standing)] + ")";
+    };
     std::vector<Row> rows;
     for (const Entry& entry : *entries) {
-      rows.push_back({std::to_string(entry.id), TimeText(entry.start), std::to_string(entry.minutes), entry.text, Listed(entry.participants, describe)});
+      rows.push_back({std::to_string(entry.id), TimeText(entry.start),
+                      std::to_string(entry.minutes), entry.text,
+                      Listed(entry.participants, describe)});
     }
     PrintTable({"ID", "START", "MINUTES", "TEXT", "ATTENDEES"}, rows);
     return true;
@@ -115,19 +148,25 @@ bool ShowBusyTime(const Arguments& arguments) {
   const auto to = ParseTime(arguments.end);
   const auto person = FindUser(arguments.person);
   const FBTBUSYTIMEPROC add_row = [](HWND, intptr_t rows, const FBTBUSYTIME* period) -> BOOL {
-    FromParam<std::vector<Row>>(rows)->push_back({TimeText(*period->start), TimeText(*period->end), period->flags & kBusyPencilled ? "pencilled in" : "busy"});
+    FromParam<std::vector<Row>>(rows)->push_back(
+        {TimeText(*period->start), TimeText(*period->end),
+         period->flags & kBusyPencilled ? "pencilled in" : "busy"});
     return true;
   };
   return from && to && person && AsUser(arguments.user, [&](HXPORT transport) {
-    const DirectoryContext context(DIROPENCONTEXT(transport));
-    const UniqueFreeTimeCache cache(context ? FBTCACHEINIT(transport, context.get()) : nullptr);
-    if (!cache) return false;
-    std::vector<Row> rows;
-    const FBTRESULT result = FBTENUMERATEBUSYTIME(nullptr, cache.get(), 0, person->name.c_str(), &*from, &*to, nullptr, add_row, ToParam(&rows));
-    if (result != kFbtServed) return Refuse("%s has no calendar that can be read.", person->name);
-    PrintTable({"FROM", "TO", "STATE"}, rows);
-    return true;
-  });
+           const DirectoryContext context(DIROPENCONTEXT(transport));
+           const UniqueFreeTimeCache cache(context ? FBTCACHEINIT(transport, context.get())
+                                                   : nullptr);
+           if (!cache) return false;
+           std::vector<Row> rows;
+           const FBTRESULT result =
+               FBTENUMERATEBUSYTIME(nullptr, cache.get(), 0, person->name.c_str(), &*from, &*to,
+                                    nullptr, add_row, ToParam(&rows));
+           if (result != kFbtServed)
+             return Refuse("%s has no calendar that can be read.", person->name);
+           PrintTable({"FROM", "TO", "STATE"}, rows);
+           return true;
+         });
 }
 
 }  // namespace brevon::client

@@ -89,7 +89,9 @@ std::optional<Calendar> Calendar::Open(HXPORT transport) {
 }
 
 bool Calendar::ApplyRequestsUnasked() {
-  constexpr uint16_t kAll = kAutoInvitations | kAutoAcceptances | kAutoDeclines | kAutoDelegatedReplies | kAutoProposals | kAutoUpdates | kAutoReschedules | kAutoCancellations | kAutoConfirmations | kAutoEverything;
+  constexpr uint16_t kAll =
+      kAutoInvitations | kAutoAcceptances | kAutoDeclines | kAutoDelegatedReplies | kAutoProposals |
+      kAutoUpdates | kAutoReschedules | kAutoCancellations | kAutoConfirmations | kAutoEverything;
   const SCHEDSESSION session = session_.get();
   if (SCHEDLOCKOPTIONS(session) != DBLOCK_LOCKED) return Fail(RV_RecordLocked);
   const bool set = SCHEDSETATTENDEEOPTIONS(session, kAll);

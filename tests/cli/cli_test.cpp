@@ -90,7 +90,8 @@ TEST_F(CommandLine, ChecksPasswordsAndNeverStoresThem) {
 
 TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {
   const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00", "Café\tplan\n€"));
-  const std::string calendar = id + "\t2027-03-08T09:00\t60\tCafé plan €\tAnn (organiser), Zoë (no answer)\n";
+  const std::string calendar =
+      id + "\t2027-03-08T09:00\t60\tCafé plan €\tAnn (organiser), Zoë (no answer)\n";
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
 
   constexpr size_t kCommitMarker = 24;
@@ -98,7 +99,8 @@ TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {
   EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("ann.brv"));
   Do({"repair", "Ann"});
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
-  EXPECT_EQ(Do({"busy", "--as", "Zoë", "Ann", "--from", "2027-03-08", "--to", "2027-03-09"}), "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
+  EXPECT_EQ(Do({"busy", "--as", "Zoë", "Ann", "--from", "2027-03-08", "--to", "2027-03-09"}),
+            "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
 }
 
 }  // namespace
