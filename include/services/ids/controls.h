@@ -5,6 +5,7 @@
 
 namespace brevon::ids {
 
+inline constexpr uint16_t kRangeDuration = 30;  ///< Hours, minutes.
 inline constexpr uint16_t kColorStatusFace = 30151;
 inline constexpr uint16_t kColorStatusLabel = 30160;
 

@@ -6,6 +6,7 @@ namespace brevon::ids {
 namespace {
 
 constexpr StringResource kStrings[] = {
+    {kRangeDuration, "%uh %02um"},
     {kColorStatusFace, "Helv"},
     {kColorStatusLabel, "Colour: "},
 };
