@@ -3,9 +3,9 @@
 
 #include "common/parse.h"
 #include "portdb/access.h"
+#include "sched/attachment_copies.h"
 #include "sched/brs_fields.h"
 #include "sched/engine/receive/agent_policy.h"
-#include "sched/engine/receive/attachment_copies.h"
 #include "sched/engine/send/wording.h"
 #include "sched/options.h"
 #include "sched/received_message.h"

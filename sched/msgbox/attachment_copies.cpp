@@ -1,8 +1,8 @@
-#include "sched/engine/receive/attachment_copies.h"
+#include "sched/attachment_copies.h"
 
 #include "platform/text.h"
 
-namespace brevon::sched {
+namespace brevon {
 namespace {
 
 constexpr char kExtension[] = "TMP";
@@ -31,6 +31,14 @@ bool AttachmentCopies::Copy(const char* path) {
          OSCOMMITFILE(copy.get(), name_);
 }
 
+bool AttachmentCopies::Write(ByteView content) {
+  const VirtualFile copy = CreateNext();
+  const auto size = static_cast<int32_t>(content.size());
+  return copy &&
+         (_lwrite(copy.get(), content.data(), size) == size || Fail(RV_WriteFailure, name_)) &&
+         OSCOMMITFILE(copy.get(), name_);
+}
+
 /// Creating is the only test of a name: other agents file into this directory too, and a name that
 /// we may not even read is taken all the same.
 VirtualFile AttachmentCopies::CreateNext() {
@@ -49,4 +57,4 @@ VirtualFile AttachmentCopies::CreateNext() {
   }
 }
 
-}  // namespace brevon::sched
+}  // namespace brevon
