@@ -1,0 +1,286 @@
+// What the agent applies, files or reports; and what a failure leaves behind.
+#include "tests/sched/office_test.h"
+#include "tests/support/file_fault.h"
+
+namespace brevon::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class AgentClient : public OfficeTest {
+ protected:
+  /// About a meeting of Ann's that was first at nine on `day`, and is to be at `hour` now.
+  static Letter Craft(SCHEDMESSAGETYPE type, const char* sender, uint8_t day, uint8_t hour = 9,
+                      uint16_t stage = 1) {
+    const UniqueItem item = CalendarItem(March(day, hour), 60);
+    AddMeeting(item.get(), {"Ann", Now(), March(day, 9)}, stage, {{.name = "Cat"}, {.name = "Room"}});
+    return {MessageWith(type, sender, item.get())};
+  }
+
+  Letter WithFiles(Letter letter, int count) const {
+    for (int i = 0; i < count; ++i) {
+      const std::string path = Format("C:\\tmp\\file%d", i);
+      site_.Write(path, Format("content %d", i));
+      AppendField<BRS_ATTACHMENT>(letter.get(), Format("paper%d.txt", i));
+      letter.files.Add(path);
+    }
+    return letter;
+  }
+
+  static bool WasFiled() {
+    return std::ranges::any_of(TakeLog(), [](auto& line) { return line.starts_with("3 Filing"); });
+  }
+};
+
+TEST_F(AgentClient, EachTypeIsAppliedByItsOwnOptionAlone) {
+  constexpr uint16_t kEveryType = 0x1FF0;
+  const std::pair<SCHEDMESSAGETYPE, uint16_t> cases[] = {
+      {kMsgInvitation, 0x10},  {kMsgReschedule, 0x400},    {kMsgDelegation, 0x10},
+      {kMsgUpdate, 0x200},     {kMsgConfirmation, 0x1000}, {kMsgProposalRefused, 0x400},
+      {kMsgAccepted, 0x20},    {kMsgDeclined, 0x40},       {kMsgDelegated, 0x80},
+      {kMsgProposal, 0x100},   {kMsgPencilledIn, 0x20},    {kMsgNonDelivery, 0x40},
+      {kMsgCancellation, 0x800}};
+  Invite({"Cat", "Room"});
+  ASSERT_TRUE(Settle());
+  for (const auto& [type, option] : cases) {
+    const char* user = IsRequest(type) ? "Cat" : "Ann";
+    const Letter letter = Craft(type, IsRequest(type) ? "Ann" : "Cat", 8, 9, 0);
+    if (type == kMsgDelegated) AppendField<BRS_RESPONSE>(letter.get(), "Dan");
+    AppendField<BRS_MSGNONDELIVERYRECIPIENT>(letter.get(), "Room");
+    AppendField<BRS_MSGCREATORAPP>(letter.get(), {"Agent", 5});
+    for (const bool chosen : {false, true}) {
+      UserAtWork(user).SetAttendeeOptions(chosen ? option : kEveryType & ~option);
+      TakeLog();
+      EXPECT_EQ(Serve(letter, user), kClientServed) << type;
+      EXPECT_EQ(WasFiled(), !chosen) << type;
+    }
+  }
+  EXPECT_THAT(Desk("Ann")->Inbox().value().back().subject, HasSubstr("Room"));
+}
+
+TEST_F(AgentClient, WhatAPersonShouldSeeIsFiledUnlessNobodyWouldReadIt) {
+  const std::function<Letter(uint8_t)> extras[] = {
+      [](uint8_t day) {
+        Letter letter = Craft(kMsgInvitation, "Ann", day);
+        AppendField<BRS_RESPONSE>(letter.get(), "Bring cake");
+        return letter;
+      },
+      [&](uint8_t day) { return WithFiles(Craft(kMsgInvitation, "Ann", day), 1); },
+      [](uint8_t day) {
+        Letter letter = Craft(kMsgInvitation, "Ann", day);
+        const OSDATETIME start = March(day, 9);
+        const OSDATETIME end = March(day, 10);
+        AppendField<BRS_REPEATALGORITHM>(letter.item(), {.start = start, .end = start});
+        AppendField<BRS_REPEATCUSTOM>(letter.item(), {1, &start, &end});
+        return letter;
+      }};
+  for (const char* user : {"Bob", "Room"}) UserAtWork(user).SetAttendeeOptions(kAutoInvitations);
+  uint8_t day = 1;
+  for (const auto& make : extras) {
+    const Letter letter = make(day++);
+    for (const char* user : {"Bob", "Cat", "Room"}) EXPECT_EQ(Serve(letter, user), kClientServed);
+  }
+  EXPECT_EQ(Inbox("Bob").size(), 3u);
+  EXPECT_THAT(Times("Bob"), IsEmpty());
+  for (const char* user : {"Cat", "Room"}) {
+    EXPECT_THAT(Times(user), ElementsAre("1 9:00", "2 9:00", "3 9:00"));
+    EXPECT_THAT(Inbox(user), IsEmpty());
+  }
+
+  // A move of an unknown meeting would add an entry, which these options don't allow.
+  for (const char* user : {"Dan", "Room"}) {
+    UserAtWork(user).SetAttendeeOptions(kAutoReschedules);
+    EXPECT_EQ(Serve(Craft(kMsgReschedule, "Ann", 20), user), kClientServed);
+  }
+  EXPECT_THAT(Inbox("Dan"), ElementsAre(kMsgReschedule));
+  EXPECT_THAT(Inbox("Room"), IsEmpty());
+  EXPECT_EQ(Times("Room").size(), 3u);
+}
+
+TEST_F(AgentClient, OnlyThoseWithASayChangeAStoredMeeting) {
+  UserAtWork("Ann").SetAttendeeOptions(kAutoEverything);
+  Invite({"Cat", "Room"});
+  ASSERT_TRUE(Settle());
+  const struct {
+    SCHEDMESSAGETYPE type;
+    const char* sender;
+    const char* in_the_name_of;
+    const char* recipient;
+  } forgeries[] = {
+      {kMsgInvitation, "Dan", nullptr, "Cat"},   {kMsgReschedule, "Room", nullptr, "Cat"},
+      {kMsgCancellation, "Dan", "Ann", "Cat"},   {kMsgUpdate, "Dan", nullptr, "Cat"},
+      {kMsgConfirmation, "Dan", nullptr, "Cat"}, {kMsgProposalRefused, "Dan", nullptr, "Cat"},
+      {kMsgProposal, "Room", nullptr, "Cat"},    {kMsgCancellation, "Cat", nullptr, "Ann"},
+      {kMsgProposal, "Dan", nullptr, "Ann"},     {kMsgProposal, "Cat", "Room", "Ann"},
+      {kMsgDeclined, "Dan", "Cat", "Ann"},       {kMsgSeriesDeclined, "Room", "Cat", "Ann"},
+  };
+  for (const auto& [type, sender, in_the_name_of, recipient] : forgeries) {
+    const Letter letter = Craft(type, sender, 8, 15, 100);
+    if (in_the_name_of) AppendField<BRS_MSGORIGINALSENDER>(letter.get(), {.name = in_the_name_of});
+    EXPECT_EQ(Serve(letter, recipient), kClientServed);
+    EXPECT_THAT(Inbox(recipient), ElementsAre(type));
+    EXPECT_EQ(Desk(recipient)->Answer(1, client::Choice::kDecline), client::Outcome::kDiscarded);
+    EXPECT_THAT(Collect(), IsEmpty());
+    EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Cat+ Room+"));
+    EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  }
+
+  const Letter honest = Craft(kMsgPencilledIn, "Cat", 8, 9, 100);
+  AppendField<BRS_MSGORIGINALSENDER>(honest.get(), {.name = "Cat"});
+  EXPECT_EQ(Serve(honest, "Ann"), kClientServed);
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Cat~ Room+"));
+}
+
+TEST_F(AgentClient, AUserWithoutAUsableFileGetsANotice) {
+  AddUser("Eve", kAgent);
+  site_.Write(UserFileName("Bob"), std::string(4096, 'x'));
+  ASSERT_TRUE(DBACLSETOWNER(UserAtWork("Dan").file(), "Dan", DBACCESS_READ));
+  const struct {
+    const char* user;
+    AGENTCYCLEKIND cycle;
+    AGENTCLIENTRESULT result;
+    const char* warning;
+  } cases[] = {{"Eve", kCycleNewMail, kClientServed, "2 Eve has no calendar file"},
+               {"Eve", kCycleFinalRetry, kClientNotified, "2 Eve has no calendar file"},
+               {"Bob", kCycleRetry, kClientFailed, nullptr},
+               {"Bob", kCycleFinalRetry, kClientNotified, "2 The calendar file of Bob still"},
+               {"Dan", kCycleRetry, kClientFailed, nullptr},
+               {"Dan", kCycleFinalRetry, kClientNotified, "2 The agent may not write"}};
+  const Letter letter = WithFiles(Craft(kMsgInvitation, "Ann", 8), 1);
+  for (const auto& [user, cycle, result, warning] : cases) {
+    SCOPED_TRACE(Format("%s in cycle %d", user, cycle));
+    EXPECT_EQ(Serve(letter, user, cycle), result);
+    const RV error = TakeError();
+    const std::vector<mail::Mail> notices = TakeMail(user);
+    const Lines log = TakeLog();
+    EXPECT_EQ(log.at(0), "4 The calendar file is " + UserFileName(user) + ".");
+    EXPECT_EQ(error == RV_Success, warning != nullptr);
+    if (!warning) {
+      EXPECT_EQ(error == RV_AccessViolation, user == std::string("Dan"));
+      EXPECT_THAT(notices, IsEmpty());
+      continue;
+    }
+    EXPECT_THAT(log, Contains(StartsWith(warning)));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].sender, "Ann");
+    EXPECT_THAT(notices[0].text, HasSubstr("Budget"));
+    EXPECT_EQ(notices[0].items.at(0).name, "paper0.txt");
+    EXPECT_EQ(AsText(notices[0].items.at(0).bytes), "content 0");
+  }
+}
+
+TEST_F(AgentClient, OptionsAddANoticeOrStopEverything) {
+  UserAtWork("Cat").SetAttendeeOptions(kAutoEverything | kOptionMailNotice);
+  EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
+  EXPECT_EQ(Serve(Craft(kMsgUpdate, "Ann", 8, 9, 2), "Cat"), kClientServed);
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  EXPECT_EQ(TakeMail("Cat").size(), 1u);
+
+  Letter lost_file = Craft(kMsgReschedule, "Ann", 8, 10, 3);
+  lost_file.files.Add("C:\\tmp\\gone");
+  EXPECT_EQ(Serve(lost_file, "Cat"), kClientFailed);
+  EXPECT_EQ(TakeError(), RV_Success);
+  EXPECT_EQ(TakeLog().back(), "1 The mail notice to Cat could not be sent.");
+
+  for (const uint16_t others : {0, 0x0020}) {
+    UserAtWork("Bob").SetAttendeeOptions(kOptionsUnavailable | others);
+    EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Bob"), others ? kClientServed : kClientFailed);
+    EXPECT_EQ(Inbox("Bob").size(), others ? 1u : 0u);
+  }
+}
+
+TEST_F(AgentClient, CopiesTakeTheFirstFreeNamesAndGoWithAFailedFiling) {
+  site_.Write("C:\\users\\~AT0.TMP", "somebody's");
+  site_.Write("C:\\users\\~AT2.TMP\\not even a file", "");
+  int opens = 0;
+  Letter letter = WithFiles(Craft(kMsgInvitation, "Ann", 8), 3);
+  SetFileHook([&](const FileOperation& operation) {
+    opens += operation.kind == FileOperation::kOpen && operation.path.ends_with(".TMP");
+    return kDosOk;
+  });
+  ASSERT_EQ(Serve(letter, "Bob"), kClientServed);
+  SetFileHook(nullptr);
+  EXPECT_EQ(opens, 5);
+  EXPECT_THAT(Desk("Bob")->Inbox().value().at(0).attachments,
+              ElementsAre("C:\\users\\~AT1.TMP", "C:\\users\\~AT3.TMP", "C:\\users\\~AT4.TMP"));
+  EXPECT_EQ(site_.Read("C:\\users\\~AT0.TMP"), "somebody's");
+  EXPECT_EQ(site_.Read("C:\\users\\~AT4.TMP"), "content 2");
+
+  letter.files.Add("C:\\tmp\\gone");
+  EXPECT_EQ(Serve(letter, "Dan"), kClientFailed);
+  EXPECT_EQ(TakeError(), RV_NoFile);
+  EXPECT_EQ(AttachmentCopies().size(), 5u);
+  EXPECT_THAT(Inbox("Dan"), IsEmpty());
+}
+
+// Whichever write fails, the call says so, and serving the message again finishes the job.
+TEST_F(AgentClient, AFailedWriteIsNeverReportedAsServed) {
+  const struct {
+    Letter letter;
+    const char* user;
+    Lines times;
+    size_t filed;
+  } steps[] = {{Craft(kMsgInvitation, "Ann", 8), "Cat", {"8 9:00"}, 0},
+               {Craft(kMsgReschedule, "Ann", 8, 11, 2), "Cat", {"8 11:00"}, 0},
+               {Craft(kMsgCancellation, "Ann", 8, 11, 3), "Cat", {}, 0},
+               {WithFiles(Craft(kMsgInvitation, "Ann", 8), 1), "Bob", {}, 1}};
+  for (const auto& [letter, user, times, filed] : steps) {
+    const std::string name = UserFileName(user);
+    const std::string before = site_.Read(name);
+    int failures = 0;
+    for (bool struck = true; struck;) {
+      SCOPED_TRACE(Format("type %d, fault %d", BRSMSGTYPE(letter.get()), failures + 1));
+      site_.Write(name, before);
+      site_.Remove("C:\\users\\~AT0.TMP");
+      std::optional<FileFault> fault(std::in_place, ++failures, FileFault::kFailForGood);
+      const AGENTCLIENTRESULT result = Serve(letter, user);
+      struck = fault->struck();
+      fault.reset();
+      EXPECT_EQ(TakeError() == RV_Success, result == kClientServed);
+      if (result == kClientFailed) {
+        EXPECT_THAT(AttachmentCopies(), IsEmpty());
+        site_.Write(name, before);
+        ASSERT_EQ(Serve(letter, user), kClientServed);
+      }
+      EXPECT_EQ(Times(user), times);
+      EXPECT_EQ(Inbox(user).size(), filed);
+    }
+    EXPECT_GT(failures, 3);
+  }
+}
+
+TEST_F(AgentClient, AnAnswerThatCannotBeMailedLeavesTheCalendarAsItWas) {
+  ASSERT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
+  const Letter move = Craft(kMsgReschedule, "Ann", 8, 11, 2);
+  SetFileHook([](const FileOperation& operation) {
+    return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+  });
+  EXPECT_EQ(Serve(move, "Cat"), kClientFailed);
+  SetFileHook(nullptr);
+  EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  EXPECT_EQ(Serve(move, "Cat"), kClientServed);
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 11:00"));
+}
+
+TEST_F(AgentClient, AnEntryThatItsUserIsEditingFailsTheMove) {
+  ASSERT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
+  const Letter move = Craft(kMsgReschedule, "Ann", 8, 11, 2);
+  {
+    const DatabaseFile file = OpenAsAnotherUser(UserFileName("Cat").c_str());
+    const Table calendar(SCHEDITEMTABLEFROMFILE(file.get(), kCalendarItem, "Cat"));
+    const Record entry = OpenRecord(calendar.get(), CalendarField::kStart, DBREC_FIRST);
+    ASSERT_TRUE(entry.Lock());
+    EXPECT_EQ(Serve(move, "Cat"), kClientFailed);
+    EXPECT_EQ(TakeError(), RV_RecordLocked);
+  }
+  EXPECT_EQ(Serve(move, "Cat"), kClientServed);
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 11:00"));
+}
+
+}  // namespace
+}  // namespace brevon::testing
