@@ -25,8 +25,10 @@ bool Fill(int entries) {
   TableWriteLock lock(room.calendar());
   for (int i = 0; i < entries; ++i) {
     const Letter letter = InvitationFor(i / kMeetingsPerDay, i % kMeetingsPerDay);
-    const Record entry = room.AddEntry(*FindField<BRS_EVENTDATETIME>(letter.item()), kMinutesPerHour);
-    const OwnedAttendeeList list(SCHEDBUILDBRSATTENDEELIST(room.session(), entry.get(), letter.item()));
+    const Record entry =
+        room.AddEntry(*FindField<BRS_EVENTDATETIME>(letter.item()), kMinutesPerHour);
+    const OwnedAttendeeList list(
+        SCHEDBUILDBRSATTENDEELIST(room.session(), entry.get(), letter.item()));
     if (!list || !SCHEDCOMMITATTENDEECHANGES(list.get())) return false;
   }
   return lock.Commit();

@@ -72,7 +72,6 @@ enum class Outcome {
 class Calendar {
  public:
   /// Opens the file of the user who is logged on to `transport`; the logon must outlive the result.
-  /// Within one task, close it before serving that user with `AGENTCLIENTPROCESS`.
   static std::optional<Calendar> Open(HXPORT transport);
 
   /// Lets the agent apply every message to this calendar, where it would file it in the inbox.

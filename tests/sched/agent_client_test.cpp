@@ -17,7 +17,8 @@ class AgentClient : public OfficeTest {
   static Letter Craft(SCHEDMESSAGETYPE type, const char* sender, uint8_t day, uint8_t hour = 9,
                       uint16_t stage = 1) {
     const UniqueItem item = CalendarItem(March(day, hour), 60);
-    AddMeeting(item.get(), {"Ann", Now(), March(day, 9)}, stage, {{.name = "Cat"}, {.name = "Room"}});
+    AddMeeting(item.get(), {"Ann", Now(), March(day, 9)}, stage,
+               {{.name = "Cat"}, {.name = "Room"}});
     return {MessageWith(type, sender, item.get())};
   }
 
@@ -39,10 +40,10 @@ class AgentClient : public OfficeTest {
 TEST_F(AgentClient, EachTypeIsAppliedByItsOwnOptionAlone) {
   constexpr uint16_t kEveryType = 0x1FF0;
   const std::pair<SCHEDMESSAGETYPE, uint16_t> cases[] = {
-      {kMsgInvitation, 0x10},  {kMsgReschedule, 0x400},    {kMsgDelegation, 0x10},
-      {kMsgUpdate, 0x200},     {kMsgConfirmation, 0x1000}, {kMsgProposalRefused, 0x400},
-      {kMsgAccepted, 0x20},    {kMsgDeclined, 0x40},       {kMsgDelegated, 0x80},
-      {kMsgProposal, 0x100},   {kMsgPencilledIn, 0x20},    {kMsgNonDelivery, 0x40},
+      {kMsgInvitation, 0x10},   {kMsgReschedule, 0x400},    {kMsgDelegation, 0x10},
+      {kMsgUpdate, 0x200},      {kMsgConfirmation, 0x1000}, {kMsgProposalRefused, 0x400},
+      {kMsgAccepted, 0x20},     {kMsgDeclined, 0x40},       {kMsgDelegated, 0x80},
+      {kMsgProposal, 0x100},    {kMsgPencilledIn, 0x20},    {kMsgNonDelivery, 0x40},
       {kMsgCancellation, 0x800}};
   Invite({"Cat", "Room"});
   ASSERT_TRUE(Settle());
@@ -188,7 +189,8 @@ TEST_F(AgentClient, OptionsAddANoticeOrStopEverything) {
 
   for (const uint16_t others : {0, 0x0020}) {
     UserAtWork("Bob").SetAttendeeOptions(kOptionsUnavailable | others);
-    EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Bob"), others ? kClientServed : kClientFailed);
+    EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Bob"),
+              others ? kClientServed : kClientFailed);
     EXPECT_EQ(Inbox("Bob").size(), others ? 1u : 0u);
   }
 }

@@ -84,8 +84,8 @@ class Office {
                               .data = data.data(),
                               .dataName = kAgentDataName,
                               .attachments = letter.files.get()};
-    return AGENTCLIENTPROCESS(logon.get(), context.get(), &creator, letter.get(), letter.item(), &to,
-                              sender, FindField<BRS_RESPONSE>(letter.get()), &record,
+    return AGENTCLIENTPROCESS(logon.get(), context.get(), &creator, letter.get(), letter.item(),
+                              &to, sender, FindField<BRS_RESPONSE>(letter.get()), &record,
                               kLevelDiagnostic, Note, cycle);
   }
 
@@ -116,7 +116,8 @@ class Office {
   };
 
   static void Note(int16_t level, uint16_t, uint16_t string_id, ArgList args) {
-    LibraryData<Log>().lines.push_back(Format("%d ", level) + Format(SystemString(string_id), args));
+    LibraryData<Log>().lines.push_back(Format("%d ", level) +
+                                       Format(SystemString(string_id), args));
   }
 
   DatabaseClient client_;

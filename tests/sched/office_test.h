@@ -33,7 +33,8 @@ class OfficeTest : public ::testing::Test, protected Office {
   }
 
   /// An hour's "Budget" of Ann's.
-  static client::EntryId Invite(std::vector<std::string> attendees, OSDATETIME start = March(8, 9)) {
+  static client::EntryId Invite(std::vector<std::string> attendees,
+                                OSDATETIME start = March(8, 9)) {
     return Invite({.attendees = std::move(attendees), .start = start});
   }
   static client::EntryId Invite(client::Invitation invitation, const char* organiser = "Ann") {

@@ -59,7 +59,8 @@ TEST_F(Scenario, EveryAnswerReachesTheOrganiser) {
   EXPECT_THAT(Ids("Ann"), ElementsAre(id));
   for (const char* user : {"Bob", "Cat", "Room"}) {
     const Entry entry = Desk(user)->Entries().value().at(0);
-    EXPECT_EQ(std::tie(entry.start, entry.minutes, entry.text), std::tuple(March(8, 9), 60, "Budget"));
+    EXPECT_EQ(std::tie(entry.start, entry.minutes, entry.text),
+              std::tuple(March(8, 9), 60, "Budget"));
     EXPECT_EQ(entry.participants.at(0), (Participant{"Ann", Standing::kOrganiser}));
   }
   EXPECT_THAT(Times("Dan"), IsEmpty());
@@ -312,7 +313,8 @@ TEST_F(Scenario, AttachmentsFollowTheMeetingAndStayWithTheEntry) {
     const UserAtWork at_work(user);
     const Record entry = OpenRecord(at_work.calendar(), CalendarField::kStart, DBREC_FIRST);
     Lines names;
-    for (Link link(DBLINKOPENFIRST(entry.get(), 1)); link; link.reset(DBLINKOPENNEXT(entry.get()))) {
+    for (Link link(DBLINKOPENFIRST(entry.get(), 1)); link;
+         link.reset(DBLINKOPENNEXT(entry.get()))) {
       names.emplace_back(Record(DBLINKOPENDESTREC(link.get())).GetText(kReferenceDescription));
     }
     return names;
@@ -348,7 +350,8 @@ TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
       {[](Invitation& i) { i.text.clear(); }, RV_FormattedText},
       {[](Invitation& i) { i.start.day = 32; }, RV_FormattedText},
       {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = March(7, 0); }, RV_FormattedText},
-      {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = At(2040, 1, 1); }, RV_FormattedText},
+      {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = At(2040, 1, 1); },
+       RV_FormattedText},
       {[](Invitation& i) { i.attachments = {"C:\\missing"}; }, RV_NetworkTransportError},
   };
   for (const auto& [spoil, error] : cases) {

@@ -57,8 +57,7 @@ class MailLogon {
   HXPORT transport_;
 };
 
-/// A user who is logged on, with their file open and a scheduling session on it. An agent in the
-/// same task closes the file by force, so end this before one serves the user.
+/// A user who is logged on, with their file open and a scheduling session on it.
 class UserAtWork {
  public:
   explicit UserAtWork(const std::string& user)

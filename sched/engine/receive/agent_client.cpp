@@ -174,7 +174,7 @@ class Client : Delivery {
 
   uint16_t type_;
   char file_name_[kVirtualNameSize];
-  Unique<DBFILE, DBFILEFORCECLOSE> file_;
+  DatabaseFile file_;
   SchedulingSession session_;
   std::optional<std::string> subject_;
   uint16_t options_ = 0;
