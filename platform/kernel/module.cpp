@@ -1,6 +1,7 @@
 #include "platform/module.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <climits>
 #include <cstdio>
@@ -18,6 +19,14 @@ namespace {
 
 /// Instance handles start above the small numbers that callers take for error codes.
 constexpr uint16_t kFirstInstance = 0x100;
+
+/// Left alone, the C library returns freed memory to the system from 128 KB on, and an agent that
+/// handles one large message after another spends more time on page faults than on the messages.
+void KeepFreedMemory() {
+  constexpr int kLargestHeapBlock = 4 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+}
 
 struct StopAction {
   const ModuleImage* image;
@@ -175,6 +184,7 @@ int brevon::RunProgram(const std::function<int()>& body) {
 }
 
 BOOL StartModules() {
+  KeepFreedMemory();
   SiteDirectory();  // The site is chosen now, whatever becomes of the environment.
   auto& modules = TheRegistry().modules;
   // By index, since a start-up may load further libraries.
