@@ -18,14 +18,24 @@ bool CheckStart(const OSDATETIME& start) {
                 kLastYear);
 }
 
+/// At its limit the repeat engine would stop and ask.
+bool CheckSeries(const Invitation& series) {
+  constexpr size_t kLeastDaysApart[] = {0, 1, kDaysPerWeek, 30, 365};  // By `Repeat`.
+  if (!OSISVALIDDATETIME(&series.until) || IsNoDate(series.until) ||
+      DateOf(series.until) < DateOf(series.start)) {
+    return Refuse("A series needs a last day that is not before its first.");
+  }
+  const size_t days = DayNumber(series.until) - DayNumber(series.start);
+  const size_t meetings = days / kLeastDaysApart[static_cast<int>(series.repeat)] + 1;
+  return meetings < kMaxRepeatDates ||
+         Refuse("A series must have fewer than %u meetings.", kMaxRepeatDates);
+}
+
 bool Check(const Invitation& invitation) {
   if (!CheckStart(invitation.start)) return false;
   if (invitation.text.empty()) return Refuse("A meeting needs a text.");
   if (invitation.attendees.empty()) return Refuse("A meeting needs somebody to invite.");
-  return invitation.repeat == Repeat::kNever ||
-         (OSISVALIDDATETIME(&invitation.until) &&
-          DateOf(invitation.until) >= DateOf(invitation.start)) ||
-         Refuse("A series needs a last day that is not before its first.");
+  return invitation.repeat == Repeat::kNever || CheckSeries(invitation);
 }
 
 Record NewRepeatRecord(DBTABLE repeats, const Invitation& invitation) {
@@ -131,13 +141,7 @@ bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& 
 
   repeat = NewRepeatRecord(repeats_.get(), invitation);
   DBRECORD rule = repeat.get();
-  const ExpectedError too_many(RV_Warning);
-  if (rule &&
-      REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0, CALENG_REPEATCALLBACK,
-                          nullptr, nullptr, kRepeatThis, nullptr, false) == kRepeatDone) {
-    return true;
-  }
-  return too_many.Take() && Refuse("A series can have at most %u meetings.", kMaxRepeatDates);
+  return rule && REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0, CALENG_REPEATCALLBACK, nullptr, nullptr, kRepeatThis, nullptr, false) == kRepeatDone;
 }
 
 OwnedAttendeeList Calendar::NewList(const Invitation& invitation, DBRECORD host) const {

@@ -255,6 +255,24 @@ TEST_F(AgentClient, AFailedWriteIsNeverReportedAsServed) {
   }
 }
 
+TEST_F(AgentClient, AnAppliedMessageIsOneCommitAndAStaleOneNone) {
+  const auto syncs_of = [](const Letter& letter) {
+    int syncs = 0;
+    SetFileHook([&](const FileOperation& operation) {
+      syncs += operation.kind == FileOperation::kSync && operation.path.ends_with(".brv");
+      return kDosOk;
+    });
+    EXPECT_EQ(Serve(letter, "Cat"), kClientServed);
+    SetFileHook(nullptr);
+    return syncs;
+  };
+  const int one_commit = syncs_of(Craft(kMsgInvitation, "Ann", 8));
+  EXPECT_GT(one_commit, 0);
+  EXPECT_EQ(syncs_of(Craft(kMsgInvitation, "Ann", 8)), 0);
+  EXPECT_EQ(syncs_of(Craft(kMsgReschedule, "Ann", 8, 11, 2)), one_commit);
+  EXPECT_EQ(syncs_of(Craft(kMsgCancellation, "Ann", 8, 11, 3)), one_commit);
+}
+
 TEST_F(AgentClient, AnAnswerThatCannotBeMailedLeavesTheCalendarAsItWas) {
   ASSERT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
   const Letter move = Craft(kMsgReschedule, "Ann", 8, 11, 2);

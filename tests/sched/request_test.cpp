@@ -186,9 +186,36 @@ TEST_F(Request, AStoreAndForwardSessionBoxesAllMailsOfARequestOrNone) {
   EXPECT_FALSE(invite({"Bob"}, speechless));
   EXPECT_EQ(Waiting(ann.file(), "Ann", kOutboundBox), 2u);
 
+  ASSERT_TRUE(SCHEDFORCESEND(start().get(), 0));
+  EXPECT_EQ(Waiting(ann.file(), "Ann", kOutboundBox), 0u);
+  EXPECT_EQ(HeaderOf(OnlyLetter().get()), "42=Test 3=Ann 9=Agent 10=Bob");
+  DeliverMail("Ann", TakeMail("Eve").back());
+  ASSERT_TRUE(SCHEDFORCERECEIVE(start().get(), 0));
+  EXPECT_EQ(Waiting(ann.file(), "Ann", kInboundBox), 1u);
+
   OSWRITEPROFILEINT("Scheduling", "StoreAndForward", 0, "BREVON.INI", kProfilePrivate);
   ASSERT_TRUE(invite({"Bob"}));
   EXPECT_EQ(Collect().size(), 1u);
+}
+
+TEST_F(Request, ARepeatCopyGivesANewInstanceItsOwnRecordsAndSendsNothing) {
+  Invite({"Bob"});
+  Collect();
+  const UserAtWork ann("Ann");
+  const Record first = OpenRecord(ann.calendar(), CalendarField::kStart, DBREC_FIRST);
+  const OwnedAttendeeList list(SCHEDBUILDATTENDEELIST(
+      ann.session(), first.get(), SCHEDORIGINATORFROMHOSTREC(nullptr, first.get()), false));
+  const Record stored = ann.AddEntry(March(9, 9), 60);
+  TableWriteLock lock(ann.calendar());
+  const Record fresh(DBRECCOPY(nullptr, stored.get(), 0));
+  ASSERT_TRUE(fresh.Put(CalendarField::kStart, March(9, 8)));
+  for (const DBRECORD record : {stored.get(), fresh.get()}) {
+    EXPECT_TRUE(SCHEDGROUPREQUEST(ann.session(), list.get(), nullptr, kRequestReschedule, true,
+                                  nullptr, true, record));
+  }
+  ASSERT_TRUE(fresh.Commit() && lock.Commit());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob?", "9 8:00 Bob?", "9 9:00"));
+  EXPECT_THAT(Collect(), IsEmpty());
 }
 
 TEST_F(Request, ASessionNeedsTheUsersOwnTables) {

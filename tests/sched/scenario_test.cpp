@@ -229,6 +229,21 @@ TEST_F(Scenario, OneReplyAnswersForAWholeSeriesExceptWhereItConflicts) {
   EXPECT_THAT(Times("Dan"), IsEmpty());
 }
 
+TEST_F(Scenario, ASeriesThatArrivesAgainIsNotEnteredTwice) {
+  UserAtWork("Room").AddEntry(March(8, 9, 30), 10);
+  UserAtWork("Cat").AddEntry(March(15, 9, 30), 10);
+  InviteWeekly({"Cat", "Room"});
+  const Letter invitation = OnlyLetter();
+  for (int time = 1; time <= 4; ++time) {
+    SCOPED_TRACE(time);
+    ASSERT_TRUE(Deliver(invitation) && Settle());
+    EXPECT_THAT(Times("Room"), ElementsAre("8 9:30", "15 9:00", "22 9:00", "29 9:00"));
+    EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00", "15 9:30", "22 9:00", "29 9:00"));
+    EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Cat+ Room-", "15 9:00 Cat- Room+",
+                                           "22 9:00 Cat+ Room+", "29 9:00 Cat+ Room+"));
+  }
+}
+
 TEST_F(Scenario, InstancesAreMovedAndCancelledOneByOne) {
   const std::vector<EntryId> ids = InviteWeekly({"Cat", "Room"});
   ASSERT_TRUE(Settle());
@@ -308,6 +323,15 @@ TEST_F(Scenario, EachKindOfSeriesEndsWithItsLastDay) {
   EXPECT_EQ(UserAtWork("Room").Starts(), expected);
 }
 
+TEST_F(Scenario, TheLongestSeriesIsAnsweredInFull) {
+  Invite({.attendees = {"Room"}, .start = March(1, 9), .repeat = Repeat::kDaily, .until = At(2032, 2, 28)});
+  ASSERT_TRUE(Settle());
+  const Lines agenda = Agenda("Ann");
+  EXPECT_EQ(agenda.size(), 1826u);
+  EXPECT_THAT(agenda, ::testing::Each(::testing::EndsWith("Room+")));
+  EXPECT_EQ(Times("Room"), Times("Ann"));
+}
+
 TEST_F(Scenario, AttachmentsFollowTheMeetingAndStayWithTheEntry) {
   const auto linked_files = [](const char* user) {
     const UserAtWork at_work(user);
@@ -350,7 +374,7 @@ TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
       {[](Invitation& i) { i.text.clear(); }, RV_FormattedText},
       {[](Invitation& i) { i.start.day = 32; }, RV_FormattedText},
       {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = March(7, 0); }, RV_FormattedText},
-      {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = At(2040, 1, 1); },
+      {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = At(2032, 3, 7); },
        RV_FormattedText},
       {[](Invitation& i) { i.attachments = {"C:\\missing"}; }, RV_NetworkTransportError},
   };
