@@ -141,7 +141,9 @@ bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& 
 
   repeat = NewRepeatRecord(repeats_.get(), invitation);
   DBRECORD rule = repeat.get();
-  return rule && REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0, CALENG_REPEATCALLBACK, nullptr, nullptr, kRepeatThis, nullptr, false) == kRepeatDone;
+  return rule &&
+         REPEATENGINE_COMMIT(nullptr, repeats_.get(), first.get(), &rule, 0, CALENG_REPEATCALLBACK,
+                             nullptr, nullptr, kRepeatThis, nullptr, false) == kRepeatDone;
 }
 
 OwnedAttendeeList Calendar::NewList(const Invitation& invitation, DBRECORD host) const {

@@ -324,7 +324,10 @@ TEST_F(Scenario, EachKindOfSeriesEndsWithItsLastDay) {
 }
 
 TEST_F(Scenario, TheLongestSeriesIsAnsweredInFull) {
-  Invite({.attendees = {"Room"}, .start = March(1, 9), .repeat = Repeat::kDaily, .until = At(2032, 2, 28)});
+  Invite({.attendees = {"Room"},
+          .start = March(1, 9),
+          .repeat = Repeat::kDaily,
+          .until = At(2032, 2, 28)});
   ASSERT_TRUE(Settle());
   const Lines agenda = Agenda("Ann");
   EXPECT_EQ(agenda.size(), 1826u);

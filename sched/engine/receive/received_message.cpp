@@ -19,6 +19,15 @@ bool IsOffer(uint16_t type) {
   return type == kMsgInvitation || type == kMsgReschedule || type == kMsgDelegation;
 }
 
+/// A series that is delivered again is accepted again, as a whole and under a new stage; but the
+/// instances that were declined meanwhile do not come back into the attendee's calendar.
+bool AcceptsWhatWasDeclined(const SCHEDPREPROCESSINFO& reply) {
+  if (reply.messageType != kMsgAccepted && reply.messageType != kMsgPencilledIn) return false;
+  const BRSADDRESS* sender = FindField<BRS_SENDER>(reply.message);
+  const sched::Attendee* attendee = sender ? reply.list->Find(sender->name, true) : nullptr;
+  return attendee && attendee->address.status == kStatusDeclined;
+}
+
 }  // namespace
 
 ReceivedMessage::ReceivedMessage(SCHEDSESSION session, DBTABLE items, BRSDECOMPOSED message,
@@ -114,7 +123,8 @@ bool ReceivedMessage::AcceptReplyToInstance(const OSDATETIME& start) {
       !SCHEDPREPROCESSGROUPREQUESTEX(0, &info_, nullptr, nullptr, unique, nullptr)) {
     return false;
   }
-  return info_.listFromMessage || info_.subCode != kSubNormal || Process(kReplyAccept);
+  if (info_.listFromMessage || info_.subCode != kSubNormal) return true;
+  return AcceptsWhatWasDeclined(info_) || Process(kReplyAccept);
 }
 
 /// Making the entry processes the message too.
