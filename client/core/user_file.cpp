@@ -1,7 +1,5 @@
 #include "client/core/user_file.h"
 
-#include <span>
-
 #include "foundation/file.h"
 #include "portdb/access.h"
 #include "portdb/owners.h"
@@ -48,14 +46,6 @@ constexpr DBFIELDDEF kSectionFields[] = {
     {8, "Spare 8", kTypeWord, 1},   {9, "Attendee Table", kTypeText, 1},
     {10, "Spare 10", kTypeWord, 1}, {11, "Flags", kTypeWord, 1},
 };
-
-Table CreateTable(DBFILE file, const char* name, uint32_t type,
-                  std::span<const DBFIELDDEF> fields) {
-  Table table = DBTABLECREATE(file, name, type) ? OpenTable(file, name) : Table();
-  const auto count = static_cast<uint16_t>(fields.size());
-  if (table && DBFIELDCREATEINDIRECT(table.get(), fields.data(), count) != count) table.reset();
-  return table;
-}
 
 bool CreateSections(DBFILE file) {
   const Table sections = CreateTable(file, kSectionTable, kSectionTableType, kSectionFields);

@@ -153,6 +153,15 @@ class RecordView : public RecordAccess<RecordView> {
 
 inline Table OpenTable(DBFILE file, const char* name) { return Table(DBTABLEOPEN(file, name)); }
 
+/// Creates a table with its fields, and opens it. Within a write lock a failure can be undone.
+inline Table CreateTable(DBFILE file, const char* name, uint32_t type,
+                         std::span<const DBFIELDDEF> fields) {
+  Table table = DBTABLECREATE(file, name, type) ? OpenTable(file, name) : Table();
+  const auto count = static_cast<uint16_t>(fields.size());
+  if (table && DBFIELDCREATEINDIRECT(table.get(), fields.data(), count) != count) table.reset();
+  return table;
+}
+
 inline Record CreateRecord(DBTABLE table) { return Record(DBRECCREATE(table)); }
 
 /// One more open of the same handle.

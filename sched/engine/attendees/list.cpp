@@ -14,6 +14,15 @@ namespace brevon::sched {
 namespace {
 
 struct LiveLists {
+  /// A list that its caller never destroyed may have outlived its file, and its records with it.
+  ~LiveLists() {
+    for (const auto& list : lists) {
+      list->locks_originator = false;
+      (void)list->originator.record.release();
+      for (const auto& entry : list->attendees) (void)entry->record.release();
+    }
+  }
+
   std::vector<std::unique_ptr<AttendeeList>> lists;
 };
 

@@ -66,8 +66,10 @@ DBRECORD CALENG_COMMITITEM(HWND owner, DBTABLE table, DBTABLE repeats, DBRECORD 
   }
   const bool committed = REPEATENGINE_COMMIT(owner, repeats, record, &repeat, 0, callback, nullptr,
                                              context, kRepeatThis, nullptr, true) != kRepeatFailed;
-  return committed && SCHEDLINKFILESTOITEM(table, record, files) && lock.Commit() ? record
-                                                                                  : nullptr;
+  if (committed && SCHEDLINKFILESTOITEM(table, record, files) && lock.Commit()) return record;
+  // An instance that waited to be given up has been closed with the others.
+  if (context) *context = {.request = context->request, .conflict = context->conflict};
+  return nullptr;
 }
 
 DBRECORD CALENG_APPLYITEM(HWND owner, DBTABLE table, DBTABLE repeats, DBRECORD* result,
@@ -83,7 +85,6 @@ DBRECORD CALENG_APPLYITEM(HWND owner, DBTABLE table, DBTABLE repeats, DBRECORD* 
     return record.release();
   }
   // Nothing may go on pointing at a record that is about to be closed.
-  if (context) *context = {.request = request, .conflict = context->conflict};
   if (request) request->entry = known_entry;
   if (request && request->list) SCHEDSETATTENDEELISTHOSTREC(request->list, known_entry);
   return nullptr;

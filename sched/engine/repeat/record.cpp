@@ -23,7 +23,6 @@ constexpr DBFIELDDEF kFields[] = {
     Define(kStarts, "Custom Dates", kTypeDateTime | kFieldList),
     Define(kEnds, "Custom End Dates", kTypeDateTime | kFieldList),
 };
-constexpr int16_t kFieldCount = std::size(kFields);
 
 bool PutRule(RecordView repeat, const BRSREPEATALGORITHM& rule) {
   return repeat.Put(kKind, rule.kind) && repeat.Put(kInterval, rule.interval) &&
@@ -56,10 +55,7 @@ using namespace brevon::sched;
 
 BOOL REPEATENGINE_CREATETABLE(DBFILE file) {
   FileWriteLock lock(file);
-  if (!lock || !DBTABLECREATE(file, kRepeatTable, DBTABLETYPE_REPEAT)) return false;
-  const Table table(REPEATENGINE_OPENTABLE(file));
-  return table && DBFIELDCREATEINDIRECT(table.get(), kFields, kFieldCount) == kFieldCount &&
-         lock.Commit();
+  return lock && CreateTable(file, kRepeatTable, DBTABLETYPE_REPEAT, kFields) && lock.Commit();
 }
 
 DBTABLE REPEATENGINE_OPENTABLE(DBFILE file) {

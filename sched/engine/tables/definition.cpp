@@ -50,12 +50,6 @@ bool AddMissingFields(DBTABLE table, std::span<const DBFIELDDEF> fields) {
   return count == 0 || DBFIELDCREATEINDIRECT(table, fields.data(), count) == count;
 }
 
-Table CreateTable(DBFILE file, const char* name, uint32_t type,
-                  std::span<const DBFIELDDEF> fields) {
-  Table table = DBTABLECREATE(file, name, type) ? OpenTable(file, name) : Table();
-  return table && AddMissingFields(table.get(), fields) ? std::move(table) : Table();
-}
-
 }  // namespace
 
 bool UpgradeTables(DBTABLE originators, DBTABLE attendees) {
