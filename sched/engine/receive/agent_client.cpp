@@ -6,7 +6,7 @@
 #include "sched/attachment_copies.h"
 #include "sched/brs_fields.h"
 #include "sched/engine/receive/agent_policy.h"
-#include "sched/engine/send/wording.h"
+#include "sched/wording.h"
 #include "sched/options.h"
 #include "sched/received_message.h"
 #include "sched/tables.h"

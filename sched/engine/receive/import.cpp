@@ -5,7 +5,7 @@
 #include "portdb/owners.h"
 #include "sched/brs_fields.h"
 #include "sched/calendar.h"
-#include "sched/engine/send/wording.h"
+#include "sched/wording.h"
 #include "sched/request.h"
 #include "services/directory.h"
 #include "services/net.h"

@@ -2,7 +2,7 @@
 
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
-#include "sched/engine/send/wording.h"
+#include "sched/wording.h"
 #include "sched/engine/session/session.h"
 #include "services/ids/calendar.h"
 #include "services/resources.h"

@@ -1,7 +1,7 @@
 // The plain mail that tells a user of a scheduling message.
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
-#include "sched/engine/send/wording.h"
+#include "sched/wording.h"
 #include "sched/engine/session/session.h"
 #include "sched/request.h"
 

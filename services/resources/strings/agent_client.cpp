@@ -6,9 +6,7 @@ namespace brevon::ids {
 namespace {
 
 constexpr StringResource kStrings[] = {
-    {kUserFileUnusable,
-     "The calendar file of %s still cannot be opened. The message from %s is passed on as a mail "
-     "notice instead."},
+    {kUserFileUnusable, "The calendar of %s could not take the message from %s."},
     {kApplyingMessage, "Applying the message to the calendar of %s."},
     {kFilingMessage, "Filing the message in the inbox of %s."},
     {kSendingMailNotice, "Sending a mail notice to %s."},

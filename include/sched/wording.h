@@ -1,4 +1,4 @@
-// What a mail about an item says to a person. Nothing means failure.
+// QWSHDENG: what a mail about an item says to a person. Nothing means failure.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,93 @@
+#include "agent/engine/settings.h"
+
+#include "agent/engine/errors.h"
+#include "agent/engine/output.h"
+
+namespace brevon::agent {
+namespace {
+
+constexpr uint16_t kOneHour = 3600;
+/// Tells a missing key from an empty one. It is nobody's password.
+constexpr char kNoPassword[] = "#!#KiTpqnszao#!#HgUhnazmzi#!#";
+
+/// Takes a key's value, unless that is empty.
+bool Take(std::string value, std::string& setting) {
+  if (value.empty()) return false;
+  setting = std::move(value);
+  return true;
+}
+
+bool Require(const char* key, bool present) {
+  if (!present) Say(kLevelError, ids::kSettingMissing, key, kAgentSection, TheAgent().profile);
+  return present;
+}
+
+void ReadNumbers(AGENTCONTEXT& agent) {
+  Settings& settings = agent.settings;
+  if (!ReadOutputDetail()) {
+    Say(kLevelWarning, ids::kDetailOutOfRange, kOutputDetailKey, kAgentSection, agent.profile);
+  }
+  settings.poll_frequency = NumberSetting(kPollFrequencyKey, kDefaultPollFrequency);
+  settings.retry_frequency = NumberSetting(kRetryFrequencyKey, kDefaultRetryFrequency);
+  settings.stats_frequency = NumberSetting("StatsFrequency", kOneHour);
+  settings.restart_frequency = NumberSetting("RestartFrequency", kOneHour);
+  settings.post_office_frequency =
+      agent.mail.transport_sends ? 0 : NumberSetting("KQDownFrequency", kOneHour);
+  settings.gateway_session = agent.is_add_in ? 1 : NumberSetting(kGatewaySessionKey, 1);
+}
+
+void ReadPassword(AGENTCONTEXT& agent) {
+  const std::string fallback =
+      agent.is_add_in ? TextSetting("DefaultPassword", {}, kProfilePrivateThenShared) : kNoPassword;
+  std::string password = TextSetting("Password", fallback);
+  if (agent.is_add_in || password != kNoPassword) agent.settings.password = std::move(password);
+}
+
+std::string ContainerPath() {
+  std::string path = TextSetting(kContainerPathKey);
+  if (path.ends_with('\\')) path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+uint16_t NumberSetting(const char* key, uint16_t fallback) {
+  return OSGETPROFILEINT(kAgentSection, key, fallback, TheAgent().profile.c_str(), kProfilePrivate);
+}
+
+std::string TextSetting(const char* key, const std::string& fallback, OSPROFILELOCATION location,
+                        const char* section) {
+  char text[kTextSize];
+  OSGETPROFILESTRING(section, key, fallback.c_str(), text, sizeof text, TheAgent().profile.c_str(),
+                     location);
+  return text;
+}
+
+bool ReadOutputDetail() {
+  const uint16_t detail = NumberSetting(kOutputDetailKey, kDefaultOutputDetail);
+  const bool valid = detail >= kLevelError && detail <= kLevelDiagnostic;
+  TheAgent().settings.output_detail = valid ? detail : kDefaultOutputDetail;
+  return valid;
+}
+
+bool AGENTREADCONFIG() {
+  AGENTCONTEXT& agent = TheAgent();
+  Settings& settings = agent.settings;
+  settings.was_read = true;
+  ReadNumbers(agent);
+  ReadPassword(agent);
+
+  bool complete = !agent.mail.needs_container_path ||
+                  Require(kContainerPathKey, Take(ContainerPath(), settings.container_path));
+  const bool has_agent_name = Take(TextSetting(kAgentNameKey), settings.agent_name);
+  settings.agent_name_configured |= has_agent_name;
+  if (agent.mail.needs_user_name) {
+    complete &= Require(kUserNameKey, Take(TextSetting(kUserNameKey), settings.user_name));
+  } else {
+    complete &= Require(kAgentNameKey, has_agent_name);
+    settings.mail_file_configured |= Take(TextSetting("MailFile"), settings.mail_file);
+  }
+  return complete || Refuse(ids::kSettingsIncomplete);
+}
+
+}  // namespace brevon::agent
