@@ -23,7 +23,8 @@ const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings)
 
 void ShowStatus(HOSTSTATUS status, decltype(&HOSTGETERRORTEXT) get_text) {
   char text[256];
-  if (status != kHostOk && !(status & kHostStatusQuiet) && get_text(status, text, sizeof text - 1)) {
+  if (status != kHostOk && !(status & kHostStatusQuiet) &&
+      get_text(status, text, sizeof text - 1)) {
     MessageBox(nullptr, text, "", MB_OK | MB_ICONEXCLAMATION);
   }
 }

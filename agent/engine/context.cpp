@@ -16,14 +16,13 @@ AGENTCONTEXT& TheAgent() { return *LibraryData<std::optional<AGENTCONTEXT>>(); }
 bool AGENTINIT() {
   AGENTCONTEXT& agent = TheAgent();
   const bool add_in = agent.is_add_in;
-  const bool started =
-      LoadSystemString(ids::kAgentCaption, agent.caption) &&
-      LoadSystemString(add_in ? ids::kAddInLinePrefix : ids::kTimestampFormat,
-                       agent.timestamp_text) &&
-      LoadSystemString(add_in ? ids::kAddInIndentation : ids::kWindowIndentation,
-                       agent.indentation_unit) &&
-      LoadSystemString(ids::kPrivateProfile, agent.profile) &&
-      ISOLATEINSTANCESTART(agent.previous_instance.value, agent.instance);
+  const bool started = LoadSystemString(ids::kAgentCaption, agent.caption) &&
+                       LoadSystemString(add_in ? ids::kAddInLinePrefix : ids::kTimestampFormat,
+                                        agent.timestamp_text) &&
+                       LoadSystemString(add_in ? ids::kAddInIndentation : ids::kWindowIndentation,
+                                        agent.indentation_unit) &&
+                       LoadSystemString(ids::kPrivateProfile, agent.profile) &&
+                       ISOLATEINSTANCESTART(agent.previous_instance.value, agent.instance);
   if (!started) return false;
 
   agent.statistics.start = Now();

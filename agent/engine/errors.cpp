@@ -12,11 +12,11 @@ namespace brevon::agent {
 namespace {
 
 constexpr char kEncodedName = '\xFF';
-constexpr RV kErrorsAboutFiles[] = {
-    RV_OutOfDisk,        RV_FileLocked,   RV_FileCreationError,  RV_NoFile,
-    RV_IntegrityFailure, RV_FileExists,   RV_OSError,            RV_SeekFailure,
-    RV_ReadFailure,      RV_WriteFailure, RV_MediaFailure,       RV_ExecuteError,
-    RV_ReadPastEOF,      RV_WriteProtect, RV_NetworkAccessDenied};
+constexpr RV kErrorsAboutFiles[] = {RV_OutOfDisk,    RV_FileLocked,       RV_FileCreationError,
+                                    RV_NoFile,       RV_IntegrityFailure, RV_FileExists,
+                                    RV_OSError,      RV_SeekFailure,      RV_ReadFailure,
+                                    RV_WriteFailure, RV_MediaFailure,     RV_ExecuteError,
+                                    RV_ReadPastEOF,  RV_WriteProtect,     RV_NetworkAccessDenied};
 
 /// Our own words, unless the library knows more: a reason in the high word, or a code new to us.
 std::string StatusText(const AGENTCONTEXT& agent, VIMSTATUS status) {

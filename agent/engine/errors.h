@@ -15,8 +15,8 @@ BRV_EXPORT BOOL AGENTHANDLEERROR(char* text, uint16_t capacity, ArgList args);
 BRV_EXPORT int16_t _AGENTDISPLAYERROR(HWND owner, HINSTANCE module, const char* caption,
                                       uint16_t string_id, uint16_t flags, ArgList args);
 
-/// The task's `UIERRORCALLBACK`: diverts every display to `_AGENTDISPLAYERROR`, and makes an encoded
-/// file name readable. Returns 0.
+/// The task's `UIERRORCALLBACK`: diverts every display to `_AGENTDISPLAYERROR`, and makes an
+/// encoded file name readable. Returns 0.
 BRV_EXPORT BOOL AGENT_ONERROR(HWND owner, OSERRORINFO* error);
 
 /// The task's `OSERRORFATALPROC`: puts out a line, and returns 0 to keep the task.

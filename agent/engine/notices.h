@@ -34,8 +34,8 @@ class DestinationList {
 bool AGENTREQUEUEFAILED(AGENTCYCLEKIND kind, const Request& request,
                         const DestinationList& failures);
 
-/// Sends a notice for each reason: to the sender's agent, or else as plain mail to the sender. Fails
-/// for a request that is a notice itself.
+/// Sends a notice for each reason: to the sender's agent, or else as plain mail to the sender.
+/// Fails for a request that is a notice itself.
 bool AGENTSENDNONDELIVERY(const Request& request, const DestinationList& failures);
 
 }  // namespace brevon::agent

@@ -9,7 +9,8 @@ namespace brevon::agent {
 namespace {
 
 const char* TextTypeFor(const MailSystem& mail) {
-  const bool has_rich_text = mail.rich_text == kVimRichTextAll || mail.rich_text == kVimRichTextSome;
+  const bool has_rich_text =
+      mail.rich_text == kVimRichTextAll || mail.rich_text == kVimRichTextSome;
   if (mail.kind == MailSystemKind::kVesmer && has_rich_text) return kVimTypeRichText;
   return mail.text_form == kVimTextFormPlain ? kVimTypeText : kVimTypeUnwrappedText;
 }
@@ -81,7 +82,8 @@ class Draft {
 
   bool Submit() {
     constexpr uint16_t kReady = 1;
-    const VIMSTATUS status = vim_.set_header(message_.get(), kVimHeaderReady, sizeof kReady, &kReady);
+    const VIMSTATUS status =
+        vim_.set_header(message_.get(), kVimHeaderReady, sizeof kReady, &kReady);
     const VIMSTATUS code = VimStatusCode(status);
     if (code == kVimNotSupported || code == kVimBadSelector || code == kVimUnknownCapability) {
       agent_.mail.send_through_vim = false;

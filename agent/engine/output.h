@@ -24,7 +24,9 @@ void Say(AGENTLEVEL level, uint16_t string_id, const T&... args) {
   Put(level, kLineOrdinary, string_id, args...);
 }
 
-inline void PutEmptyLine(AGENTLEVEL level, uint16_t flags) { Put(level, flags, ids::kPlainText, ""); }
+inline void PutEmptyLine(AGENTLEVEL level, uint16_t flags) {
+  Put(level, flags, ids::kPlainText, "");
+}
 
 /// Whether lines of this level are within the output detail.
 inline bool IsWanted(int16_t level) { return level <= TheAgent().settings.output_detail; }

@@ -183,11 +183,10 @@ class Processing {
   AGENTCLIENTRESULT CallClient(const BRSADDRESS& recipient, const MSGBOXRECORD& record,
                                CollectedErrors& collected) const {
     const ScopedValue collecting(agent_.collected_errors, &collected);
-    return AGENTCLIENTPROCESS(agent_.session.transport.get(), agent_.session.directory.get(),
-                              &kCreator, message(), request_.item, &recipient, request_.sender,
-                              FindField<BRS_RESPONSE>(message()), &record,
-                              static_cast<int16_t>(agent_.settings.output_detail),
-                              _AGENTDISPLAYMESSAGE, kind_);
+    return AGENTCLIENTPROCESS(
+        agent_.session.transport.get(), agent_.session.directory.get(), &kCreator, message(),
+        request_.item, &recipient, request_.sender, FindField<BRS_RESPONSE>(message()), &record,
+        static_cast<int16_t>(agent_.settings.output_detail), _AGENTDISPLAYMESSAGE, kind_);
   }
 
   /// Those who failed get another try or, when there is none, the sender is told.

@@ -23,7 +23,8 @@ std::vector<std::vector<const BRSADDRESS*>> Request::Blocks() const {
   BRSFIELDNODE block = nullptr;
   for (const void* name = BRSGETFIRSTFIELDEX(message.get(), &keyword, &block); name;
        name = BRSGETNEXTFIELDEX(message.get(), &keyword, &block)) {
-    if (!EqualIgnoringCase(static_cast<const char*>(name), TheAgent().settings.agent_name)) continue;
+    if (!EqualIgnoringCase(static_cast<const char*>(name), TheAgent().settings.agent_name))
+      continue;
     auto& recipients = blocks.emplace_back();
     for (BRSFIELDNODE field = block;;) {
       uint16_t found = kAnyKeyword;

@@ -56,7 +56,8 @@ std::string TextSetting(const char* key, const std::string& fallback = {},
 bool ReadOutputDetail();
 
 /// Reads the settings that the bound mail system needs; a key that has gone keeps its value. False,
-/// with a line for each missing key and the error recorded, when a session cannot be opened on them.
+/// with a line for each missing key and the error recorded, when a session cannot be opened on
+/// them.
 bool AGENTREADCONFIG();
 
 }  // namespace brevon::agent

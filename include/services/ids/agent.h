@@ -6,7 +6,7 @@
 namespace brevon::ids {
 
 inline constexpr uint16_t kFirstMessageTypeName = 2300;  ///< Plus a `SCHEDMESSAGETYPE`.
-inline constexpr uint16_t kFirstMailStatus = 17900;  ///< Plus the code of a `VIMSTATUS`.
+inline constexpr uint16_t kFirstMailStatus = 17900;      ///< Plus the code of a `VIMSTATUS`.
 
 // The agent and the parts of a line.
 inline constexpr uint16_t kAgentCaption = 17000;
@@ -29,7 +29,7 @@ inline constexpr uint16_t kAgentStopped = 17009;
 inline constexpr uint16_t kSuspendingSession = 17810;
 inline constexpr uint16_t kReopeningSession = 17811;
 inline constexpr uint16_t kFatalErrorSurvived = 17092;  ///< The caption, the code's name.
-inline constexpr uint16_t kErrorWithoutText = 17093;  ///< Likewise.
+inline constexpr uint16_t kErrorWithoutText = 17093;    ///< Likewise.
 inline constexpr uint16_t kNetworkFiles = 17120;
 inline constexpr uint16_t kLocalFiles = 17121;
 inline constexpr uint16_t kPlainFiles = 17122;
@@ -37,8 +37,8 @@ inline constexpr uint16_t kUnknownNetworkLayer = 17123;
 
 // Settings.
 inline constexpr uint16_t kSupportedMailSystems = 17046;  ///< The default of a setting.
-inline constexpr uint16_t kSettingMissing = 17054;  ///< The key, the section, the file.
-inline constexpr uint16_t kDetailOutOfRange = 17058;  ///< Likewise.
+inline constexpr uint16_t kSettingMissing = 17054;        ///< The key, the section, the file.
+inline constexpr uint16_t kDetailOutOfRange = 17058;      ///< Likewise.
 inline constexpr uint16_t kSettingsIncomplete = 17059;
 
 // The mail system.
@@ -46,14 +46,14 @@ inline constexpr uint16_t kMailStatus = 14000;  ///< The system, the text, the s
 inline constexpr uint16_t kKqPostName = 14003;
 inline constexpr uint16_t kVesmerName = 14004;
 inline constexpr uint16_t kMailSystemUnsupported = 14024;  ///< The system, the library.
-inline constexpr uint16_t kMailSystemUnexpected = 14025;  ///< Expected, found, the library, found.
-inline constexpr uint16_t kMailCallMissing = 14026;  ///< The library, the ordinal.
+inline constexpr uint16_t kMailSystemUnexpected = 14025;   ///< Expected, found, the library, found.
+inline constexpr uint16_t kMailCallMissing = 14026;        ///< The library, the ordinal.
 inline constexpr uint16_t kNotLoggedOn = 17026;
-inline constexpr uint16_t kMailVersion = 17045;  ///< The system, its version, the library.
-inline constexpr uint16_t kMailExtensions = 17047;  ///< The system, their version.
-inline constexpr uint16_t kAgentNotListed = 17069;  ///< The name.
+inline constexpr uint16_t kMailVersion = 17045;       ///< The system, its version, the library.
+inline constexpr uint16_t kMailExtensions = 17047;    ///< The system, their version.
+inline constexpr uint16_t kAgentNotListed = 17069;    ///< The name.
 inline constexpr uint16_t kAttributeMissing = 17070;  ///< The attribute, the agent.
-inline constexpr uint16_t kOpeningMailFile = 17071;  ///< The mail file.
+inline constexpr uint16_t kOpeningMailFile = 17071;   ///< The mail file.
 inline constexpr uint16_t kNoFolders = 17105;
 inline constexpr uint16_t kTransportOwnsSession = 17106;
 inline constexpr uint16_t kTransportSends = 17107;
@@ -66,10 +66,10 @@ inline constexpr uint16_t kOtherMailFolder = 17089;
 inline constexpr uint16_t kCheckingNewMail = 17033;
 inline constexpr uint16_t kCheckingRetries = 17034;
 inline constexpr uint16_t kCheckingFinalRetries = 17035;
-inline constexpr uint16_t kMovedForRetry = 17036;  ///< The folder.
+inline constexpr uint16_t kMovedForRetry = 17036;       ///< The folder.
 inline constexpr uint16_t kMovedForFinalRetry = 17037;  ///< Likewise.
-inline constexpr uint16_t kMovedAsFailed = 17038;  ///< Likewise.
-inline constexpr uint16_t kMovedAsOtherMail = 17088;  ///< Likewise.
+inline constexpr uint16_t kMovedAsFailed = 17038;       ///< Likewise.
+inline constexpr uint16_t kMovedAsOtherMail = 17088;    ///< Likewise.
 
 // A message. Each takes the sender of the mail, unless it says otherwise.
 inline constexpr uint16_t kMessageLacksSender = 17021;
@@ -81,31 +81,31 @@ inline constexpr uint16_t kServingRecipient = 17031;  ///< The recipient.
 inline constexpr uint16_t kMessageServed = 17032;
 inline constexpr uint16_t kMessageClass = 17074;  ///< The class.
 inline constexpr uint16_t kRemovingMessage = 17075;
-inline constexpr uint16_t kSavingData = 17076;  ///< The item, the file.
-inline constexpr uint16_t kAgentBlock = 17077;  ///< The agent.
-inline constexpr uint16_t kNoAttachments = 17078;  ///< Nothing.
-inline constexpr uint16_t kSavingAttachment = 17079;  ///< The attachment, the item.
-inline constexpr uint16_t kSentOnBehalf = 17108;  ///< The message's own sender.
-inline constexpr uint16_t kMessageDate = 17109;  ///< The date.
+inline constexpr uint16_t kSavingData = 17076;         ///< The item, the file.
+inline constexpr uint16_t kAgentBlock = 17077;         ///< The agent.
+inline constexpr uint16_t kNoAttachments = 17078;      ///< Nothing.
+inline constexpr uint16_t kSavingAttachment = 17079;   ///< The attachment, the item.
+inline constexpr uint16_t kSentOnBehalf = 17108;       ///< The message's own sender.
+inline constexpr uint16_t kMessageDate = 17109;        ///< The date.
 inline constexpr uint16_t kAttachmentMissing = 17110;  ///< The attachment.
-inline constexpr uint16_t kMessageType = 17111;  ///< The type's name and number.
+inline constexpr uint16_t kMessageType = 17111;        ///< The type's name and number.
 inline constexpr uint16_t kDeliveryReport = 17114;
 inline constexpr uint16_t kNoReasonGiven = 17115;  ///< Nothing.
 inline constexpr uint16_t kNotSchedulingData = 17117;
-inline constexpr uint16_t kSenderForged = 17130;  ///< Then the name that it claims.
+inline constexpr uint16_t kSenderForged = 17130;      ///< Then the name that it claims.
 inline constexpr uint16_t kMessageMalformed = 17131;  ///< Then the keyword.
-inline constexpr uint16_t kFileHasBadId = 17201;  ///< Nothing.
+inline constexpr uint16_t kFileHasBadId = 17201;      ///< Nothing.
 
 // Retries and notices.
 inline constexpr uint16_t kReportingFailure = 17043;
 inline constexpr uint16_t kMailingRetry = 17044;
-inline constexpr uint16_t kNameAmbiguous = 17072;  ///< The name.
-inline constexpr uint16_t kSenderNotListed = 17073;  ///< The sender.
-inline constexpr uint16_t kNoticeCode = 17095;  ///< The code.
-inline constexpr uint16_t kNoticeReason = 17096;  ///< The reason.
-inline constexpr uint16_t kNoticeRecipient = 17097;  ///< The first recipient.
-inline constexpr uint16_t kSenderServedBy = 17098;  ///< The sender, their agent.
-inline constexpr uint16_t kNoticeToAgent = 17099;  ///< The agent.
+inline constexpr uint16_t kNameAmbiguous = 17072;     ///< The name.
+inline constexpr uint16_t kSenderNotListed = 17073;   ///< The sender.
+inline constexpr uint16_t kNoticeCode = 17095;        ///< The code.
+inline constexpr uint16_t kNoticeReason = 17096;      ///< The reason.
+inline constexpr uint16_t kNoticeRecipient = 17097;   ///< The first recipient.
+inline constexpr uint16_t kSenderServedBy = 17098;    ///< The sender, their agent.
+inline constexpr uint16_t kNoticeToAgent = 17099;     ///< The agent.
 inline constexpr uint16_t kSenderHasNoAgent = 17100;  ///< The sender.
 inline constexpr uint16_t kNoticeUndeliverable = 17104;
 inline constexpr uint16_t kPlainNotice = 17800;  ///< The subject, the recipients, the reason.
@@ -114,9 +114,9 @@ inline constexpr uint16_t kNotifiedByMailOnly = 17802;  ///< A reason.
 
 // Statistics.
 inline constexpr uint16_t kStatistics = 17080;
-inline constexpr uint16_t kRunningTime = 17081;  ///< The start; days, hours, minutes, seconds.
+inline constexpr uint16_t kRunningTime = 17081;      ///< The start; days, hours, minutes, seconds.
 inline constexpr uint16_t kNewMessageCount = 17082;  ///< Messages, recipients.
-inline constexpr uint16_t kRejectedCount = 17083;  ///< Non-requests, malformed.
+inline constexpr uint16_t kRejectedCount = 17083;    ///< Non-requests, malformed.
 inline constexpr uint16_t kReservedCount = 17084;
 inline constexpr uint16_t kSentCount = 17085;
 inline constexpr uint16_t kRetriedCount = 17086;  ///< Messages, recipients.

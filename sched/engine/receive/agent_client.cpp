@@ -6,10 +6,10 @@
 #include "sched/attachment_copies.h"
 #include "sched/brs_fields.h"
 #include "sched/engine/receive/agent_policy.h"
-#include "sched/wording.h"
 #include "sched/options.h"
 #include "sched/received_message.h"
 #include "sched/tables.h"
+#include "sched/wording.h"
 #include "services/directory.h"
 #include "services/ids/agent_client.h"
 

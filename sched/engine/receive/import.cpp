@@ -5,8 +5,8 @@
 #include "portdb/owners.h"
 #include "sched/brs_fields.h"
 #include "sched/calendar.h"
-#include "sched/wording.h"
 #include "sched/request.h"
+#include "sched/wording.h"
 #include "services/directory.h"
 #include "services/net.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
-#include "sched/wording.h"
 #include "sched/engine/session/session.h"
+#include "sched/wording.h"
 #include "services/ids/calendar.h"
 #include "services/resources.h"
 

@@ -1,9 +1,9 @@
 // The plain mail that tells a user of a scheduling message.
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
-#include "sched/wording.h"
 #include "sched/engine/session/session.h"
 #include "sched/request.h"
+#include "sched/wording.h"
 
 using namespace brevon;
 
