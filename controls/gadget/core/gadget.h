@@ -31,6 +31,14 @@ struct GadgetClass {
 /// Black or white, whichever can be read on `background`.
 COLORREF ContrastColor(COLORREF background);
 
+inline TEXTMETRIC FontMetrics(HFONT font) {
+  const UniqueDC dc(CreateCompatibleDC(nullptr));
+  SelectObject(dc.get(), font);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc.get(), &metrics);
+  return metrics;
+}
+
 /// A bitmap of QWRES, loaded once and never to be changed or deleted. Null with `RV_GDIError`.
 HBITMAP SharedBitmap(uint16_t id);
 

@@ -98,9 +98,7 @@ class DateTracker : public Gadget {
 
   /// The font serves as the normal or the bold one, and the other is made from it.
   void SetFont(HFONT font) {
-    const MemoryDC dc(nullptr, SIZE{1, 1});
-    const Selection selected(dc.get(), font);
-    GetTextMetrics(dc.get(), &metrics_);
+    metrics_ = FontMetrics(font);
     LOGFONT other{};
     GetObject(font, &other);
     const bool is_normal = other.lfWeight == FW_NORMAL || other.lfWeight == FW_DONTCARE;

@@ -18,6 +18,7 @@ constexpr LOGFONT kSmallFont{.lfHeight = 11,
                              .lfPitchAndFamily = FF_ROMAN | FIXED_PITCH,
                              .lfFaceName = "Small Fonts"};
 
+constexpr int kButtonStep = 30;  // Minutes.
 constexpr uint16_t kButtonInterval = 100;
 constexpr uint16_t kEveryTick = 1;
 /// A drag that scrolls doubles its step after so many, up to an hour.
@@ -59,7 +60,7 @@ LRESULT RulerControl::HandleStandard(uint16_t message, WPARAM wparam, LPARAM lpa
       if (wparam == VK_UP || wparam == VK_DOWN) OnArrowKey(wparam == VK_UP ? kUp : kDown);
       return 0;
     case WM_LBUTTONDOWN:
-      if (!held_) OnPress(MAKEPOINT(lparam));
+      if (!held_ && !PressButton(MAKEPOINT(lparam))) OnPress(MAKEPOINT(lparam));
       return 0;
     case WM_MOUSEMOVE:
       if (held_ >= kStart) Drag(MAKEPOINT(lparam));
@@ -109,11 +110,10 @@ LRESULT RulerControl::SetGranularity(int& granularity, WPARAM minutes) {
 
 void RulerControl::SetFont(HFONT font) {
   font_ = font;
-  const MemoryDC dc(nullptr, SIZE{1, 1});
-  const Selection selected(dc.get(), font);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc.get(), &metrics);
+  const TEXTMETRIC metrics = FontMetrics(font);
   label_height_ = (metrics.tmHeight - metrics.tmDescent + 2) | 1;
+  const UniqueDC dc(CreateCompatibleDC(nullptr));
+  SelectObject(dc.get(), font);
   OnMeasure(dc.get(), std::max(GetTextExtent(dc.get(), TimeText(0)).cx,
                                GetTextExtent(dc.get(), TimeText(kMinutesPerDay / 2)).cx));
   drawn_.reset();
@@ -129,12 +129,11 @@ void RulerControl::FitWidth() {
 
 // ---- Text ----
 
-void RulerControl::UpdateText() {
+void RulerControl::UpdateText(bool notify) {
   // The parent may answer with the same text, which must not move anything.
-  const bool nested = setting_text_;
   const ScopedValue setting(setting_text_, true);
   SetWindowText(window_, TimeText(ShownTime()).c_str());
-  if (!nested) Notify(TTN_CHANGED);
+  if (notify) Notify(TTN_CHANGED);
 }
 
 void RulerControl::SetText(const char* text) {
@@ -208,6 +207,17 @@ void RulerControl::Hold(Grip grip, POINT point) {
   ShowCursor(false);
 }
 
+bool RulerControl::PressButton(POINT point) {
+  for (const auto& [button, direction] : {std::pair(kUpButton, kUp), {kDownButton, kDown}}) {
+    if (!Button(button).Contains(point)) continue;
+    Hold(button, point);
+    Scroll(button, direction, kButtonStep);
+    KeepScrolling(direction);
+    return true;
+  }
+  return false;
+}
+
 void RulerControl::Drag(POINT point) {
   const Minute time = Snap(ruler().TimeAt(point.y));
   OnDrag(*held_, time - std::exchange(anchor_, time));
@@ -240,7 +250,8 @@ void RulerControl::StopScrolling() {
 void RulerControl::Tick() {
   auto& [direction, step, ticks] = *scrolling_;
   if (ticks++ % kTicksPerSpeed == 0) step = std::min(2 * step, kMinutesPerHour);
-  OnTick(*held_, direction, held_ < kStart ? kButtonStep : step);
+  Scroll(*held_, direction, held_ < kStart ? kButtonStep : step);
+  OnTick();
 }
 
 void RulerControl::EndHold() {

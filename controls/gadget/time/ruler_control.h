@@ -16,7 +16,6 @@ class RulerControl : public Gadget {
 
  protected:
   static constexpr SIZE kButtonSize{11, 13};
-  static constexpr int kButtonStep = 30;  ///< In minutes.
   /// By how much the ruler is wider than its labels.
   static constexpr int kLabelMargin = 10;
 
@@ -33,7 +32,8 @@ class RulerControl : public Gadget {
   LRESULT SetGranularity(int& granularity, WPARAM minutes);
 
   /// Sets the window text to `ShownTime` and tells the parent.
-  void UpdateText();
+  void UpdateText(bool notify = true);
+  bool IsUpdatingText() const { return setting_text_; }
   void FitWidth();
   void Repaint(const RECT& rect) const;
   void Repaint() const { Repaint(Client()); }
@@ -43,7 +43,7 @@ class RulerControl : public Gadget {
   void LetGo();
   bool Holds(Grip grip) const { return held_ == grip; }
   bool IsHeld() const { return held_.has_value(); }
-  /// Calls `OnTick` again and again, until the mouse lets go or `StopScrolling`.
+  /// Calls `Scroll` again and again, until the mouse lets go or `StopScrolling`.
   void KeepScrolling(Direction direction);
   void StopScrolling();
 
@@ -76,6 +76,7 @@ class RulerControl : public Gadget {
   virtual void OnMeasure(HDC dc, int time_width) = 0;
   virtual int IdealWidth() const = 0;
   virtual Ruler ruler() const = 0;
+  virtual RECT Button(Grip button) const = 0;
   /// Draws all but the background and the scale.
   virtual bool OnDraw(HDC dc) const = 0;
 
@@ -83,9 +84,12 @@ class RulerControl : public Gadget {
   /// A text has asked for this as the `ShownTime`.
   virtual void OnText(Minute time) = 0;
   virtual void OnArrowKey(Direction direction) = 0;
+  /// Anywhere but on a scroll button.
   virtual void OnPress(POINT point) = 0;
   virtual void OnDrag(Grip grip, int minutes) = 0;
-  virtual void OnTick(Grip grip, Direction direction, int minutes) = 0;
+  virtual void Scroll(Grip grip, Direction direction, int minutes) = 0;
+  /// The timer has scrolled.
+  virtual void OnTick() = 0;
   virtual void OnRelease(Grip grip, bool was_scrolling) = 0;
 
   bool Create();
@@ -93,6 +97,7 @@ class RulerControl : public Gadget {
   void SetText(const char* text);
   bool Paint();
   bool PrepareSurfaces(const Ruler& now);
+  bool PressButton(POINT point);
   void Drag(POINT point);
   void Tick();
   void EndHold();

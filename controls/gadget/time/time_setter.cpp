@@ -80,7 +80,7 @@ class TimeSetter final : public RulerControl {
             .hours = hours_};
   }
 
-  RECT Button(Grip button) const {
+  RECT Button(Grip button) const override {
     const int inset = kButtonInset + kButtonSize.cy / 2;
     return ruler().LabelAt(button == kUpButton ? inset : Client().bottom - 1 - inset, kButtonSize);
   }
@@ -116,9 +116,10 @@ class TimeSetter final : public RulerControl {
 
   Minute ShownTime() const override { return value_; }
 
+  /// A time that the parent sets in answer to a change is not reported back to it.
   void Changed() {
     Repaint();
-    UpdateText();
+    UpdateText(!IsUpdatingText());
   }
 
   void OnText(Minute time) override {
@@ -132,20 +133,13 @@ class TimeSetter final : public RulerControl {
     Changed();
   }
 
-  void Scroll(Grip grip, Direction direction, int minutes) {
+  void Scroll(Grip grip, Direction direction, int minutes) override {
     top_ = Snap(top_ + direction * minutes);
     if (grip == kWhole) value_ = Snap(ViewEdge(direction));
     Repaint();
   }
 
   void OnPress(POINT point) override {
-    for (const auto& [button, direction] : {std::pair(kUpButton, kUp), {kDownButton, kDown}}) {
-      if (!Button(button).Contains(point)) continue;
-      Hold(button, point);
-      Scroll(button, direction, kButtonStep);
-      KeepScrolling(direction);
-      return;
-    }
     Hold(Face().Contains(point) || Label().Contains(point) ? kWhole : kNothing, point);
   }
 
@@ -163,10 +157,7 @@ class TimeSetter final : public RulerControl {
     UpdateText();
   }
 
-  void OnTick(Grip grip, Direction direction, int minutes) override {
-    Scroll(grip, direction, minutes);
-    UpdateText();
-  }
+  void OnTick() override { UpdateText(); }
 
   void OnRelease(Grip grip, bool) override {
     if (grip == kWhole) UpdateText();

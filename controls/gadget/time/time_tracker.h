@@ -41,7 +41,7 @@ class TimeTracker final : public RulerControl {
   Ruler ruler() const override;
   Marks marks() const;
   RECT MarkedBand() const;
-  RECT Button(Grip button) const;
+  RECT Button(Grip button) const override;
   std::string DurationText(int minutes) const;
   COLORREF ConflictColor() const;
   bool IsAtDayLimit(Direction direction, Minute time) const;
@@ -54,11 +54,11 @@ class TimeTracker final : public RulerControl {
   Grip MarkAt(POINT point) const;
   void ChooseCursor(POINT point) const;
   void ScrollView(Direction direction, int minutes);
-  void Scroll(Grip grip, Direction direction, int minutes);
+  void Scroll(Grip grip, Direction direction, int minutes) override;
   void OnArrowKey(Direction direction) override;
   void OnPress(POINT point) override;
   void OnDrag(Grip grip, int minutes) override;
-  void OnTick(Grip grip, Direction direction, int minutes) override;
+  void OnTick() override;
   void OnRelease(Grip grip, bool was_scrolling) override;
 
   Span range_{};

@@ -68,13 +68,6 @@ void TimeTracker::OnArrowKey(Direction direction) {
 }
 
 void TimeTracker::OnPress(POINT point) {
-  for (const auto& [button, direction] : {std::pair(kUpButton, kUp), {kDownButton, kDown}}) {
-    if (!Button(button).Contains(point)) continue;
-    Hold(button, point);
-    Scroll(button, direction, kButtonStep);
-    KeepScrolling(direction);
-    return;
-  }
   Hold(MarkAt(point), point);
   if (Holds(kNothing) && ruler().scale.Contains(point))
     MoveRange(Floor(Snap(ruler().TimeAt(point.y)) + kMinutesPerHour / 2, kMinutesPerHour));
@@ -105,10 +98,7 @@ void TimeTracker::OnDrag(Grip grip, int minutes) {
   if (HasStyle(TTS_NOTIFYDRAG)) Notify(TTN_RANGECHANGING);
 }
 
-void TimeTracker::OnTick(Grip grip, Direction direction, int minutes) {
-  Scroll(grip, direction, minutes);
-  Notify(TTN_SCROLLED);
-}
+void TimeTracker::OnTick() { Notify(TTN_SCROLLED); }
 
 void TimeTracker::OnRelease(Grip grip, bool was_scrolling) {
   if (was_scrolling) Notify(TTN_SCROLLED);
