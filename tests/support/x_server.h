@@ -1,6 +1,8 @@
 // A real X server without a screen, and a real mouse and keyboard for it.
 #pragma once
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -15,8 +17,10 @@ namespace brevon::testing {
 
 /// Polls until `done`, for up to a minute of the real clock.
 inline bool Eventually(const std::function<bool()>& done) {
-  for (const uint32_t start = GetTickCount(); GetTickCount() - start < 60'000; Sleep(20)) {
+  // In real time: the system's clock may be frozen.
+  for (int tries = 0; tries < 3000; ++tries) {
     if (done()) return true;
+    usleep(20'000);
   }
   return false;
 }
