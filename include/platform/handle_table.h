@@ -2,8 +2,8 @@
 #pragma once
 
 #include <deque>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -35,7 +35,9 @@ class HandleTable {
   }
 
   /// Null for a handle that names nothing.
-  T* Find(H handle) const { return IndexOf(handle) < slots_.size() ? slots_[IndexOf(handle)].get() : nullptr; }
+  T* Find(H handle) const {
+    return IndexOf(handle) < slots_.size() ? slots_[IndexOf(handle)].get() : nullptr;
+  }
 
   /// Another owner of the object, in a table of shared objects.
   Owner Share(H handle) const { return Find(handle) ? slots_[IndexOf(handle)] : nullptr; }

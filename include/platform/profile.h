@@ -4,7 +4,8 @@
 #include "platform/types.h"
 
 /// Copies a key's value, without the blanks and quotes around it, or else `fallback`; returns the
-/// number of characters stored. A null key lists the section's keys, each with its NUL, and one more.
+/// number of characters stored. A null key lists the section's keys, each with its NUL, and one
+/// more.
 BRV_EXPORT int16_t GetPrivateProfileString(const char* section, const char* key,
                                            const char* fallback, char* buffer, int16_t size,
                                            const char* file);

@@ -60,7 +60,8 @@ class ResourceSet {
   ~ResourceSet() = default;
 };
 
-/// Adds resources to the module it is compiled into. `provide` runs when the first one is asked for:
+/// Adds resources to the module it is compiled into. `provide` runs when the first one is asked
+/// for:
 ///
 ///     const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
 struct ResourceProvider {
