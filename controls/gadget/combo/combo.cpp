@@ -1,7 +1,10 @@
 #include "controls/gadget/combo/combo.h"
 
 #include "controls/blit.h"
+#include "controls/date_tracker.h"
 #include "controls/gadget/combo/item_list.h"
+#include "controls/time_setter.h"
+#include "controls/time_tracker.h"
 #include "foundation/error_display.h"
 #include "platform/text.h"
 
@@ -25,10 +28,10 @@ struct Kind {
 /// By `QWCOMBOKIND`.
 constexpr Kind kKinds[] = {
     {},
-    {"TimeTracker", 0, 200, 0, 400},
+    {kTimeTrackerClass, 0, TTN_CHANGED, 0, TTN_KILLFOCUS},
     {kTextListClass, 0, LBN_SELCHANGE, 0, LBN_KILLFOCUS},
-    {"TimeSetter", 0, 200, 0, 400},
-    {"DateTracker", 0, 200, 500, 400},
+    {kTimeSetterClass, 0, TSN_CHANGED, 0, TSN_KILLFOCUS},
+    {kDateTrackerClass, 0, DTN_CHOSEN, DTN_CHANGED, DTN_KILLFOCUS},
     {"ListBox", 0, LBN_SELCHANGE, 0, LBN_KILLFOCUS},
     {},
     {"QwVListBox", 4, 18, 17, 12},
