@@ -1,0 +1,377 @@
+"""A busy site in bad weather, with the real programs.
+
+Two agents serve half of the users each while several clients invite, move, cancel and answer. For
+the first part of the run the agents are killed at random, and once the disk fills up. Marked files
+are repaired as they appear. In the calm that follows, the agents' memory and open files are watched.
+In the end every meeting must agree in all its calendars, or have an excuse.
+"""
+
+import argparse
+import collections
+import dataclasses
+import datetime
+import email
+import itertools
+import os
+import pathlib
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CLIENTS = 4
+STORM = 0.6  # The share of the requests during which agents are killed.
+DISK_FULL_AT = 0.3
+COMMIT_MARKER = 24
+MEMORY_SLACK_KB = 4096
+PATIENCE_SECONDS = 600
+EPOCH = datetime.datetime(2030, 1, 1)
+SLOT = datetime.timedelta(minutes=30)
+SERIES_DAYS = 3
+
+
+@dataclasses.dataclass
+class Meeting:
+    text: str
+    organiser: str
+    attendees: list
+    is_series: bool
+    starts: list  # Of its instances, as they should be now.
+    refused: bool = False  # A command failed, perhaps after it had sent its mail.
+
+
+class Site:
+    def __init__(self, programs, home):
+        self.programs, self.home = programs, home
+
+    def environment(self, profile):
+        return {**os.environ, "BREVON_HOME": str(self.home), "BREVON_PROFILE": profile, "DISPLAY": ""}
+
+    def brevon(self, *words, profile="BREVON.INI"):
+        """The rows that the command printed, or None when it was refused."""
+        done = subprocess.run([self.programs / "brevon", *words], env=self.environment(profile),
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        assert done.returncode in (0, 1), f"brevon {' '.join(words)} crashed: {done.stderr}"
+        return None if done.returncode else [row.split("\t") for row in done.stdout.splitlines()]
+
+    def is_marked(self, user):
+        with open(self.home / "users" / f"{user}.brv", "rb") as file:
+            return file.read(COMMIT_MARKER + 1)[COMMIT_MARKER] != 0
+
+
+class Agent:
+    def __init__(self, site, name, log):
+        self.site, self.name, self.log = site, name, log
+        self.profile = f"{name}.INI"
+        self.mailbox = site.home / "mail" / name
+        self.process = None
+        with open(site.home / "directory.ini", "a") as directory:
+            directory.write(f"\n[{name}]\nAgent=1\n")
+        # Retries happen only at a start, so that no mail passes through their folders unseen.
+        (site.home / self.profile).write_text(
+            f"[Agent]\nUserName={name}\nPollFrequency=1\nRetryFrequency=65535\nOutputDetail=3\n")
+
+    def start(self, *options):
+        self.process = subprocess.Popen([self.site.programs / "BRVAGNT", *options], stdout=self.log,
+                                        stderr=self.log, env=self.site.environment(self.profile))
+
+    def kill(self):
+        assert self.process.poll() in (None, 1), f"{self.name} crashed: {self.process.returncode}"
+        self.process.kill()
+        self.process.wait()
+
+    def mail(self, folder=""):
+        return [path for part in ("new", "cur") for path in (self.mailbox / folder / part).glob("*")]
+
+    def meetings_in(self, folder):
+        parts = (part for path in self.mail(f".{folder}")
+                 for part in email.message_from_bytes(path.read_bytes()).walk())
+        contents = b" ".join(part.get_payload(decode=True) or b"" for part in parts)
+        return {text.decode() for text in re.findall(rb"Meeting\d+", contents)}
+
+    def footprint(self):
+        status = pathlib.Path(f"/proc/{self.process.pid}/status").read_text()
+        resident = re.search(r"VmRSS:\s*(\d+)", status)
+        assert resident, f"{self.name} has ended"
+        return int(resident[1]), len(os.listdir(f"/proc/{self.process.pid}/fd"))
+
+
+class Client(threading.Thread):
+    """Makes requests about meetings of its own, and answers for some of the people who must."""
+
+    def __init__(self, soak, number):
+        super().__init__(daemon=True)
+        self.soak, self.brevon = soak, soak.site.brevon
+        self.random = random.Random(soak.options.seed * CLIENTS + number)
+        self.answers_for = soak.by_hand[number::CLIENTS]
+        self.meetings = []
+        self.finished = False
+
+    def run(self):
+        actions = [self.invite, self.move, self.cancel, self.answer]
+        while next(self.soak.tickets) < self.soak.options.requests:
+            while self.soak.backlog > 200:
+                time.sleep(0.05)
+            action = self.random.choices(actions, weights=[55, 20, 10, 15])[0]
+            if not action():
+                self.invite()
+            self.soak.made += 1
+        self.finished = True
+
+    def invite(self):
+        organiser = self.random.choice(self.soak.automatic)
+        attendees = [user for user in self.random.sample(self.soak.users, self.random.randint(2, 4))
+                     if user != organiser]
+        is_series = self.random.random() < 0.1
+        start = self.soak.free_slot()
+        if self.meetings and not is_series and self.random.random() < 0.05:
+            other = self.random.choice(self.meetings)  # Ask for trouble.
+            start = other.starts[0] if other.starts else start
+            attendees = [user for user in other.attendees if user != organiser] or attendees
+        starts = [start + datetime.timedelta(days=day) for day in range(SERIES_DAYS if is_series else 1)]
+        meeting = Meeting(f"Meeting{next(self.soak.serials)}", organiser, attendees, is_series, starts)
+        words = ["--to", ",".join(attendees), "--at", text_of(start), "--minutes", "30", "--text", meeting.text]
+        if is_series:
+            words += ["--repeat", "daily", "--until", text_of(starts[-1])]
+        if self.random.random() < 0.05:
+            words += ["--attach", __file__]
+        meeting.refused = self.brevon("invite", "--as", organiser, *words) is None
+        self.meetings.append(meeting)
+        return True
+
+    def change(self, verb, new_start):
+        meeting = self.random.choice(self.meetings[-50:]) if self.meetings else None
+        if not meeting or meeting.refused or not meeting.starts:
+            return False
+        start = self.random.choice(meeting.starts)
+        entries = [row[0] for row in self.brevon("calendar", "--as", meeting.organiser) or []
+                   if (row[1], row[3]) == (text_of(start), meeting.text)]
+        if not entries:
+            return False
+        words = ["--at", text_of(new_start)] if new_start else []
+        meeting.refused = self.brevon(verb, "--as", meeting.organiser, entries[0], *words) is None
+        meeting.starts = [each for each in meeting.starts if each != start] + ([new_start] if new_start else [])
+        return True
+
+    def move(self):
+        return self.change("move", self.soak.free_slot())
+
+    def cancel(self):
+        return self.change("cancel", None)
+
+    def answer(self, user=None):
+        user = user or (self.random.choice(self.answers_for) if self.answers_for else None)
+        inbox = user and self.brevon("inbox", "--as", user)
+        if not inbox:
+            return False
+        declines = inbox[0][1] == "invitation" and self.random.random() < 0.2
+        return self.brevon("answer", "--as", user, "1", "decline" if declines else "accept") is not None
+
+
+def text_of(time_of_day):
+    return time_of_day.strftime("%Y-%m-%dT%H:%M")
+
+
+class Soak:
+    def __init__(self, options, home, log):
+        self.options, self.log = options, log
+        self.site = Site(options.programs.resolve(), home)
+        self.random = random.Random(options.seed)
+        self.tickets, self.serials, self.slots = itertools.count(), itertools.count(), itertools.count()
+        self.made = self.backlog = self.kills = 0
+        self.repairs = collections.Counter()
+        self.seen_in = {folder: set() for folder in ("RetryFolder1", "RetryFolder2", "FailedFolder")}
+
+        assert self.site.brevon("init") is not None
+        self.agents = [Agent(self.site, name, log) for name in ("east", "west")]
+        self.users = [f"user{number}" for number in range(options.users)]
+        self.by_hand = self.users[::9]
+        self.automatic = [user for user in self.users if user not in self.by_hand]
+        for user, agent in zip(self.users, itertools.cycle(self.agents)):
+            words = [] if user in self.by_hand else ["--auto"]
+            assert self.site.brevon("add-user", user, *words, profile=agent.profile) is not None
+        self.clients = [Client(self, number) for number in range(CLIENTS)]
+
+    def free_slot(self):
+        """A half hour that nobody has, and that is free on the days of a series too."""
+        block, slot = divmod(next(self.slots), 47)
+        return EPOCH + datetime.timedelta(days=block * SERIES_DAYS) + slot * SLOT
+
+    def pause(self, seconds):
+        time.sleep(seconds)
+        self.backlog = sum(len(agent.mail()) for agent in self.agents)
+        assert all(client.is_alive() or client.finished for client in self.clients), "a client failed"
+
+    def repair(self):
+        # A commit in progress is marked too, but its file can be read once it has ended.
+        for user in filter(self.site.is_marked, self.users):
+            deadline = time.monotonic() + PATIENCE_SECONDS
+            while self.site.brevon("inbox", "--as", user) is None:
+                assert time.monotonic() < deadline, f"the file of {user} cannot be repaired"
+                if self.site.is_marked(user) and self.site.brevon("repair", user) is not None:
+                    self.repairs[user] += 1
+
+    def note_folders(self, agent):
+        for folder, meetings in self.seen_in.items():
+            meetings |= agent.meetings_in(folder)
+
+    def restart(self, agent):
+        agent.kill()
+        self.kills += 1
+        self.note_folders(agent)
+        self.repair()
+        agent.start()
+
+    def fill_disk(self):
+        ballast = self.site.home / "ballast"
+        with open(ballast, "wb", buffering=0) as file:
+            until = time.monotonic() + 3
+            while time.monotonic() < until:  # Whatever comes free is taken too.
+                for size in (1 << 20, 1 << 12):
+                    try:
+                        while file.write(bytes(size)):
+                            pass
+                    except OSError:
+                        time.sleep(0.01)
+        ballast.unlink()
+
+    def storm(self):
+        filled = not self.options.small_disk
+        while self.made < STORM * self.options.requests:
+            self.pause(self.random.uniform(0, 0.6))
+            if not filled and self.made >= DISK_FULL_AT * self.options.requests:
+                self.fill_disk()
+                filled = True
+            self.restart(self.random.choice(self.agents))
+        for agent in self.agents:
+            self.restart(agent)
+
+    def calm(self):
+        """Returns each agent's least memory and open files in the second and the last quarter."""
+        samples = []
+        while len(samples) < 8 or not all(client.finished for client in self.clients):
+            self.pause(0.25)
+            samples.append([agent.footprint() for agent in self.agents])
+        quarter = len(samples) // 4
+        least = lambda part: [tuple(map(min, zip(*agent))) for agent in zip(*part)]
+        return list(zip(least(samples[quarter:2 * quarter]), least(samples[-quarter:])))
+
+    def drain(self):
+        for agent in self.agents:
+            agent.process.terminate()
+            assert agent.process.wait() == 0, f"{agent.name} did not stop in order"
+        self.repair()
+        for _ in range(30):
+            for agent in self.agents:
+                self.note_folders(agent)
+                agent.start("--once")
+                assert agent.process.wait() == 0
+            for user in self.by_hand:
+                while self.clients[0].answer(user):
+                    pass
+            if not any(agent.mail(folder) for agent in self.agents
+                       for folder in ("", ".RetryFolder1", ".RetryFolder2")):
+                return
+        raise AssertionError("the mail never came to an end")
+
+    def calendars(self):
+        """For each meeting and user, the starts of its entries with the answers that they list."""
+        entries = collections.defaultdict(list)
+        for user in self.users:
+            rows = self.site.brevon("calendar", "--as", user)
+            assert rows is not None, f"the calendar of {user} cannot be read"
+            for _, start, _, text, people in rows:
+                entries[text, user].append((start, dict(re.findall(r"(\w+) \(([^)]*)\)", people))))
+        return entries
+
+    @staticmethod
+    def disagreement(meeting, entries):
+        own = entries[meeting.text, meeting.organiser]
+        if sorted(start for start, _ in own) != sorted(map(text_of, meeting.starts)):
+            return f"its organiser has {own}"
+        for user in meeting.attendees:
+            answers = {start: answered.get(user) for start, answered in own}
+            accepted = sorted(start for start, answer in answers.items() if answer == "accepted")
+            has = sorted(start for start, _ in entries[meeting.text, user])
+            if has != accepted or not set(answers.values()) <= {"accepted", "declined"}:
+                return f"{user} has {has}, and its organiser the answers {answers}"
+        return None
+
+    def excuse(self, meeting, unspent_repairs):
+        if meeting.refused:
+            return "its command was refused"
+        if meeting.text in self.seen_in["FailedFolder"]:
+            return "lies in FailedFolder"
+        if meeting.text in self.seen_in["RetryFolder2"]:
+            return "used up its retries"
+        if meeting.text in self.seen_in["RetryFolder1"] and meeting.is_series:
+            return "a series, served out of order"
+        for user in [meeting.organiser, *meeting.attendees]:
+            if unspent_repairs[user] > 0:
+                unspent_repairs[user] -= 1
+                return "its commit was interrupted"
+        return None
+
+    def check(self, footprints):
+        entries = self.calendars()
+        unspent_repairs = self.repairs.copy()
+        outcomes, faults = collections.Counter(), []
+        for meeting in (each for client in self.clients for each in client.meetings):
+            difference = self.disagreement(meeting, entries)
+            outcome = self.excuse(meeting, unspent_repairs) if difference else "agrees"
+            outcomes[outcome or "WRONG"] += 1
+            if not outcome:
+                faults.append(f"{meeting}: {difference}")
+
+        self.log.seek(0)
+        notices = sum("Sending a non-delivery notice" in line for line in self.log)
+        if outcomes["used up its retries"] > notices:
+            faults.append("meetings were given up without a notice")
+        print(f"{self.made} requests, {len(self.users)} users, {self.kills} kills, "
+              f"{sum(self.repairs.values())} repairs, {len(self.seen_in['RetryFolder1'])} meetings retried, "
+              f"{notices} notices; the disk {'filled once' if self.options.small_disk else 'was not filled'}")
+        for outcome, count in outcomes.most_common():
+            print(f"{count:8} meetings: {outcome}")
+        for agent, ((memory, files), (memory_then, files_then)) in zip(self.agents, footprints):
+            print(f"{agent.name}: {memory} to {memory_then} KB, {files} to {files_then} open files")
+            if self.made >= 5000 and (memory_then > memory + MEMORY_SLACK_KB or files_then > files + 4):
+                faults.append(f"{agent.name} has grown")
+        print(*faults[:20], sep="\n")
+        return not faults
+
+    def run(self):
+        try:
+            for each in self.agents + self.clients:
+                each.start()
+            self.storm()
+            footprints = self.calm()
+            self.drain()
+        finally:
+            for agent in self.agents:
+                agent.process.kill()
+        return self.check(footprints)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("programs", type=pathlib.Path, help="the directory of brevon and BRVAGNT")
+    parser.add_argument("--users", type=int, default=200)
+    parser.add_argument("--requests", type=int, default=20000)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--small-disk", type=pathlib.Path, help="an empty file system that may be filled")
+    options = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as scratch, tempfile.TemporaryFile("a+") as log:
+        # Where the host allows it, run again with a private file system that is small enough to fill.
+        mounted = ["unshare", "--map-root-user", "--mount", "sh", "-c",
+                   f'mount -t tmpfs -o size={64 + options.requests // 25}m none "$0" && exec "$@"', scratch]
+        if not options.small_disk and subprocess.run([*mounted, "true"], capture_output=True).returncode == 0:
+            return subprocess.run([*mounted, sys.executable, *sys.argv, "--small-disk", scratch]).returncode
+        return 0 if Soak(options, (options.small_disk or pathlib.Path(scratch)) / "site", log).run() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
