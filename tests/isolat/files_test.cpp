@@ -176,9 +176,9 @@ TEST_F(ProfileTest, TheSharedDirectoryDefaultsToThatOfTheLibraries) {
     opened = operation.path;
     return kDosFileNotFound;
   });
-  Get("S", "k", "BREVON.INI", kProfileShared);
+  Get("S", "k", "OTHER.INI", kProfileShared);
   SetFileHook(nullptr);
-  EXPECT_EQ(opened, LibraryDirectory() + "/BRVSHARE.INI");
+  EXPECT_EQ(opened, LibraryDirectory() + "/OTHER.INI");
 }
 
 TEST_F(ProfileTest, OnlyWritesThatSucceedReachTheCache) {

@@ -148,7 +148,7 @@ TEST_F(AgentClient, AUserWithoutAUsableFileGetsANotice) {
   } cases[] = {{"Eve", kCycleNewMail, kClientServed, "2 Eve has no calendar file"},
                {"Eve", kCycleFinalRetry, kClientNotified, "2 Eve has no calendar file"},
                {"Bob", kCycleRetry, kClientFailed, nullptr},
-               {"Bob", kCycleFinalRetry, kClientNotified, "2 The calendar file of Bob still"},
+               {"Bob", kCycleFinalRetry, kClientNotified, "2 The calendar of Bob could not"},
                {"Dan", kCycleRetry, kClientFailed, nullptr},
                {"Dan", kCycleFinalRetry, kClientNotified, "2 The agent may not write"}};
   const Letter letter = WithFiles(Craft(kMsgInvitation, "Ann", 8), 1);
