@@ -42,21 +42,25 @@ bool PrintRoom(DBFILE file, std::string_view name) {
   return true;
 }
 
-bool Run() {
-  const ClientTask task;
-  if (!task || !PORTDBINIT()) return false;
-  const ScopeExit exit(PORTDBEXIT);
-
+bool StoreAndFind() {
   if (!DBFILECREATE(nullptr, kFileName, kTags[0], DBACCESS_OWNER, nullptr, nullptr, false))
     return false;
   const DatabaseFile file(DBFILEOPEN(nullptr, kFileName, kTags, nullptr, nullptr, DBACCESS_OWNER));
-  return file && StoreRooms(file.get()) && PrintRoom(file.get(), "library");
+  return file && StoreRooms(file.get()) && PrintRoom(file.get(), "Library");
+}
+
+int Run() {
+  const ClientTask task;
+  if (!task || !PORTDBINIT()) return EXIT_FAILURE;
+  const ScopeExit exit(PORTDBEXIT);
+
+  if (StoreAndFind()) return EXIT_SUCCESS;
+  std::fprintf(stderr, "Failed: %s\n", OSERRORGETRVERRORSTRING(OSERRORGETERRORVALUE()));
+  return EXIT_FAILURE;
 }
 
 const ModuleDeclaration kModule({.name = "ROOMS"});
 
 }  // namespace
 
-int main() {
-  return RunProgram([] { return Run() ? EXIT_SUCCESS : EXIT_FAILURE; });
-}
+int main() { return RunProgram(Run); }
