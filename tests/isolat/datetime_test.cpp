@@ -237,10 +237,14 @@ TEST_F(DateTest, PrivateSettingsOverrideWinIniAndOnlyChangesAreWritten) {
   EXPECT_EQ(OSDATETIMEGETWEEKSTART(), kMonday);
   EXPECT_EQ(DateTimeText(noon, "M/d"), "1-1");
 
-  const FileFault fault(1, FileFault::kFailForGood);
   settings.iDate = kDayMonthYear;
-  EXPECT_FALSE(OSDATETIMESETINTLSETTINGS(&settings));
-  EXPECT_EQ(TakeError(), RV_WriteFailure);
+  {
+    const FileFault fault(1, FileFault::kFailForGood);
+    EXPECT_FALSE(OSDATETIMESETINTLSETTINGS(&settings));
+    EXPECT_EQ(TakeError(), RV_WriteFailure);
+  }
+  EXPECT_TRUE(OSDATETIMESETINTLSETTINGS(&settings));
+  EXPECT_THAT(site_.Read("BREVON.INI"), HasSubstr("BrviDate=1")) << "a second try writes it";
 }
 
 TEST_F(DateTest, Pictures) {

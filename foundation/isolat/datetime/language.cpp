@@ -49,18 +49,24 @@ void ReadNeverEmpty(const char* key, const char* fallback, std::span<char> text)
   if (text[0] == '\0') CopyText(text, fallback);
 }
 
-// Take a setting over and, if that changes it, write it to the private profile.
+/// Writes a setting to the private profile if it has changed, or could not be written last time.
+bool Save(const char* key, bool changed, const std::string& value) {
+  auto& unsaved = LibraryData<DateSettings>().unsaved_keys;
+  if (!std::erase(unsaved, key) && !changed) return true;
+  const bool saved = OSWRITEPROFILESTRING(kSection, PrivateKey(key).c_str(), value.c_str(),
+                                          PrivateProfile(), kProfilePrivate);
+  if (!saved) unsaved.emplace_back(key);
+  return saved;
+}
+
 bool Change(const char* key, uint16_t& current, uint16_t wanted) {
-  return std::exchange(current, wanted) == wanted ||
-         OSWRITEPROFILEINT(kSection, PrivateKey(key).c_str(), static_cast<int16_t>(wanted),
-                           PrivateProfile(), kProfilePrivate);
+  return Save(key, std::exchange(current, wanted) != wanted, Format("%d", wanted));
 }
 
 bool Change(const char* key, std::span<char> current, std::span<const char> wanted) {
-  if (TextIn(current) == TextIn(wanted)) return true;
+  const bool changed = TextIn(current) != TextIn(wanted);
   CopyText(current, TextIn(wanted));
-  return OSWRITEPROFILESTRING(kSection, PrivateKey(key).c_str(), current.data(), PrivateProfile(),
-                              kProfilePrivate);
+  return Save(key, changed, current.data());
 }
 
 }  // namespace

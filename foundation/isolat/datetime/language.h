@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/intl.h"
 
@@ -15,6 +16,7 @@ struct DateSettings : OSINTLSETTINGS {
   uint16_t leading_zero;
   char short_date[30];  ///< Pictures: the formatter's last resort, and hints for the parsers.
   char long_date[50];
+  std::vector<std::string> unsaved_keys;  ///< Taken over, but not yet in the profile.
 };
 
 struct DateWords {
