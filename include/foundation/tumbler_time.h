@@ -17,7 +17,7 @@ inline constexpr size_t kTumblerRealTextSize = 6;
 BRV_EXPORT BOOL OSCONVERTHOURMINUTESTRINGTOTUMBLERTIMESTRING(const char* source, char* destination);
 BRV_EXPORT BOOL OSCONVERTTUMBLERTIMESTRINGTOHOURMINUTESTRING(const char* source, char* destination);
 
-/// The real form is a time of day, written as "15:30" on either clock; "3:30 PM" and "15" are read
-/// too.
+/// The real form is a time of day in five characters: "15:30", or "03h 3" where the clock has 12
+/// hours, which is too little to be read back. "3:30 PM" and "15" are read too.
 BRV_EXPORT BOOL OSCONVERTREALSTRINGTOTUMBLERTIMESTRING(const char* source, char* destination);
 BRV_EXPORT BOOL OSCONVERTTUMBLERTIMESTRINGTOREALSTRING(const char* source, char* destination);

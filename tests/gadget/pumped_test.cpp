@@ -172,11 +172,18 @@ TEST_F(Tumbler, ShowsTimesAndAnswersMinutesOnEitherClock) {
 
     Create({0, 1439, 13 * 60 + 30, 30}, TUS_TIMEOFDAY);
     SetFocus(tumbler_);
+    EXPECT_EQ(WindowText(field_), clock == kClock12Hour ? "01h 3" : "13:30");
     EXPECT_EQ(Value(), 13 * 60 + 30);
+    SendMessage(field_, WM_KEYDOWN, VK_UP);
+    SendMessage(field_, WM_KEYUP, VK_UP);
+    SetFocus(host_.window());
+    EXPECT_EQ(Value(), 14 * 60) << "neither a step nor leaving the field loses the afternoon";
+
+    SetFocus(tumbler_);
     user::Type("9:5");
     user::Then([&] { SetFocus(host_.window()); });
     EXPECT_EQ(Value(), 9 * 60 + 5);
-    EXPECT_EQ(WindowText(field_), "09:05");
+    EXPECT_EQ(WindowText(field_), clock == kClock12Hour ? "09h 0" : "09:05");
   }
 }
 

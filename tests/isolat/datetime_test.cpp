@@ -392,20 +392,24 @@ std::string Converted(BOOL (*convert)(const char*, char*), const std::string& so
   return text;
 }
 
-TEST_F(DateTest, TumblerTextsKeepEveryMinuteOnBothClocks) {
+TEST_F(DateTest, TumblerTextsFollowTheClock) {
   constexpr auto kToHourMinute = OSCONVERTTUMBLERTIMESTRINGTOHOURMINUTESTRING;
   constexpr auto kFromHourMinute = OSCONVERTHOURMINUTESTRINGTOTUMBLERTIMESTRING;
   constexpr auto kToReal = OSCONVERTTUMBLERTIMESTRINGTOREALSTRING;
   constexpr auto kFromReal = OSCONVERTREALSTRINGTOTUMBLERTIMESTRING;
-  for (const auto& [clock, shown] : {std::pair{"iTime=0", "15h 30m"}, {"iTime=1", "15:30"}}) {
+  for (const auto& [clock, shown, real] :
+       {std::tuple{"iTime=0", "15h 30m", "03h 3"}, {"iTime=1", "15:30", "15:30"}}) {
     UseSettings(clock);
     EXPECT_EQ(Converted(kToHourMinute, "930"), shown);
-    EXPECT_EQ(Converted(kToReal, "930"), "15:30");
+    EXPECT_EQ(Converted(kToReal, "930"), real);
     for (int minutes = 0; minutes < kMinutesPerDay; ++minutes) {
       const std::string value = std::to_string(minutes);
       ASSERT_EQ(Converted(kFromHourMinute, Converted(kToHourMinute, value)), value);
-      ASSERT_EQ(Converted(kFromReal, Converted(kToReal, value)), value);
     }
+  }
+  for (int minutes = 0; minutes < kMinutesPerDay; ++minutes) {
+    const std::string value = std::to_string(minutes);
+    ASSERT_EQ(Converted(kFromReal, Converted(kToReal, value)), value) << "on the 24-hour clock";
   }
   for (const auto& [source, value] : {std::pair{"2h", "120"},
                                       {"20m", "20"},

@@ -106,6 +106,12 @@ class Tumbler : public PumpedGadget<Tumbler> {
     uint8_t scan_code;
   };
 
+  /// The 12-hour clock shows 13:30 as "01h 3". So the value stands for as long as that text does.
+  struct GivenTime {
+    std::string value;
+    std::string shown;
+  };
+
   bool Create() {
     constexpr uint16_t kMessages[] = {TU_ADDBUTTON, WM_KEYDOWN,   WM_KEYUP,         WM_CHAR,
                                       WM_SETFOCUS,  WM_KILLFOCUS, WM_LBUTTONDOWN,   WM_SETFONT,
@@ -189,15 +195,22 @@ class Tumbler : public PumpedGadget<Tumbler> {
 
   std::string ValueText() const {
     const std::string shown = WindowText(field_);
+    if (given_ && given_->shown == shown) return given_->value;
     const std::string value = Convert(shown, OSCONVERTHOURMINUTESTRINGTOTUMBLERTIMESTRING,
                                       OSCONVERTREALSTRINGTOTUMBLERTIMESTRING);
     return value.empty() ? shown : value;
   }
 
-  void Show(const std::string& value) const {
+  void Show(const std::string& value) {
     const std::string shown = Convert(value, OSCONVERTTUMBLERTIMESTRINGTOHOURMINUTESTRING,
                                       OSCONVERTTUMBLERTIMESTRINGTOREALSTRING);
-    if (!shown.empty() || !ShowsTime()) SetWindowText(field_, shown.c_str());
+    if (ShowsTime()) {
+      if (shown.empty()) return;
+      char minutes[kTumblerTextSize];
+      OSCONVERTHOURMINUTESTRINGTOTUMBLERTIMESTRING(value.c_str(), minutes);
+      given_ = GivenTime{minutes, shown};
+    }
+    SetWindowText(field_, shown.c_str());
   }
 
   uint16_t Id() const { return GetWindowWord(window_, GWW_ID); }
@@ -228,7 +241,7 @@ class Tumbler : public PumpedGadget<Tumbler> {
   }
 
   /// Brings what was typed into range and into the display form.
-  void Commit() const {
+  void Commit() {
     const std::optional<int16_t> typed = Read();
     // Where no value is negative, one that is counts as too large.
     const int value = !typed ? minimum_ : Limited(minimum_ < 0 ? *typed : WordOf(*typed));
@@ -305,6 +318,7 @@ class Tumbler : public PumpedGadget<Tumbler> {
   int maximum_ = 99;
   int step_ = 1;
   std::optional<HeldSign> sign_;
+  std::optional<GivenTime> given_;
 };
 
 const GadgetClass kClass({.name = kTumblerClass,

@@ -53,19 +53,17 @@ BOOL Convert(const char* source, Source kind, std::span<char> destination, auto 
 
 std::string TumblerText(int minutes) { return std::to_string(minutes); }
 
-std::string HourMinuteText(int minutes) {
+std::string TimeText(int minutes, const char* twelve_hour_picture, size_t size) {
   OSDATETIME time = DateOf(Now());
   OSADJUSTDATETIME(&time, 0, 0, 0, 0, static_cast<int16_t>(minutes), 0, 0);
-  return DateTimeText(time, Settings().iTime == kClock12Hour ? "hht mmT" : "hh:mm");
+  char text[kTumblerTextSize] = "";
+  OSDATETIMETOSTRING(&time, text, Settings().iTime == kClock12Hour ? twelve_hour_picture : "hh:mm", 0,
+                     static_cast<int16_t>(size - 1));
+  return text;
 }
 
-// The control reads its value back from this text, and in five characters only the 24-hour form
-// keeps all of it.
-std::string RealText(int minutes) {
-  const char separator = Settings().sTime[0];
-  return Format("%02d%c%02d", minutes / kMinutesPerHour, separator ? separator : ' ',
-                minutes % kMinutesPerHour);
-}
+std::string HourMinuteText(int minutes) { return TimeText(minutes, "hht mmT", kTumblerTextSize); }
+std::string RealText(int minutes) { return TimeText(minutes, "hhhht mmT", kTumblerRealTextSize); }
 
 }  // namespace
 
