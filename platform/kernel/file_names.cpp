@@ -1,6 +1,7 @@
 // The file calls that work on names: deleting, replacing, temporary and whole files.
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr const char* kTempDirectory = "C:\\tmp";
 constexpr size_t kTempPrefixLength = 3;
+
+Descriptor OpenDirectory(const std::string& host_path) {
+  return Descriptor(open((host_path + '/').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 /// Holding this proves that nobody else has the file open.
 std::optional<HostFile> OpenAlone(const char* path) {
@@ -81,8 +86,15 @@ uint16_t GetTempFileName(uint8_t, const char* prefix, uint16_t, char* path) {
 
 bool brevon::SyncDirectory(const std::string& host_path) {
   if (!Permitted({FileOperation::kSync, host_path})) return false;
-  const Descriptor directory(open((host_path + '/').c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor directory = OpenDirectory(host_path);
   return (directory && fsync(directory.get()) == 0) || FailWithErrno();
+}
+
+Descriptor brevon::LockDirectory(const std::string& host_path, IfLocked if_locked) {
+  Descriptor directory = OpenDirectory(host_path);
+  const int operation = if_locked == IfLocked::kWait ? LOCK_EX : LOCK_EX | LOCK_NB;
+  if (directory && TEMP_FAILURE_RETRY(flock(directory.get(), operation)) != 0) directory.reset();
+  return directory;
 }
 
 std::optional<Bytes> brevon::ReadWholeFile(const char* path, uint32_t limit) {

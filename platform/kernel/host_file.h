@@ -2,18 +2,16 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/file.h"
 #include "platform/file_seam.h"
 
 namespace brevon::kernel {
-
-using Descriptor = Unique<int, close, -1>;
 
 /// Leave a reason for `DosExtendedError` and return false; the second takes it from `errno`.
 bool FailWith(DosError error);

@@ -1,8 +1,5 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -125,15 +122,6 @@ bool HasLineEnd(const char* text) {
   return TextOrEmpty(text).find_first_of("\r\n") != std::string_view::npos;
 }
 
-/// Keeps two writers from losing each other's keys. The file itself is replaced by each write, so
-/// it is the directory that is locked.
-Descriptor LockDirectoryOf(const std::string& host_path) {
-  Descriptor directory(
-      open((std::string(DirectoryName(host_path)) + '/').c_str(), O_RDONLY | O_CLOEXEC));
-  if (directory) flock(directory.get(), LOCK_EX);
-  return directory;
-}
-
 }  // namespace
 }  // namespace brevon::kernel
 
@@ -165,7 +153,9 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   if (!host_path || !section || HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value))
     return false;
 
-  const Descriptor lock = LockDirectoryOf(*host_path);
+  // Two writers must not lose each other's keys. Each replaces the file, so they queue on its
+  // directory.
+  const Descriptor lock = LockDirectory(std::string(DirectoryName(*host_path)), IfLocked::kWait);
   const auto old = ReadWholeFile(file);
   if (!old && DosExtendedError() != kDosFileNotFound) return false;
   Profile profile(old ? AsText(*old) : "");

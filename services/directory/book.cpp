@@ -1,13 +1,11 @@
 #include "services/directory/book.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 
+#include "platform/descriptor.h"
 #include "platform/file.h"
 #include "services/directory/entry_text.h"
 #include "services/directory/password.h"
@@ -123,10 +121,8 @@ bool AddEntry(Entry entry, std::string_view password) {
   if (!section) return DirectoryFailure(kDirErrorBadEntry, entry.name);
 
   // The file itself is replaced, so those who add at the same time queue on its directory.
-  const Unique<int, close, -1> site(open(SiteDirectory().c_str(), O_RDONLY | O_CLOEXEC));
-  if (!site || flock(site.get(), LOCK_EX) != 0) {
-    return DirectoryFailure(kDirErrorUnwritable, kFileName);
-  }
+  const Descriptor lock = LockDirectory(SiteDirectory(), IfLocked::kWait);
+  if (!lock) return DirectoryFailure(kDirErrorUnwritable, kFileName);
   const Book* book = Book::Current();
   if (!book) return false;
   if (book->Named(entry.name)) return DirectoryFailure(kDirErrorEntryExists, entry.name);

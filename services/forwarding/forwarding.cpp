@@ -2,6 +2,7 @@
 // never lose it.
 #include "services/forwarding.h"
 
+#include "platform/descriptor.h"
 #include "portdb/file.h"
 #include "sched/attachment_copies.h"
 #include "sched/brs.h"
@@ -85,6 +86,18 @@ bool Store(DBFILE file, const char* user, const char* user_file, const mail::Mai
   return true;
 }
 
+bool StoreAndRemove(DBFILE file, const char* user, const char* user_file,
+                    const mail::Mailbox& mailbox, mail::Place& place) {
+  mail::Mail mail;
+  mail::StoreError error = mailbox.Read(place, mail);
+  if (error == 0 && IsSchedulingMail(mail)) {
+    // An unshared file would keep the message in memory only.
+    if (!Store(file, user, user_file, mail) || !DBFILECOMMIT(file)) return false;
+    error = mailbox.Remove(place);
+  }
+  return error == ENOENT || StoreSucceeded(error);
+}
+
 }  // namespace
 }  // namespace brevon::transport
 
@@ -112,16 +125,18 @@ BOOL FORWARDINBOUND(HXPORT, void* file, const char* user) {
   if (directory::FindEntry(user, owner) != kDirOk) return Fail(RV_NoNamedFile, user);
   if (!DBMEMFILETOVIRTUALFILE(database, user_file)) return false;
 
+  // A mail is in both places for a while, and a second receiver would file it again. That one does
+  // not wait, since the first may be waiting for a lock that it holds on the user's file.
   const mail::Mailbox mailbox(owner.mail_file);
+  const Descriptor turn = LockDirectory(mailbox.Path(), IfLocked::kFail);
+  if (!turn) {
+    if (errno == EWOULDBLOCK) return TransportFailure(kXportErrorSessionBusy);
+    return errno == ENOENT || StoreSucceeded(errno);  // The first delivery makes the mailbox.
+  }
+
   std::vector<mail::Place> places;
-  return StoreSucceeded(mailbox.List({}, places)) && MoveEach(places, [&](mail::Place& place) {
-           mail::Mail mail;
-           mail::StoreError error = mailbox.Read(place, mail);
-           if (error == 0 && IsSchedulingMail(mail)) {
-             // An unshared file would keep the message in memory only.
-             if (!Store(database, user, user_file, mail) || !DBFILECOMMIT(database)) return false;
-             error = mailbox.Remove(place);
-           }
-           return error == ENOENT || StoreSucceeded(error);
-         });
+  if (!StoreSucceeded(mailbox.List({}, places))) return false;
+  return MoveEach(places, [&](mail::Place& place) {
+    return StoreAndRemove(database, user, user_file, mailbox, place);
+  });
 }

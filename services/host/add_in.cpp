@@ -1,14 +1,13 @@
 // HOSTAPI: the add-in's life, its intervals, its status line and its log.
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "platform/clock.h"
-#include "platform/owner.h"
+#include "platform/descriptor.h"
 #include "platform/resource.h"
 #include "platform/task.h"
 #include "platform/text.h"
@@ -73,7 +72,7 @@ void Notify(std::string_view message) {
   sockaddr_un address{.sun_family = AF_UNIX};
   if (path.empty() || !CopyWholeText(address.sun_path, path)) return;
   if (path.starts_with('@')) address.sun_path[0] = '\0';
-  const Unique<int, close, -1> channel(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  const Descriptor channel(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   sendto(channel.get(), message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
          reinterpret_cast<const sockaddr*>(&address),
          offsetof(sockaddr_un, sun_path) + path.size());

@@ -264,6 +264,28 @@ TEST_F(Forwarding, ReceivesSchedulingMailAndLeavesTheRest) {
   EXPECT_EQ(site_.Read("users/~AT1.TMP"), "agenda");
 }
 
+TEST_F(Forwarding, ASecondReceiverDoesNotFileTheSameMail) {
+  EXPECT_TRUE(XPORTRECEIVENOW(session_.get(), nullptr)) << "there is no mailbox yet";
+  DeliverMail("Ann", {.sender = "Bob", .text = "a", .items = {MailItem(kAgentDataName, "x")}});
+
+  bool interrupted = false;
+  SetFileHook([&](const FileOperation& operation) {
+    const bool filed = operation.kind == FileOperation::kDelete &&
+                       operation.path.find("/mail/ann/") != std::string_view::npos;
+    if (filed && !std::exchange(interrupted, true)) {
+      EXPECT_FALSE(XPORTRECEIVENOW(session_.get(), nullptr));
+      EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+      EXPECT_EQ(OSERRORGETERRORINFO()->number, kXportErrorSessionBusy);
+    }
+    return kDosOk;
+  });
+  EXPECT_TRUE(XPORTRECEIVENOW(session_.get(), nullptr));
+  SetFileHook(nullptr);
+  EXPECT_TRUE(interrupted);
+  EXPECT_TRUE(XPORTRECEIVENOW(session_.get(), nullptr));
+  EXPECT_EQ(Texts(Open(file_)), "a");
+}
+
 TEST_F(Forwarding, MailStaysUntilItIsOnTheDiskInTheBox) {
   ASSERT_TRUE(MSGADDMESSAGEBOXES(file_.get(), "Ann", DBTABLETYPE_MSGBOX));
   DeliverMail("Ann", {.sender = "Bob", .text = "a", .items = {MailItem(kAgentDataName, "x")}});

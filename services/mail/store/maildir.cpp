@@ -13,6 +13,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "platform/descriptor.h"
 #include "platform/file_seam.h"
 #include "platform/module.h"
 
@@ -26,8 +27,6 @@ constexpr mode_t kFileMode = 0660;
 /// Room for the largest mail in the bulkiest encoding.
 constexpr off_t kMaxFileSize = off_t{4} * kMaxContentSize;
 constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
-
-using Descriptor = Unique<int, close, -1>;
 
 struct DeliveryClock {
   int64_t last_microsecond = 0;
