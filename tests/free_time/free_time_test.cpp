@@ -1,6 +1,8 @@
 #include "sched/free_time.h"
 
 #include "platform/file.h"
+#include "foundation/error_display.h"
+#include "platform/message_box.h"
 #include "tests/support/client.h"
 #include "tests/support/scheduling.h"
 
@@ -56,8 +58,11 @@ class FreeTime : public SiteTest {
                                        nullptr, Collect, ToParam(this));
   }
 
+  /// Through the error display, which binds this library late. The test's plug-in answers with the
+  /// flags that it is given.
   static int16_t ShowError() {
-    return FBTUIHANDLEERROR(nullptr, OSERRORGETERRORINFO(), nullptr, "", 5);
+    Fail(RV_FreetimeError);
+    return UIHANDLEERRORRETRY(nullptr);
   }
 
   DatabaseClient client_;
@@ -181,7 +186,7 @@ TEST_F(FreeTime, AUsersOwnPlugInsAreLoadedAndAskedInTurn) {
   EXPECT_EQ(TakeError(), RV_NoNamedFile) << "only the preloaded one is asked";
   EXPECT_EQ(Ask("Cy"), kFbtNotServed);
   EXPECT_EQ(TakeError(), RV_Timeout);
-  EXPECT_EQ(ShowError(), 5);
+  EXPECT_EQ(ShowError(), MB_RETRYCANCEL);
 
   cache_.reset();
   EXPECT_FALSE(GetModuleHandle("QWFT9001"));
