@@ -66,7 +66,7 @@ Encoding ReadCodePage(CodePage page) {
 Encoding Identity(kqtSTRCharSet charset, std::string name, uint8_t width, uint32_t last) {
   Encoding encoding{charset, std::move(name), width};
   for (uint32_t code = 1; code <= last; ++code) {
-    encoding.decoded[code] = WordOf(code);
+    encoding.decoded[code] = static_cast<char16_t>(code);
     encoding.encoded[WordOf(code)] = WordTarget(WordOf(code)).substr(0, width);
   }
   return encoding;

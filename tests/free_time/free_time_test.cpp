@@ -1,7 +1,7 @@
 #include "sched/free_time.h"
 
-#include "platform/file.h"
 #include "foundation/error_display.h"
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "tests/support/client.h"
 #include "tests/support/scheduling.h"

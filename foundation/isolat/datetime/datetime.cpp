@@ -49,7 +49,7 @@ bool CheckBoth(const OSDATETIME& a, const OSDATETIME& b) {
 int16_t Compare(const OSDATETIME& a, const OSDATETIME& b, auto part) {
   if (a == b || !CheckBoth(a, b)) return 0;
   const std::strong_ordering order = IsNoDate(a) || IsNoDate(b) ? a <=> b : part(a) <=> part(b);
-  return static_cast<int16_t>((order > 0) - (order < 0));
+  return static_cast<int16_t>(std::is_gt(order) - std::is_lt(order));
 }
 
 int64_t Seconds(int64_t hours, int64_t minutes, int64_t seconds) {

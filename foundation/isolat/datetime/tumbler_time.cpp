@@ -57,8 +57,8 @@ std::string TimeText(int minutes, const char* twelve_hour_picture, size_t size) 
   OSDATETIME time = DateOf(Now());
   OSADJUSTDATETIME(&time, 0, 0, 0, 0, static_cast<int16_t>(minutes), 0, 0);
   char text[kTumblerTextSize] = "";
-  OSDATETIMETOSTRING(&time, text, Settings().iTime == kClock12Hour ? twelve_hour_picture : "hh:mm", 0,
-                     static_cast<int16_t>(size - 1));
+  OSDATETIMETOSTRING(&time, text, Settings().iTime == kClock12Hour ? twelve_hour_picture : "hh:mm",
+                     0, static_cast<int16_t>(size - 1));
   return text;
 }
 

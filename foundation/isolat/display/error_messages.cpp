@@ -11,7 +11,7 @@ namespace brevon::isolat {
 namespace {
 
 /// What a message's format takes from the error record.
-enum Details {
+enum Details : uint8_t {
   kNothing,
   kText,
   kFormattedText,
