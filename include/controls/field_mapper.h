@@ -28,9 +28,10 @@ inline constexpr uint16_t kFieldMapperRightList = 2;
 enum FIELDMAPPERMESSAGE : uint16_t {
   FMM_GETLEFTLIST = WM_USER + 1,   ///< Gives the left list box.
   FMM_GETRIGHTLIST = WM_USER + 2,  ///< Gives the right list box.
-  /// wParam: nonzero to map, 0 to remove; lParam: MAKELONG(left, right). Gives 1 when done, and
-  /// also when the style's rule leaves the pair alone; -1 when there is nothing to remove, the pair
-  /// is mapped already, an index cannot be mapped or memory runs out.
+  /// wParam: nonzero to map, 0 to remove; lParam: MAKELONG(left, right). A new mapping replaces
+  /// the left item's old one. Gives 1 when done, and also when the style's rule leaves the pair
+  /// alone; -1 when the pair is mapped already, there is nothing to remove, or an index cannot be
+  /// mapped.
   FMM_SETMAPPING = WM_USER + 3,
   /// wParam: a left item. Gives the number of right items mapped to it, 0 or 1; 0xFFFF for an item
   /// that cannot be mapped.
