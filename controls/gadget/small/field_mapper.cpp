@@ -188,11 +188,12 @@ class FieldMapper : public Gadget {
   // ---- The user ----
 
   void OnListCommand(uint16_t id, uint16_t code) {
-    if (code != LBN_SELCHANGE) return;
-    const HWND list = id == kFieldMapperLeftList ? left_list_ : right_list_;
+    const bool left = id == kFieldMapperLeftList;
+    if (code != LBN_SELCHANGE || (!left && id != kFieldMapperRightList)) return;
+    const HWND list = left ? left_list_ : right_list_;
     const auto index = static_cast<int>(SendMessage(list, LB_GETCURSEL));
     if (index == LB_ERR) return;
-    id == kFieldMapperLeftList ? OnLeftChosen(index) : OnRightChosen(index);
+    left ? OnLeftChosen(index) : OnRightChosen(index);
   }
 
   /// Choosing the left item again removes its mapping; another is mapped to the right item chosen,
