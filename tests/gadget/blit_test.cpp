@@ -28,5 +28,26 @@ TEST_F(GadgetBlit, EachDrawsItsOwnWay) {
   EXPECT_EQ(OSERRORGETERRORVALUE(), RV_Success);
 }
 
+TEST_F(GadgetBlit, CentresAndInvertsBackOnTheNextCall) {
+  const MemoryDC image = FromRows({"RRB"});
+  const HBITMAP bitmap = image.bitmap();
+  const MemoryDC page = Blank({4, 3});
+  const HDC dc = page.get();
+
+  // Wider than its rectangle, it starts before it: at (1 - 3) / 2.
+  const RECT narrow{0, 0, 1, 1};
+  EXPECT_TRUE(GADUTILBITBLT(dc, &narrow, bitmap));
+  const RECT row{0, 1, 4, 2};
+  EXPECT_TRUE(GADUTILMASKBLTINVERTNOFLICKER(dc, &row, bitmap, nullptr, kBlue));
+  EXPECT_EQ(ToRows(bitmap), Rows{"CCY"});
+  const UniqueBitmap mask(GADUTILCREATEMASKBITMAP(dc, bitmap, RGB(255, 255, 0)));
+  const Rows mask_rows = ToRows(mask.get());
+  const RECT last{0, 2, 4, 3};
+  EXPECT_TRUE(GADUTILMASKBLTINVERTNOFLICKER(dc, &last, bitmap, mask.get(), 0));
+  EXPECT_EQ(ToRows(bitmap), Rows{"RRB"});
+  EXPECT_EQ(ToRows(mask.get()), mask_rows) << "the caller's mask stays as it was";
+  EXPECT_EQ(ToRows(dc), (Rows{"RB..", "CC..", "RR.."}));
+}
+
 }  // namespace
 }  // namespace brevon::testing

@@ -200,6 +200,9 @@ TEST_F(FreeTimeTest, ConflictsFollowEveryChangeAtOnce) {
   Send(FT_SETBUSYCOUNT, 1, 5000);
   Send(FT_SETLEFTOUT, 1, false);
   EXPECT_TRUE(Conflict()) << "a count without its periods reads nothing";
+  Send(FT_SETBUSYCOUNT, 1, 0);
+  AddBusy(1, {Today(15), 60});
+  EXPECT_TRUE(Conflict()) << "a smaller count drops nothing that is held";
 }
 
 TEST_F(FreeTimeTest, SearchesForTheWholeGroupOnceDrawingIsBackOn) {

@@ -7,7 +7,11 @@
 #include "controls/color_combo.h"
 #include "controls/combo.h"
 #include "controls/dialog_tab.h"
+#include "controls/field_mapper.h"
+#include "controls/free_time.h"
 #include "controls/gas_gauge.h"
+#include "controls/stop_watch.h"
+#include "controls/tumbler.h"
 #include "platform/dialog_template.h"
 #include "tests/support/gadget_test.h"
 #include "tests/support/x_server.h"
@@ -113,6 +117,27 @@ TEST_F(Dialogs, RegistrationsAreCounted) {
   EXPECT_EQ(UNREGISTERGADGETS(), 0);
   EXPECT_FALSE(GetClassInfo(nullptr, kGasGaugeClass, &info) ||
                GetClassInfo(nullptr, kColorComboClass, &info));
+  EXPECT_EQ(UNREGISTERGADGETS(), -1);
+}
+
+using Registration = ClientTest;
+
+TEST_F(Registration, StopsAtAClassThatIsThereAlready) {
+  const WNDCLASS taken{
+      .style = CS_GLOBALCLASS, .lpfnWndProc = DefWindowProc, .lpszClassName = kFreeTimeClass};
+  ASSERT_TRUE(RegisterClass(&taken));
+  EXPECT_FALSE(REGISTERGADGETS(0));
+  EXPECT_EQ(TakeError(), RV_UserError);
+  WNDCLASS info;
+  for (const char* name : {kStopWatchClass, kDialogTabClass, kGasGaugeClass, kFieldMapperClass})
+    EXPECT_TRUE(GetClassInfo(nullptr, name, &info)) << name;
+  for (const char* name : {kTextListClass, kComboClass, kTimeTrackerClass, kTumblerClass})
+    EXPECT_FALSE(GetClassInfo(nullptr, name, &info)) << name;
+
+  // Each try again fails at the first class, and makes no brush for it.
+  const size_t objects = LiveDrawingObjects();
+  EXPECT_FALSE(REGISTERGADGETS(0));
+  EXPECT_EQ(LiveDrawingObjects(), objects);
   EXPECT_EQ(UNREGISTERGADGETS(), -1);
 }
 

@@ -148,6 +148,7 @@ LRESULT Combo::HandlePrivate(uint16_t message, WPARAM wparam, LPARAM lparam) {
 
 bool Combo::Create() {
   drop_down_height_ = Client().Height();
+  arrow_.reset(LoadBitmap(nullptr, OBM_COMBO));
   if (!HasStyle(QCS_NOEDIT)) {
     edit_ = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window_,
                          HMENU(kEditId));
@@ -257,7 +258,7 @@ void Combo::PaintButton(HDC dc) const {
 
   const ScopedColors colors(dc, IsWindowEnabled(window_) ? kBlack : kGray, kLightGray);
   const RECT arrow = button.Moved({pressed_, pressed_});
-  GADUTILBITBLT(dc, &arrow, UniqueBitmap(LoadBitmap(nullptr, OBM_COMBO)).get());
+  GADUTILBITBLT(dc, &arrow, arrow_.get());
 }
 
 void Combo::OnMouse(uint16_t message, POINT point) {

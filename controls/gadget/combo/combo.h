@@ -52,6 +52,7 @@ class Combo : public Gadget {
   uint8_t kind_ = 0;
   uint8_t notification_id_ = 0;
   HFONT font_;
+  UniqueBitmap arrow_;  ///< Of the button, loaded once.
 
   RECT box_{};
   int box_height_override_ = 0;

@@ -1,6 +1,9 @@
 // The library's classes, and the settings and pictures that they share.
 
+#include <algorithm>
 #include <map>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "controls/color_combo.h"
@@ -17,6 +20,26 @@ std::vector<ClassDefinition>& Definitions() {
   return definitions;
 }
 
+// The classes are registered, and unregistered, in these orders: a registration that fails leaves
+// those before it registered, which a client may see.
+constexpr std::string_view kRegistrationOrder[] = {
+    "StopWatch",   "Page",        "DialogTab",  "Zindle",     "QwBitmap",    "GasGauge",
+    "FieldMapper", "FreeTime",    "QwListBox",  "QwVListBox", "QwDVListBox", "Waffle",
+    "TimeTracker", "DateTracker", "TimeSetter", "QwCombo",    "Tumbler",     "SuperText"};
+constexpr std::string_view kUnregistrationOrder[] = {
+    "QwCombo",     "TimeTracker", "TimeSetter", "QwListBox", "QwVListBox", "QwDVListBox",
+    "DateTracker", "Waffle",      "StopWatch",  "Tumbler",   "GasGauge",   "FieldMapper",
+    "SuperText",   "FreeTime",    "QwBitmap",   "DialogTab", "Zindle",     "Page"};
+
+/// The definitions in `order`; any that it does not name come last.
+std::vector<ClassDefinition> InOrder(std::span<const std::string_view> order) {
+  std::vector<ClassDefinition> sorted = Definitions();
+  std::ranges::stable_sort(sorted, {}, [&](const ClassDefinition& definition) {
+    return std::ranges::find(order, std::string_view(definition.name)) - order.begin();
+  });
+  return sorted;
+}
+
 struct Library {
   int16_t uses = 0;
   bool lcd = false;
@@ -26,26 +49,31 @@ struct Library {
 
 Library& TheLibrary() { return LibraryData<Library>(); }
 
-HBRUSH Background(COLORREF color) {
-  if (color == CLR_INVALID) return nullptr;
-  if (color == kWindowColor) return GetSysColorBrush(COLOR_WINDOW);
-  return TheLibrary().backgrounds.emplace_back(CreateSolidBrush(color)).get();
-}
-
+/// A solid brush of its own, which the class keeps once it is registered.
 bool Register(const ClassDefinition& definition) {
+  UniqueBrush own;
+  HBRUSH background = nullptr;
+  if (definition.background == kWindowColor) {
+    background = GetSysColorBrush(COLOR_WINDOW);
+  } else if (definition.background != CLR_INVALID) {
+    own.reset(CreateSolidBrush(definition.background));
+    background = own.get();
+  }
   const WNDCLASS window_class{
       .style = definition.style,
       .lpfnWndProc = definition.procedure,
       .cbWndExtra = definition.window_bytes,
       .hInstance = ThisModule(),
       .hCursor = definition.cursor ? RESOURCELOADCURSOR(nullptr, definition.cursor) : nullptr,
-      .hbrBackground = Background(definition.background),
+      .hbrBackground = background,
       .lpszClassName = definition.name};
-  return RegisterClass(&window_class) || Fail(RV_UserError);
+  if (!RegisterClass(&window_class)) return Fail(RV_UserError);
+  if (own) TheLibrary().backgrounds.push_back(std::move(own));
+  return true;
 }
 
 bool RegisterAll() {
-  if (!std::ranges::all_of(Definitions(), Register)) return false;
+  if (!std::ranges::all_of(InOrder(kRegistrationOrder), Register)) return false;
   KQREGISTERCLASS(ThisModule());
   const std::string label = SystemString(ids::kColorStatusLabel);
   if (label.empty()) return Fail(RV_StringNonExistant, ids::kColorStatusLabel);
@@ -53,7 +81,7 @@ bool RegisterAll() {
 }
 
 void UnregisterAll() {
-  for (const ClassDefinition& definition : Definitions())
+  for (const ClassDefinition& definition : InOrder(kUnregistrationOrder))
     UnregisterClass(definition.name, ThisModule());
   KQUNREGISTERCLASS(ThisModule());
   TheLibrary().backgrounds.clear();

@@ -12,13 +12,11 @@ void Person::Replace(std::span<const BUSYPERIOD> periods) {
 }
 
 void Person::Add(const BUSYPERIOD& period) {
-  periods_.resize(periods().size());
   periods_.push_back(period);
   count_ = periods_.size();
 }
 
 void Person::Remove(uint16_t period_id) {
-  periods_.resize(periods().size());
   const auto found = std::ranges::find(periods_, period_id, &BUSYPERIOD::id);
   if (found == periods_.end()) return;
   periods_.erase(found);

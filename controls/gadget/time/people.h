@@ -12,10 +12,9 @@ class Person {
  public:
   Person(uint16_t its_id, std::string_view its_name) : id(its_id), name(its_name) {}
 
-  std::span<const BUSYPERIOD> periods() const {
-    return std::span(periods_).first(std::min(count_, periods_.size()));
-  }
-  /// As announced for the next `Replace`, which may be more than are held.
+  std::span<const BUSYPERIOD> periods() const { return periods_; }
+  /// How many the next `Replace` takes: as announced, or else as many as are held. An announced
+  /// count changes nothing that is held.
   size_t count() const { return count_; }
   void Announce(size_t count) { count_ = count; }
 
