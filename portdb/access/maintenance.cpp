@@ -115,13 +115,11 @@ class AccessListDialog final : public DatabaseDialog {
 
 using Dialogs = OpenDialogs<AccessListDialog>;
 
-void FillOnChange(uint16_t list, void*) {
-  PostMessage(GetParent(HWND(list)), kRefill, 0, 0);
-}
+void FillOnChange(uint16_t list, void*) { PostMessage(GetParent(HWND(list)), kRefill, 0, 0); }
 
 bool AccessListDialog::Attach() {
-  const DBCHANGEPROC previous = DBFILESETCHANGECALLBACK(&file_, FillOnChange, List().value,
-                                                        &previous_.data);
+  const DBCHANGEPROC previous =
+      DBFILESETCHANGECALLBACK(&file_, FillOnChange, List().value, &previous_.data);
   if (previous == DBCHANGEPROC_ERROR) return false;
   previous_.procedure = previous;
   attached_ = true;
@@ -148,8 +146,8 @@ bool AccessListDialog::OnInit() {
   if (owner()) {
     Enable(acl::kNamesButton, DIRQUERYFEATURE(kDirNamePicker));
   } else {
-    for (const uint16_t id : {acl::kName, uint16_t{IDOK}, acl::kNamesButton, acl::kDelete,
-                              acl::kPassword})
+    for (const uint16_t id :
+         {acl::kName, uint16_t{IDOK}, acl::kNamesButton, acl::kDelete, acl::kPassword})
       Enable(id, false);
     for (uint16_t id = acl::kOwnerLevel; id <= acl::kNoLevel; ++id) Enable(id, false);
   }
@@ -310,8 +308,8 @@ bool AccessListDialog::AddName(bool default_level) {
       break;
   }
   if (!RequireLevel(file_.level, DBACCESS_OWNER)) return false;
-  const std::optional<DBACCESSLEVEL> checked = default_level ? std::nullopt
-                                                             : CheckedLevel(window());
+  const std::optional<DBACCESSLEVEL> checked =
+      default_level ? std::nullopt : CheckedLevel(window());
   if (!default_level && !checked) return false;
 
   WriteLock lock(file_);
@@ -500,8 +498,8 @@ LRESULT ACLMAINTAINDLGPROC(HWND dialog, uint16_t message, WPARAM wparam, LPARAM 
   return DialogFrame::Procedure(dialog, message, wparam, lparam);
 }
 
-BOOL ACLMAINTAIN_ONNAMESCALLBACK(BOOL redraw, BOOL closing, uint16_t, HWND window,
-                                 const char* name, uint16_t value) {
+BOOL ACLMAINTAIN_ONNAMESCALLBACK(BOOL redraw, BOOL closing, uint16_t, HWND window, const char* name,
+                                 uint16_t value) {
   AccessListDialog* dialog = Dialogs::Find(window);
   return dialog && dialog->TakeName(redraw, closing, name, value);
 }

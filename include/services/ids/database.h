@@ -7,7 +7,8 @@ namespace brevon::ids {
 
 /// The help file of the database's dialogs.
 inline constexpr uint16_t kDatabaseHelpFile = 21;
-inline constexpr uint16_t kEveryoneElse = 500;  ///< The row of the access list for the default level.
+inline constexpr uint16_t kEveryoneElse =
+    500;  ///< The row of the access list for the default level.
 inline constexpr uint16_t kFilterRemoved = 1523;
 inline constexpr uint16_t kCloseButton = 1702;  ///< Cancel, once there is nothing left to cancel.
 inline constexpr uint16_t kPasswordsDiffer = 8051;

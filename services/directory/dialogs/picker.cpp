@@ -81,8 +81,8 @@ class NamePicker final : public DialogFrame, public std::enable_shared_from_this
     const RECT client = ClientRect(window());
     const int buttons_top = client.bottom - margin - button.cy;
     MoveWindow(Item(kNoId), {margin, margin, client.right - margin, margin + unit.bottom});
-    MoveWindow(List(), {margin, margin + unit.bottom * 5 / 4, client.right - margin,
-                        buttons_top - margin});
+    MoveWindow(List(),
+               {margin, margin + unit.bottom * 5 / 4, client.right - margin, buttons_top - margin});
     const int close_left = client.right - margin - button.cx;
     MoveWindow(Item(IDCANCEL), RECT::At({close_left, buttons_top}, button));
     MoveWindow(Item(IDOK), RECT::At({close_left - margin / 2 - button.cx, buttons_top}, button));

@@ -48,41 +48,37 @@ Bytes AccessListDialog() {
   namespace acl = access_list;
   DialogTemplate dialog{.caption = "Access List", .box = {20, 20, 266, 160}};
   auto& items = dialog.items;
-  items = {Label("&Name:", {6, 6, 150, 8}),
-           EditField(acl::kName, {6, 16, 150, 12}),
+  items = {Label("&Name:", {6, 6, 150, 8}), EditField(acl::kName, {6, 16, 150, 12}),
            PushButton("&Directory...", acl::kNamesButton, {160, 15, 46, 14}),
-           Label("&Users:", {6, 34, 100, 8}),
-           ListField(acl::kList, {6, 44, 104, 110}),
+           Label("&Users:", {6, 34, 100, 8}), ListField(acl::kList, {6, 44, 104, 110}),
            // Hidden: only its place counts.
            DialogItem{"Static", "", acl::kPickerArea, {6, 44, 200, 110}, WS_CHILD},
            GroupBox("Access", {116, 38, 90, 96})};
-  constexpr const char* kLevels[] = {"&Owner",  "Create &tables", "&Write records",
-                                     "&Read",   "&Lowest",        "No &access"};
+  constexpr const char* kLevels[] = {"&Owner", "Create &tables", "&Write records",
+                                     "&Read",  "&Lowest",        "No &access"};
   for (uint16_t level = 0; level < std::size(kLevels); ++level) {
     const uint32_t first = level == 0 ? WS_GROUP | WS_TABSTOP : 0;
     items.push_back(RadioButton(kLevels[level], acl::kOwnerLevel + level,
                                 {122, static_cast<int16_t>(50 + 13 * level), 80, 10}, first));
   }
-  std::ranges::move(ButtonColumn(212, {DefaultButton("OK", IDOK, {}),
-                                       PushButton("Cancel", IDCANCEL, {}),
-                                       PushButton("&Add", acl::kAdd, {}),
-                                       PushButton("&Change", acl::kChange, {}),
-                                       PushButton("D&elete", acl::kDelete, {}),
-                                       PushButton("&Password...", acl::kPassword, {}),
-                                       PushButton("&Help", kHelp, {})}),
-                    std::back_inserter(items));
+  std::ranges::move(
+      ButtonColumn(
+          212, {DefaultButton("OK", IDOK, {}), PushButton("Cancel", IDCANCEL, {}),
+                PushButton("&Add", acl::kAdd, {}), PushButton("&Change", acl::kChange, {}),
+                PushButton("D&elete", acl::kDelete, {}),
+                PushButton("&Password...", acl::kPassword, {}), PushButton("&Help", kHelp, {})}),
+      std::back_inserter(items));
   return dialog.Encode();
 }
 
 Bytes PasswordDialog(std::string caption, std::string prompt) {
-  return DialogTemplate{
-      .caption = std::move(caption),
-      .box = {40, 40, 200, 62},
-      .items = {Label(std::move(prompt), {8, 8, 184, 8}),
-                EditField(kPasswordText, {8, 20, 184, 12}, ES_PASSWORD),
-                DefaultButton("OK", IDOK, {34, 40, 50, 14}),
-                PushButton("Cancel", IDCANCEL, {88, 40, 50, 14}),
-                PushButton("&Help", kHelp, {142, 40, 50, 14})}}
+  return DialogTemplate{.caption = std::move(caption),
+                        .box = {40, 40, 200, 62},
+                        .items = {Label(std::move(prompt), {8, 8, 184, 8}),
+                                  EditField(kPasswordText, {8, 20, 184, 12}, ES_PASSWORD),
+                                  DefaultButton("OK", IDOK, {34, 40, 50, 14}),
+                                  PushButton("Cancel", IDCANCEL, {88, 40, 50, 14}),
+                                  PushButton("&Help", kHelp, {142, 40, 50, 14})}}
       .Encode();
 }
 
@@ -90,8 +86,8 @@ Bytes NoPasswordDialog() {
   return DialogTemplate{
       .caption = "No Password",
       .box = {40, 40, 240, 84},
-      .items = {Label("This file is shared on the network, and it has no password. Anyone who can "
-                      "reach it may open it as its owner's directory entry allows.",
+      .items = {Label("This file is shared on the network, but it has no password. Anyone whom "
+                      "its access list lets in can open it without one.",
                       {8, 8, 224, 24}),
                 CheckBox("&Do not warn me again", kDoNotWarnBox, {8, 38, 160, 10}),
                 DefaultButton("OK", IDOK, {8, 62, 50, 14}),

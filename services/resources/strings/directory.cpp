@@ -9,14 +9,13 @@ namespace {
 
 /// The picker is laid out again wherever it is placed, so only the order and the styles count.
 Bytes NamePickerDialog() {
-  return DialogTemplate{
-      .caption = "Directory",
-      .box = {0, 0, 160, 120},
-      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-      .items = {Label("&Names:", {6, 6, 148, 8}),
-                ListField(kPickerNames, {6, 16, 148, 80}, LBS_EXTENDEDSEL),
-                DefaultButton("&Add", IDOK, {50, 100, 50, 14}),
-                PushButton("Close", IDCANCEL, {104, 100, 50, 14})}}
+  return DialogTemplate{.caption = "Directory",
+                        .box = {0, 0, 160, 120},
+                        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                        .items = {Label("&Names:", {6, 6, 148, 8}),
+                                  ListField(kPickerNames, {6, 16, 148, 80}, LBS_EXTENDEDSEL),
+                                  DefaultButton("&Add", IDOK, {50, 100, 50, 14}),
+                                  PushButton("Close", IDCANCEL, {104, 100, 50, 14})}}
       .Encode();
 }
 
