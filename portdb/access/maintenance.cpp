@@ -90,10 +90,12 @@ class AccessListDialog final : public DatabaseDialog {
 
   bool Attach();
   void Detach();
+  /// What was typed or clicked since the last Add or Change, stored.
   bool ApplyPendingEdits();
   void EnableButtons();
   bool ShowSelection();
-  bool AddName(bool default_level);
+  /// `select` makes the new row the selected one; else the selection stays.
+  bool AddName(bool default_level, bool select = true);
   bool UpdateEntry();
   bool DeleteEntry();
   bool HasOwner();
@@ -247,7 +249,7 @@ void AccessListDialog::OnCommand(uint16_t id, uint16_t code) {
 
 bool AccessListDialog::ApplyPendingEdits() {
   if (!edits_pending_) return true;
-  if (IsWindowEnabled(Item(acl::kAdd))) return AddName(false);
+  if (IsWindowEnabled(Item(acl::kAdd))) return AddName(false, false);
   if (IsWindowEnabled(Item(acl::kChange))) return UpdateEntry();
   return true;
 }
@@ -293,7 +295,7 @@ bool AccessListDialog::ShowSelection() {
   return shown;
 }
 
-bool AccessListDialog::AddName(bool default_level) {
+bool AccessListDialog::AddName(bool default_level, bool select) {
   edits_pending_ = false;
   char name[kMaxTypedName + 1];
   CopyText(TextBuffer(name, sizeof name), ItemText(acl::kName, kMaxTypedName));
@@ -322,7 +324,7 @@ bool AccessListDialog::AddName(bool default_level) {
 
   const LRESULT row = SendMessage(List(), LB_ADDSTRING, 0, ToParam(name));
   SendMessage(List(), LB_SETITEMDATA, row, entry->Get(object::kOffset));
-  SendMessage(List(), LB_SETCURSEL, row);
+  if (select) SendMessage(List(), LB_SETCURSEL, row);
   NotifySelection();
   NoteChange();
   return true;
@@ -357,11 +359,12 @@ bool AccessListDialog::UpdateEntry() {
   if (!lock.Finish(written)) return false;
 
   if (offset != 0 && ListItemText(List(), *row) != name) {
-    // The row shows the name as it is stored now.
+    // The row shows the name as it is stored now, and the selection stays.
+    const LRESULT selected = SendMessage(List(), LB_GETCURSEL);
     SendMessage(List(), LB_DELETESTRING, *row);
     SendMessage(List(), LB_INSERTSTRING, *row, ToParam(name.c_str()));
     SendMessage(List(), LB_SETITEMDATA, *row, offset);
-    SendMessage(List(), LB_SETCURSEL, *row);
+    SendMessage(List(), LB_SETCURSEL, selected);
   }
   SetFocus(List());
   if (owner()) {

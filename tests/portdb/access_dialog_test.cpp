@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "foundation/error_display.h"
 #include "platform/dialog.h"
 #include "services/address_book.h"
 #include "services/ids/database.h"
@@ -46,6 +47,12 @@ class Script : public std::enable_shared_from_this<Script> {
 
 /// The dialog that is open now, and its controls.
 HWND Dialog() { return GetActiveWindow(); }
+uint32_t HelpContext() {
+  OSHELPREQUEST request{};
+  const auto context = static_cast<uint32_t>(
+      SendMessage(Dialog(), RegisterWindowMessage(kHelpMessage), 0, ToParam(&request)));
+  return request.fileStringId == ids::kDatabaseHelpFile ? context : 0;
+}
 HWND Control(uint16_t id) { return GetDlgItem(Dialog(), id); }
 void ClickOn(uint16_t id) { Click(Control(id)); }
 
@@ -107,6 +114,7 @@ std::string StoredPassword(const Site& site) {
 class AccessDialogTest : public AccessTest {
  protected:
   AccessDialogTest() {
+    FreezeAt(At(2027, 3, 8, 9));
     SetMessageBoxHandler([this](const MessageBoxRequest& box) {
       messages_ += box.text + '\n';
       return kSafeAnswer;
@@ -169,6 +177,7 @@ TEST_F(AccessDialogTest, AnOwnerSetsTheListAndThePasswordThatTheNextOpenObeys) {
       // Two passwords that differ are asked again; what is typed never shows.
       [] { ClickOn(acl::kPassword); },
       [&] {
+        EXPECT_EQ(HelpContext(), ids::kPasswordHelp);
         Type("Sesame");
         Then([&] {
           Shoot("password");
@@ -301,6 +310,7 @@ TEST_F(AccessDialogTest, OthersOnlySeeTheListAndAlwaysClose) {
           EXPECT_FALSE(IsWindowEnabled(Control(id))) << id;
         EXPECT_EQ(SendMessage(Control(acl::kList), LB_GETCOUNT), 3);
         Shoot("access-list-read-only");
+        EXPECT_EQ(HelpContext(), ids::kAccessListHelp);
         ClickOn(IDCANCEL);
       },
   });
@@ -314,6 +324,40 @@ TEST_F(AccessDialogTest, OthersOnlySeeTheListAndAlwaysClose) {
   Script::Play({[] { ClickOn(IDCANCEL); }});
   EXPECT_TRUE(DBACLMAINTAIN(host_.window(), local.get()));
   EXPECT_EQ(messages_, "");
+}
+
+TEST_F(AccessDialogTest, ChangesOfOtherUsersReachTheOpenList) {
+  const DatabaseFile other = OpenAsAnotherUser();
+  Script::Play({
+      [&] {
+        Retype(acl::kName, "Dee");
+        EXPECT_TRUE(DBACLSETOWNER(other.get(), "Eve", DBACCESS_WRITE));
+        Wait(1100);
+      },
+      [] {
+        const HWND list = Control(acl::kList);
+        EXPECT_GE(SendMessage(list, LB_FINDSTRINGEXACT, -1, ToParam("Eve")), 0);
+        // What was typed is stored before the list is read again.
+        EXPECT_GE(SendMessage(list, LB_FINDSTRINGEXACT, -1, ToParam("Dee")), 0);
+        ClickOn(IDCANCEL);
+      },
+  });
+  EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
+  const auto [entries, default_level] = StoredList(site_);
+  EXPECT_EQ(entries.at("Eve"), (Entry{DBACCESS_OWNER, 0}));
+  EXPECT_EQ(entries.at("Dee"), (Entry{DBACCESS_WRITE, 0}));
+}
+
+TEST_F(AccessDialogTest, ADamagedListEndsTheDialogAtOnceAndGivesBackTheCallback) {
+  PlainFile plain(site_);
+  const uint32_t anns = plain.Long(plain.Long(60) + 24);  // Opens stop at her entry.
+  plain.SetLong(anns + 24, plain.Long(60));
+  plain.Save(site_);
+  const DatabaseFile file = Open();
+  EXPECT_FALSE(DBACLMAINTAIN(host_.window(), file.get()));
+  EXPECT_EQ(TakeError(), RV_UserError);
+  EXPECT_THAT(messages_, HasSubstr("is damaged"));
+  EXPECT_EQ(DBFILESETCHANGECALLBACK(file.get(), nullptr, 0, nullptr), nullptr);
 }
 
 TEST_F(AccessDialogTest, TheWarningAboutNoPasswordCanSetOneOrBeSwitchedOff) {
