@@ -22,8 +22,9 @@ constexpr uint16_t kRefreshTimer = 1;
 constexpr uint16_t kRefreshInterval = 1000;
 /// Posted by the change callback, which may not write, so that the refill happens outside it.
 constexpr uint16_t kRefill = WM_USER + 0x100;
-/// What the edit yields for a look-up in the directory, and for a stored name.
+/// What is read of the edit for a look-up in the directory.
 constexpr size_t kMaxTypedName = 255;
+/// What is read of it for a name to store, which is cut to what an entry holds.
 constexpr size_t kMaxEntryText = 79;
 
 constexpr uint16_t ButtonOf(DBACCESSLEVEL level) {
@@ -43,12 +44,17 @@ std::optional<DBACCESSLEVEL> CheckedLevel(HWND dialog) {
   return acl::kNoLevel - id;
 }
 
-void FillOnChange(uint16_t list, void*);
-
 class AccessListDialog final : public DatabaseDialog {
  public:
   AccessListDialog(File& file, HDIRCONTEXT context)
       : DatabaseDialog(ids::kAccessListHelp), file_(file), context_(context) {}
+  /// Gives back what a dialog holds that was ended without OK or Cancel, as when nobody is left
+  /// to answer it.
+  ~AccessListDialog() override {
+    const bool clear = OSERRORGETERRORVALUE() == RV_Success;
+    Detach();
+    if (clear) OSERRORCLEARERROR();
+  }
 
   using DialogFrame::window;
 

@@ -6,6 +6,7 @@
 
 #include "foundation/error_display.h"
 #include "platform/dialog.h"
+#include "platform/file_seam.h"
 #include "services/address_book.h"
 #include "services/ids/database.h"
 #include "services/ids/directory.h"
@@ -17,8 +18,7 @@ namespace brevon::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Pair;
-using ::testing::UnorderedElementsAre;
+using ::testing::Not;
 using namespace user;
 namespace acl = ids::access_list;
 
@@ -299,6 +299,15 @@ TEST_F(AccessDialogTest, TheListKeepsAnOwnerAndItsDefaultRow) {
                 }});
   EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
   EXPECT_EQ(StoredList(site_).second, DBACCESS_OWNER);
+
+  // Without an owner and with nobody left to answer, it still gives back what it took.
+  Create(kSharedFile, DBACCESS_WRITE);
+  const DatabaseFile file = Open();
+  Script::Play({[] { ClickRow(Control(acl::kList), 1); }, [] { ClickOn(acl::kDelete); },
+                [] { ClickOn(acl::kDelete); }});
+  EXPECT_TRUE(DBACLMAINTAIN(host_.window(), file.get()));
+  EXPECT_TRUE(StoredList(site_).first.empty());
+  EXPECT_EQ(DBFILESETCHANGECALLBACK(file.get(), nullptr, 0, nullptr), nullptr);
 }
 
 TEST_F(AccessDialogTest, OthersOnlySeeTheListAndAlwaysClose) {
@@ -376,6 +385,19 @@ TEST_F(AccessDialogTest, TheWarningAboutNoPasswordCanSetOneOrBeSwitchedOff) {
   EXPECT_EQ(DBACLCHECKNOPASSWORD(host_.window(), Open().get()), DBACL_SET_PASSWORD);
   EXPECT_EQ(StoredPassword(site_), "Open up");
   EXPECT_EQ(DBACLCHECKNOPASSWORD(host_.window(), Open().get()), DBACL_NOT_WARNED);
+}
+
+TEST_F(AccessDialogTest, APasswordThatCannotBeStoredIsNotReportedAsSet) {
+  const DatabaseFile file = Open();
+  SetFileHook([](const FileOperation& operation) {
+    const bool ours = operation.path.ends_with(".brv");
+    return ours && operation.kind == FileOperation::kWrite ? kDosAccessDenied : kDosOk;
+  });
+  Script::Play({Answer("Sesame"), Answer("Sesame")});
+  EXPECT_FALSE(DBACLSETPASSWORD(host_.window(), file.get()));
+  SetFileHook(nullptr);
+  EXPECT_THAT(messages_, Not(HasSubstr("The password is set")));
+  EXPECT_EQ(StoredPassword(site_), "");
 }
 
 TEST_F(AccessDialogTest, AFileOpenedWithoutAWindowNeverAsks) {
