@@ -195,7 +195,10 @@ TEST_F(AccessDialogTest, AnOwnerSetsTheListAndThePasswordThatTheNextOpenObeys) {
       },
       Answer("Sesame"),
       Answer("Sesame"),
-      [] { ClickOn(IDOK); },
+      [] {
+        Shoot("access-list-changed");
+        ClickOn(IDOK);
+      },
   });
   EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
 
