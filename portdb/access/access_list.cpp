@@ -11,7 +11,7 @@
 namespace brevon::portdb {
 namespace {
 
-constexpr size_t kMaxName = access_entry::kName.size / sizeof(char16_t) - 1;
+using access_entry::kMaxName;
 
 struct User {
   DIRRESULT standing;
@@ -79,25 +79,34 @@ std::optional<Object> FindAclEntry(File& file, std::string_view name) {
   return Object();
 }
 
-bool WriteAclEntry(File& file, Object entry) {
+bool LinkAclEntry(File& file, Object& entry) {
   const uint32_t offset = AllocateSpace(file, access_entry::kSize);
   if (offset == 0) return false;
   entry.Resize(access_entry::kSize);
   entry.Set(object::kOffset, offset);
   entry.Set(access_entry::kNext, file.header.Get(header::kFirstAccessEntry));
-  entry.Set(access_entry::kDirectoryValue, 0);
   file.header.Set(header::kFirstAccessEntry, offset);
   return WriteHeader(file) && WriteObject(file, entry);
 }
 
-bool WriteAclEntry(File& file, std::string_view name, DBACCESSLEVEL level) {
+std::optional<Object> NewAclEntry(File& file, std::string_view name, DBACCESSLEVEL level) {
   const std::optional<std::u16string> stored = ToStoredText(name, kMaxName);
-  if (!stored) return false;
+  if (!stored) return std::nullopt;
   Object entry(kAccessTag, access_entry::kSize);
   entry.Set(object::kId, NewId(file));
   entry.Set(access_entry::kLevel, level);
   StoreText(entry.bytes(access_entry::kName), *stored);
-  return WriteAclEntry(file, std::move(entry));
+  return entry;
+}
+
+bool WriteAclEntry(File& file, Object entry) {
+  entry.Set(access_entry::kDirectoryValue, 0);
+  return LinkAclEntry(file, entry);
+}
+
+bool WriteAclEntry(File& file, std::string_view name, DBACCESSLEVEL level) {
+  std::optional<Object> entry = NewAclEntry(file, name, level);
+  return entry && WriteAclEntry(file, std::move(*entry));
 }
 
 bool SetInitialOwner(File& file, HDIRCONTEXT context, DBACCESSLEVEL default_level) {

@@ -14,10 +14,17 @@ inline constexpr Member<uint32_t> kNext{24};
 inline constexpr Member<DBACCESSLEVEL> kLevel{28};
 inline constexpr Member<uint16_t> kDirectoryValue{30};
 inline constexpr Area kName{32, 80};
+/// The longest name that an entry holds.
+inline constexpr size_t kMaxName = kName.size / sizeof(char16_t) - 1;
 }  // namespace access_entry
 
 /// The first entry with exactly this name; an empty object when there is none; nothing on an error.
 std::optional<Object> FindAclEntry(File& file, std::string_view name);
+
+/// Gives a complete entry its place in the file and links it in at the head of the list.
+bool LinkAclEntry(File& file, Object& entry);
+/// A new entry that the caller links in.
+std::optional<Object> NewAclEntry(File& file, std::string_view name, DBACCESSLEVEL level);
 
 /// Stores a copy of an entry, with its id, level and name, at the head of the list.
 bool WriteAclEntry(File& file, Object entry);

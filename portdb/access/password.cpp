@@ -49,6 +49,7 @@ BOOL DBACLWRITEPASSWORD(DBFILE file, const char* password) {
 
 BOOL DBACLSETPASSWORD(HWND owner, DBFILE file) {
   if (!CheckHandle(file) || !RequireLevel(file->level, DBACCESS_OWNER)) return false;
+  if (!file->owner) owner = nullptr;
   for (;;) {
     const TypedPassword first = AskPassword(owner, PasswordPrompt::kEnter);
     if (first.button != IDOK) return false;

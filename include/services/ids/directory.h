@@ -1,0 +1,12 @@
+// The ids of the directory's dialogs in QWRES.
+#pragma once
+
+#include <cstdint>
+
+namespace brevon::ids {
+
+/// The name picker: a list of the directory's names to hand over.
+inline constexpr char kNamePickerDialog[] = "NAMEPICKER";
+inline constexpr uint16_t kPickerNames = 100;  ///< The list; item data is the entry's kind.
+
+}  // namespace brevon::ids
