@@ -32,4 +32,11 @@ enum class ResyncPass { kDescriptor, kContent };
 
 bool ResyncTable(Table& table, Resync reason, ResyncPass pass);
 
+/// Ends the file's filter, if it has one, and closes and deletes its file. With `notify` the
+/// tables that were filtered are told through their change callbacks.
+void RemoveFilter(File& file, bool notify);
+
+/// Another user has changed a filtered table: the user is told, and the filter removed.
+bool FilterDropOnChange(HWND owner, Table& table);
+
 }  // namespace brevon::portdb

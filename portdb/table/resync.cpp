@@ -77,6 +77,8 @@ bool ResyncContent(Table& table, Resync reason) {
   for (Record* record : table.records) {
     if (!ResyncRecord(*record, reason)) return false;
   }
+  // What another user changed is not in the filter's indexes.
+  if (reason == Resync::kChanged && table.filter_file) FilterDropOnChange(table.file.owner, table);
   table.on_change(&table);
   return true;
 }
