@@ -185,10 +185,12 @@ BOOL DBMERGEPURGEDELTA(DBMERGEDELTA** list) {
   while (DBMERGEDELTA* entry = *list) {
     if (entry->kind >= DBMERGE_UPDATE && entry->kind <= DBMERGE_DELETE) {
       auto& records = entry->records;
-      DBRECCLOSE(records.sourceRecord, 0);
-      DBRECCLOSE(records.targetRecord, 0);
-      DBTABLECLOSE(records.sourceTable, 0);
-      DBTABLECLOSE(records.targetTable, 0);
+      for (const DBRECORD record : {records.sourceRecord, records.targetRecord}) {
+        if (IsObject(record)) DBRECCLOSE(record, 0);
+      }
+      for (const DBTABLE table : {records.sourceTable, records.targetTable}) {
+        if (IsObject(table)) DBTABLECLOSE(table, 0);
+      }
     }
     if (!IsLinked(list, *entry)) {
       // What follows cannot be reached safely; it stays with the caller's heap.

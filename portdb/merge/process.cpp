@@ -65,18 +65,45 @@ bool TakeValues(Record& target, const Record& source) {
 bool UpdateRecord(const Step& step, DBMERGEDELTA& entry) {
   Record& target = *entry.records.targetRecord;
   if (!LockForStep(target)) return false;
-  ScopeExit unlock([&] { DBRECUNLOCK(&target); });
-  if (!TakeValues(target, *entry.records.sourceRecord)) return false;
+  const bool was_dirty = target.dirty;
+  Object before = target.image;
+  if (!TakeValues(target, *entry.records.sourceRecord)) {
+    DBRECUNLOCK(&target);
+    return false;
+  }
+  // A step that fails leaves the record as it was.
+  ScopeExit restore([&] {
+    target.image = std::move(before);
+    target.dirty = was_dirty;
+    DBRECUNLOCK(&target);
+  });
   const uint16_t answer = step.Ask(entry);
   if (answer == 0) return false;
   // A step that is not applied leaves the record locked, with the values still to be stored.
   const bool done = (entry.flags & DBMERGE_DONE) || answer != DBMERGE_APPLY || DBRECCOMMIT(&target);
-  if (done) unlock.Dismiss();
+  if (done) restore.Dismiss();
   return done;
+}
+
+/// A record that a link led to may have been copied before its own entry comes: that copy stands.
+std::optional<bool> TakeEarlierCopy(const Step& step, DBMERGEDELTA& entry) {
+  auto& records = entry.records;
+  const DBUNIQID original = records.sourceRecord->id;
+  const DBUNIQID copied = MappedId(step.list, original);
+  if (copied == original) return false;
+  const auto offset = FindRecordOffset(*records.targetTable, copied);
+  if (!offset) return std::nullopt;
+  if (!*offset) return false;  // The copy is gone again.
+  Record* copy = OpenRecordAt(*records.targetTable, *offset);
+  if (!IsObject(copy)) return std::nullopt;
+  records.targetRecord = copy;
+  return true;
 }
 
 bool CopyEntryRecord(const Step& step, DBMERGEDELTA& entry) {
   auto& records = entry.records;
+  const auto earlier = TakeEarlierCopy(step, entry);
+  if (!earlier || *earlier) return earlier.has_value();
   RecordRef copy(DBRECCOPY(records.targetTable, records.sourceRecord, 0));
   if (!copy) return false;
   records.targetRecord = copy.get();
@@ -114,7 +141,7 @@ bool RecordStep(const Step& step, DBMERGEDELTA& entry) {
     case DBMERGE_UPDATE:
       if (!CheckRecords(entry, true, true)) return false;
       if (!(entry.flags & DBMERGE_AS_COPY)) return UpdateRecord(step, entry);
-      DBRECCLOSE(std::exchange(entry.records.targetRecord, nullptr), 0);
+      DBRECCLOSE(std::exchange(entry.records.targetRecord, nullptr), 0);  // Checked above.
       return CopyEntryRecord(step, entry);
     case DBMERGE_ADD:
       return CheckRecords(entry, true, false) && CopyEntryRecord(step, entry);
