@@ -238,5 +238,23 @@ TEST_F(FilterTest, AnotherUsersChangeEndsTheFilter) {
   EXPECT_EQ(Shown().size(), std::size(kPeople) + 1);
 }
 
+TEST_F(FilterTest, ChangesThatAreGivenUpTakeTheFilterAlong) {
+  const DatabaseFile local = NewUnsharedDatabase();
+  const Table items = NewItems(local.get());
+  ASSERT_TRUE(AddItems(items, 1, 3) && DBFILECOMMIT(local.get()));
+  const int32_t two = 2;
+  const DBFILTERCONDITION at_least_two{static_cast<int16_t>(Item::kNumber), DBFILTER_NOT_LESS, 0,
+                                       &two, 0};
+  const DBFILTER filter{&at_least_two, 0, "Items\0"};
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, local.get(), &filter));
+  ASSERT_TRUE(AddItem(items, 0));
+  const uint16_t by_number = FieldNumber(Item::kNumber).value;
+  EXPECT_EQ(DBINDEXGETRECCOUNT(items.get(), by_number), 3);
+  ASSERT_TRUE(DBFILEDISCARDCHANGES(local.get()));
+  EXPECT_FALSE(DBTABLEISFILTERED(items.get()));
+  EXPECT_EQ(DBINDEXGETRECCOUNT(items.get(), by_number), 3);
+  EXPECT_EQ(OpenRecord(items.get(), Item::kNumber, 1).Get<int32_t>(Item::kNumber), 1);
+}
+
 }  // namespace
 }  // namespace brevon::testing
