@@ -87,34 +87,24 @@ DatabaseFile CreateFilterFile(HWND owner, const File& file) {
 bool BuildLayer(Table& table, const std::u16string& name, File& filter_file,
                 const Conditions& conditions) {
   table.filter_file = &filter_file;
-  table.first_filter_index = 0;
   WriteLock write(filter_file);
   const ReadLock read(table);
-  if (!write || !read) return false;
-  std::vector<uint16_t> indexed;
-  for (const Field& field : table.fields) {
-    if (!field.is(kAnyIndex)) continue;
-    const Tree own(table, Layer::kFile, field.number());
-    if (!own.ok() || !Tree::Create(table, Layer::kFilter, field, own.secondaries())) return false;
-    indexed.push_back(field.number());
-  }
+  if (!write || !read || !CreateFilterLayer(table)) return false;
   const auto offsets = ListRecords(table);
   if (!offsets) return false;
   for (const uint32_t offset : *offsets) {
     const auto record = ReadRecord(table, offset);
     if (!record) return false;
     if (HidesConfidential(table) && IsConfidential(*record)) continue;
-    if (!conditions.Keeps(name, table, *record)) continue;
-    for (const uint16_t field : indexed) {
-      if (!Tree(table, Layer::kFilter, field).Insert(*record)) return false;
-    }
+    if (conditions.Keeps(name, table, *record) && !AddFilterKeys(table, *record)) return false;
   }
   return write.Commit() && DBFILECOMMIT(&filter_file);
 }
 
 bool Apply(HWND owner, File& file, const DBFILTER& filter) {
   const auto conditions = Conditions::From(filter);
-  if (!conditions) return false;
+  const ReadLock lock(file);
+  if (!conditions || !lock) return false;
   const auto tables = OpenTables(file);
   for (const auto& [table, name] : tables) {
     if (conditions->Selects(name) && !conditions->CheckFields(name, *table)) return false;

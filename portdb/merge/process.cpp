@@ -102,6 +102,8 @@ std::optional<bool> TakeEarlierCopy(const Step& step, DBMERGEDELTA& entry) {
 
 bool CopyEntryRecord(const Step& step, DBMERGEDELTA& entry) {
   auto& records = entry.records;
+  // An update's record, or a copy from an attempt whose lock was then given up, is let go.
+  if (IsObject(records.targetRecord)) DBRECCLOSE(std::exchange(records.targetRecord, nullptr), 0);
   const auto earlier = TakeEarlierCopy(step, entry);
   if (!earlier || *earlier) return earlier.has_value();
   RecordRef copy(DBRECCOPY(records.targetTable, records.sourceRecord, 0));
@@ -140,9 +142,8 @@ bool RecordStep(const Step& step, DBMERGEDELTA& entry) {
   switch (entry.kind) {
     case DBMERGE_UPDATE:
       if (!CheckRecords(entry, true, true)) return false;
-      if (!(entry.flags & DBMERGE_AS_COPY)) return UpdateRecord(step, entry);
-      DBRECCLOSE(std::exchange(entry.records.targetRecord, nullptr), 0);  // Checked above.
-      return CopyEntryRecord(step, entry);
+      return entry.flags & DBMERGE_AS_COPY ? CopyEntryRecord(step, entry)
+                                           : UpdateRecord(step, entry);
     case DBMERGE_ADD:
       return CheckRecords(entry, true, false) && CopyEntryRecord(step, entry);
     case DBMERGE_DELETE:

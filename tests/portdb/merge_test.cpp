@@ -249,6 +249,27 @@ TEST_F(MergeTest, TheCallbackDecidesEachStep) {
   EXPECT_EQ(stored->at(4), "old");
 }
 
+TEST_F(MergeTest, AnUpdateCanBeAppliedAsACopy) {
+  const DatabaseFile copy = TakeCopy();
+  ASSERT_TRUE(EditItem(items_, 2, "new"));
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_UPDATE, 2}));
+  delta_->flags |= DBMERGE_AS_COPY;
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  ASSERT_EQ(delta_->kind, DBMERGE_ID_MAP);
+  const Table copied = OpenTable(copy.get(), "Items");
+  std::vector<std::pair<int32_t, std::string>> twos;
+  for (int32_t position = 1;; ++position) {
+    const Record item = OpenRecord(copied.get(), Item::kNumber, position);
+    if (!item) break;
+    if (item.Get<int32_t>(Item::kNumber) == 2)
+      twos.emplace_back(position, item.GetText(Item::kText));
+  }
+  EXPECT_THAT(twos, UnorderedElementsAre(Pair(2, "old"), Pair(3, "new")));
+  EXPECT_EQ(Linked(FindRecord(copied.get(), kUniqueIdField, delta_->ids.target).get()),
+            std::vector<int32_t>{1});
+}
+
 TEST_F(MergeTest, PublicRecordsAreListedButNeverApplied) {
   const DatabaseFile copy = TakeCopy();
   {
