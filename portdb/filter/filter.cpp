@@ -136,16 +136,16 @@ void RemoveFilter(File& file, bool notify) {
   CloseAndDelete(*filter_file);
 }
 
-bool FilterDropOnChange(HWND owner, Table& table) {
-  // The filter belongs to the file that the table was filtered through.
+void EndFilterOf(Table& table, bool tell_user) {
+  // The filter belongs to the file that the table was filtered through. While a filter is being
+  // built, it belongs to none yet.
   File* file = table.file.filter_file == table.filter_file ? &table.file : nullptr;
   for (const Inclusion& inclusion : table.inclusions) {
     if (!file && inclusion.file->filter_file == table.filter_file) file = inclusion.file;
   }
-  if (!file || !table.filter_file) return true;
-  ShowMessage(owner, ids::kFilterRemoved, MB_ICONQUESTION);
+  if (!file || !table.filter_file) return;
+  if (tell_user) ShowMessage(file->owner, ids::kFilterRemoved, MB_ICONQUESTION);
   RemoveFilter(*file, true);
-  return true;
 }
 
 }  // namespace brevon::portdb

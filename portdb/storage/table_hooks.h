@@ -36,7 +36,8 @@ bool ResyncTable(Table& table, Resync reason, ResyncPass pass);
 /// tables that were filtered are told through their change callbacks.
 void RemoveFilter(File& file, bool notify);
 
-/// Another user has changed a filtered table: the user is told, and the filter removed.
-bool FilterDropOnChange(HWND owner, Table& table);
+/// Removes the filter that the table has, telling the changed tables and, with `tell_user`, the
+/// user as well.
+void EndFilterOf(Table& table, bool tell_user);
 
 }  // namespace brevon::portdb

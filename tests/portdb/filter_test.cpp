@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 #include "portdb/filter.h"
+#include "portdb/repair.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/items.h"
 #include "tests/portdb/structure.h"
@@ -236,6 +237,14 @@ TEST_F(FilterTest, AnotherUsersChangeEndsTheFilter) {
   EXPECT_FALSE(DBTABLEISFILTERED(people_.get()));
   EXPECT_EQ(site_.List(kTmp), tmp_before_);
   EXPECT_EQ(Shown().size(), std::size(kPeople) + 1);
+}
+
+TEST_F(FilterTest, ARepairEndsTheFilter) {
+  ASSERT_TRUE(Apply({{kName, DBFILTER_EQUAL, 0, "Carol", 0}}));
+  ASSERT_TRUE(DBFILEREPAIREX(nullptr, file_.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_FALSE(DBTABLEISFILTERED(people_.get()));
+  EXPECT_EQ(Shown().size(), std::size(kPeople));
+  EXPECT_EQ(site_.List(kTmp), tmp_before_);
 }
 
 TEST_F(FilterTest, ChangesThatAreGivenUpTakeTheFilterAlong) {
