@@ -228,9 +228,13 @@ bool Conditions::Keeps(const std::u16string& name, const Table& table, const Obj
     if (!Applies(rule, name)) continue;
     const DBFILTERCONDITION& condition = rule.condition;
     Outcome outcome = Outcome::kKeep;
+    const auto number = static_cast<size_t>(condition.field);
     if (!IsPublic(record)) {
       if (condition.field != DBFILTER_ANY_TEXT) {
-        outcome = TestField(table.fields[condition.field], record, condition, rule.text);
+        // `CheckFields` refused fields that the table lacks.
+        if (number < table.fields.size()) {
+          outcome = TestField(table.fields[number], record, condition, rule.text);
+        }
       } else {
         const auto keeps = [&](const Field& field) {
           return field.text() && TestField(field, record, condition, rule.text) == Outcome::kKeep;
