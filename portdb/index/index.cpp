@@ -186,10 +186,30 @@ bool CheckKeys(Table& table, const Object& record) {
   });
 }
 
+/// A manual index takes in a record beyond its stamp only when it catches up.
+bool Waits(const Table& table, const Field& field, const Object& record) {
+  return field.is(kFieldManualIndex) && IsBeyondStamp(table, field, record);
+}
+
 bool AddKeys(Table& table, const Object& record) {
   return std::ranges::all_of(table.fields, [&](Field& field) {
-    const bool waits = field.is(kFieldManualIndex) && IsBeyondStamp(table, field, record);
-    return !field.is(kAnyIndex) || waits || AddToIndex(table, field, record);
+    return !field.is(kAnyIndex) || Waits(table, field, record) || AddToIndex(table, field, record);
+  });
+}
+
+bool CreateFilterLayer(Table& table) {
+  table.first_filter_index = 0;
+  return std::ranges::all_of(table.fields, [&](const Field& field) {
+    if (!field.is(kAnyIndex)) return true;
+    const Tree own(table, Layer::kFile, field.number());
+    return own.ok() && Tree::Create(table, Layer::kFilter, field, own.secondaries());
+  });
+}
+
+bool AddFilterKeys(Table& table, const Object& record) {
+  return std::ranges::all_of(table.fields, [&](const Field& field) {
+    return !field.is(kAnyIndex) || Waits(table, field, record) ||
+           Tree(table, Layer::kFilter, field.number()).Insert(record);
   });
 }
 

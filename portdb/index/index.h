@@ -32,6 +32,11 @@ bool AddKeys(Table& table, const Object& record);
 /// When a key is missing, the others stay too.
 bool RemoveKeys(Table& table, const Object& record);
 
+/// Gives the table an empty filter layer in its filter file: a tree for each of its indexes.
+bool CreateFilterLayer(Table& table);
+/// Puts a stored record's keys into the filter layer only.
+bool AddFilterKeys(Table& table, const Object& record);
+
 bool AddTombstone(Table& table, const Object& record);
 bool RemoveTombstone(Table& table, const Object& record);
 

@@ -6,6 +6,7 @@
 #include "portdb/sharing/locks.h"
 #include "portdb/sharing/resync.h"
 #include "portdb/storage/error_aside.h"
+#include "portdb/storage/work_file.h"
 #include "portdb/table/table.h"
 
 using namespace brevon;
@@ -56,18 +57,6 @@ bool KeepBackup(const RepairJob& job) {
   return false;
 }
 
-std::optional<FileName> CreateWorkFile() {
-  char path[kMaxPath];
-  char name[kVirtualNameSize];
-  if (!GetTempFileName(0, kWorkPrefix, 0, path)) {
-    Fail(RV_FileCreationError, kWorkPrefix);
-    return std::nullopt;
-  }
-  if (NETMAKENAME(nullptr, path, name)) return FileName(name);
-  OSDELETEFILE(path);
-  return std::nullopt;
-}
-
 /// From here on the callback is only told, and not asked.
 bool PutInPlace(const RepairJob& job, const FileName& work) {
   const auto progress = [&](uint32_t done, uint32_t total) {
@@ -91,7 +80,7 @@ bool Repair(RepairJob job) {
   if (job.options.backup && !KeepBackup(job)) return false;
   if (!job.Ask(DBREPAIR_PROGRESS, kBackupStage.end())) return false;
 
-  const std::optional<FileName> work = CreateWorkFile();
+  const std::optional<FileName> work = CreateWorkFile(kWorkPrefix);
   if (!work) return false;
   const ScopeExit remove_work([&] { DBFILEDELETE(nullptr, job.options.context, work->c_str()); });
   return Rebuild(job, *work) && job.Ask(DBREPAIR_PROGRESS, kRebuildStage.end()) &&

@@ -4,6 +4,7 @@
 #include "portdb/sharing/locks.h"
 #include "portdb/sharing/resync.h"
 #include "portdb/storage/commit.h"
+#include "portdb/storage/table_hooks.h"
 
 using namespace brevon;
 using namespace brevon::portdb;
@@ -50,6 +51,8 @@ BOOL DBFILECOMMITAS(HWND owner, DBFILE file, const char* target) {
 
 BOOL DBFILEDISCARDCHANGES(DBFILE file) {
   if (!CheckHandle(file)) return false;
+  // A filter's indexes would still name the records that are given up.
+  if (file->buffer->dirty()) RemoveFilter(*file, true);
   bool all = true;
   for (File* const included : IncludedFiles(*file)) all = DiscardChanges(*included) && all;
   return DiscardChanges(*file) && all;

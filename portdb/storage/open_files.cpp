@@ -27,12 +27,9 @@ void Close(const File* handle) {
   const std::unique_ptr<File> file = std::move(*found);
   files.erase(found);
 
+  // Tables of other files that stay open must not keep the filter's layer.
+  RemoveFilter(*file, false);
   CloseAllTables(*file);
-  if (file->filter_file) {
-    const FileName name = file->filter_file->buffer->name();
-    Close(file->filter_file);
-    DBFILEDELETE(file->owner, nullptr, name.c_str());
-  }
 }
 
 }  // namespace

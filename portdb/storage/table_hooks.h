@@ -32,4 +32,12 @@ enum class ResyncPass { kDescriptor, kContent };
 
 bool ResyncTable(Table& table, Resync reason, ResyncPass pass);
 
+/// Ends the file's filter, if it has one, and closes and deletes its file. With `notify` the
+/// tables that were filtered are told through their change callbacks.
+void RemoveFilter(File& file, bool notify);
+
+/// Removes the filter that the table has, telling the changed tables and, with `tell_user`, the
+/// user as well.
+void EndFilterOf(Table& table, bool tell_user);
+
 }  // namespace brevon::portdb

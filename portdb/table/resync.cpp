@@ -77,6 +77,9 @@ bool ResyncContent(Table& table, Resync reason) {
   for (Record* record : table.records) {
     if (!ResyncRecord(*record, reason)) return false;
   }
+  // The filter's indexes know nothing of what another user changed, of work that was given up, nor
+  // of a repair that moved every record.
+  if (table.filter_file) EndFilterOf(table, reason == Resync::kChanged);
   table.on_change(&table);
   return true;
 }
