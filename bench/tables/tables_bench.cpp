@@ -137,6 +137,20 @@ Side Inserting(int count) {
   };
 }
 
+/// Runs one iteration of `count` insertions, into a table that holds `held` records already.
+template <typename Database>
+Side InsertingInto(int held, int count) {
+  return [held, count](benchmark::State& state) {
+    const std::vector<int> ranks = Shuffled(held + count, 1);
+    Database database;
+    for (int i = 0; i < held; ++i) database.Insert(ranks[i]);
+    for (auto _ : state) {
+      for (int i = held; i < held + count; ++i) database.Insert(ranks[i]);
+    }
+    Items(state, count);
+  };
+}
+
 template <typename Database>
 Side Reading(int (Database::*read)(int), int count, bool in_order) {
   return [=](benchmark::State& state) {
@@ -162,8 +176,8 @@ const Measure kInsert({.name = "db-insert",
 
 const Measure kGrowth({.name = "db-growth",
                        .limit = 1.5,
-                       .ours = Inserting<Ours>(kRecords),
-                       .reference = Inserting<Ours>(kRecords / 10),
+                       .ours = InsertingInto<Ours>(kRecords, kRecords / 10),
+                       .reference = InsertingInto<Ours>(kRecords / 10, kRecords / 10),
                        .iterations = 1,
                        .rounds = 5});
 

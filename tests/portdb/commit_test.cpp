@@ -1,5 +1,7 @@
 // Commits on a disk that fails.
 
+#include <sys/stat.h>
+
 #include "platform/message_box.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/items.h"
@@ -35,6 +37,7 @@ TEST_F(CommitTest, StepsReachTheDiskInASafeOrder) {
   const Table items = OpenTable(file.get(), "Items");
   std::string steps;
   uint32_t last_chunk = UINT32_MAX;
+  int64_t held_while_writing = INT64_MAX;  // The disk space that the file had taken by then.
   SetFileHook([&](const FileOperation& operation) {
     const bool counters = operation.path.ends_with(".GCF");
     std::string step;
@@ -45,6 +48,9 @@ TEST_F(CommitTest, StepsReachTheDiskInASafeOrder) {
       step = operation.size == 1 ? "marker " : "header ";
     } else if (step == "chunks ") {
       EXPECT_LT(operation.offset, std::exchange(last_chunk, operation.offset));
+      struct stat status;
+      EXPECT_EQ(stat(std::string(operation.path).c_str(), &status), 0);
+      held_while_writing = std::min<int64_t>(held_while_writing, status.st_blocks * 512);
     }
     if (!steps.ends_with(step)) steps += step;
     return kDosOk;
@@ -52,6 +58,8 @@ TEST_F(CommitTest, StepsReachTheDiskInASafeOrder) {
   ASSERT_TRUE(AddItem(items, 0, kLongText) && DBFILECOMMIT(file.get()));
   SetFileHook(nullptr);
   EXPECT_EQ(steps, "marker sync reserve chunks sync counters header sync ");
+  // A disk that fills up meanwhile cannot fail the writes: the space is allocated, not promised.
+  EXPECT_GE(held_while_writing, std::ssize(site_.Read(kSharedFile)));
 }
 
 TEST_F(CommitTest, EveryFailureIsReportedAndLeavesNoSilentMixture) {

@@ -303,6 +303,23 @@ TEST_F(AccessTest, TheSingleUserFlagCountsForLocalFilesAndListedUsers) {
   }
 }
 
+TEST_F(AccessTest, NoStandingSharesAFileWithoutALockFile) {
+  Create(kSharedFile, DBACCESS_WRITE);
+  for (const DIRRESULT standing : {kDirTrustedUser, kDirOwnerUser, kDirOk}) {
+    Become("Ann", standing);
+    if (standing == kDirOk) Set(transport::kSettings, "StandAlone", "1");
+    RefuseToCreate(".LCK");
+    const DatabaseFile file(DBFILEOPEN(nullptr, kSharedFile, kUserFileTags, nullptr, nullptr, 4));
+    SetFileHook(nullptr);
+    ASSERT_TRUE(file) << standing;
+    EXPECT_FALSE(DBFILEISLOCKING(file.get())) << standing;
+    const bool changed = standing == kDirTrustedUser ? AddItem(NewItems(file.get()), 1)
+                                                     : DBACLWRITEPASSWORD(file.get(), "");
+    EXPECT_TRUE(changed && DBFILECOMMIT(file.get())) << standing;
+    EXPECT_FALSE(site_.Exists("C:\\users\\shared.LCK"));
+  }
+}
+
 TEST_F(AccessTest, ThePasswordIsAskedOfUnverifiedAndStandAloneUsers) {
   Create(kSharedFile, DBACCESS_READ);
   EXPECT_EQ(DBACLCHECKNOPASSWORD(kOwner, OpenDatabase().get()), IDCANCEL);
