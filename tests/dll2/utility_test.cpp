@@ -42,6 +42,50 @@ TEST_F(Utility, EqualKeysEndUpInAFixedOrder) {
   }
 }
 
+// The comparisons note how many there were and how deep in the stack they ran.
+struct SortProbe {
+  static int16_t Compare(const void* a, const void* b) {
+    const char here = 0;
+    const auto at = reinterpret_cast<uintptr_t>(&here);
+    lowest = std::min(lowest, at);
+    highest = std::max(highest, at);
+    ++comparisons;
+    const uint16_t left = *static_cast<const uint16_t*>(a);
+    const uint16_t right = *static_cast<const uint16_t*>(b);
+    return static_cast<int16_t>((left > right) - (left < right));
+  }
+
+  static size_t Depth() { return highest - lowest; }
+
+  static inline uintptr_t lowest = UINTPTR_MAX;
+  static inline uintptr_t highest = 0;
+  static inline size_t comparisons = 0;
+};
+
+TEST_F(Utility, SortingAnyOrderNeedsLittleStackAndAnOrderedArrayIsOnlyChecked) {
+  constexpr uint16_t kCount = 8000;
+  std::vector<uint16_t> descending(kCount);
+  std::ranges::generate(descending, [n = kCount]() mutable { return n--; });
+  std::vector<uint16_t> pipe(kCount);
+  for (uint16_t i = 0; i < kCount; ++i) pipe[i] = i < kCount / 2 ? i : kCount - i;
+  for (std::vector<uint16_t>* values : {&descending, &pipe}) {
+    SortProbe::lowest = UINTPTR_MAX;
+    SortProbe::highest = 0;
+    QSORT(values->data(), kCount, sizeof(uint16_t), SortProbe::Compare);
+    EXPECT_TRUE(std::ranges::is_sorted(*values));
+    // A recursion into each part in turn would be thousands of frames deep here.
+    EXPECT_LT(SortProbe::Depth(), 16'384u);
+  }
+
+  // Sorted by now.
+  std::vector<uint16_t>& ordered = descending;
+  const std::vector<uint16_t> before = ordered;
+  SortProbe::comparisons = 0;
+  QSORT(ordered.data(), kCount, sizeof(uint16_t), SortProbe::Compare);
+  EXPECT_EQ(SortProbe::comparisons, kCount - 1u);
+  EXPECT_EQ(ordered, before);
+}
+
 TEST_F(Utility, NumbersTakeNoSignAndWrap) {
   int16_t word = 1;
   uint8_t byte = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "tests/sched/office.h"
 #include "tests/support/client.h"
 
@@ -24,12 +25,14 @@ class OfficeTest : public ::testing::Test, protected Office {
     Hire("Cat", kAutoEverything);
     Hire("Dan", kDefaultAttendeeOptions);
     Hire("Room", kAutoEverything, kDirRoom);
+    blocks_ = LiveMemoryBlocks();
   }
 
-  /// An open record or table would keep its file open.
+  /// An open record or table would keep its file open; a lock or a handle holds a block.
   void TearDown() override {
     EXPECT_EQ(TakeError(), RV_Success);
     EXPECT_EQ(OpenFileCount(), 0u);
+    EXPECT_EQ(LiveMemoryBlocks(), blocks_);
   }
 
   /// An hour's "Budget" of Ann's.
@@ -72,6 +75,8 @@ class OfficeTest : public ::testing::Test, protected Office {
   }
 
  private:
+  size_t blocks_ = 0;
+
   static Lines Describe(const char* user, bool with_attendees) {
     Lines lines;
     const auto entries = Desk(user)->Entries();
