@@ -600,8 +600,9 @@ class IndexListBox : public ListView {
 
   void OnDrag(POINT point) {
     const int64_t row = RowAt(point);
-    const auto target = DragTarget(point, caret_, true, Known() ? std::optional<int64_t>(count_)
-                                                                 : std::nullopt);
+    const bool last_shown = Known() && (count_ <= visible_rows_ || top_ >= count_ - visible_rows_);
+    const auto target = DragTarget(point, caret_, top_ == 0, last_shown,
+                                   Known() ? std::optional<int64_t>(count_) : std::nullopt);
     if (!target || *target < 0) return;
     const uint32_t style = WindowStyle(window_);
     const int64_t old_caret = caret_;

@@ -49,10 +49,14 @@ void ListView::Discard(int64_t position, Slot& slot) const {
   slot = Slot();
 }
 
-void ListView::DropCache() {
+void ListView::EmptyCache() {
   // The owner may supply or look up from inside a discard: walk by position, not by iterator.
   for (int64_t position = cache_base_; has_cache_ && position < CacheEnd(); ++position)
     if (Slot* const slot = ValidSlot(position)) Discard(position, *slot);
+}
+
+void ListView::DropCache() {
+  EmptyCache();
   slots_.clear();
   has_cache_ = false;
 }
@@ -346,23 +350,22 @@ bool ListView::ReleaseIfCaptured() {
   return true;
 }
 
-std::optional<int64_t> ListView::DragTarget(POINT point, int64_t caret, bool top_reached,
-                                            std::optional<int64_t> known_end) {
+std::optional<int64_t> ListView::DragTarget(POINT point, int64_t caret, bool stop_above,
+                                            bool stop_below, std::optional<int64_t> end) {
   const int64_t row = RowAt(point);
   if (row < 0) {
     StartAutoScroll();
-    if (top_reached && top_ <= 0) return std::nullopt;
+    if (stop_above) return std::nullopt;
     return top_ - 1;
   }
   if (row < visible_rows_) {
     StopAutoScroll();
     const int64_t item = top_ + row;
-    if (known_end && item >= *known_end) return std::nullopt;
-    return item == caret ? std::nullopt : std::optional(item);
+    if ((end && item >= *end) || item == caret) return std::nullopt;
+    return item;
   }
   StartAutoScroll();
-  if (known_end && (*known_end <= visible_rows_ || top_ >= *known_end - visible_rows_))
-    return std::nullopt;
+  if (stop_below) return std::nullopt;
   return top_ + visible_rows_;
 }
 

@@ -75,6 +75,8 @@ class ListView : public Gadget {
   void MakeCache(int64_t base, size_t size);
   /// Discards every valid slot (code 5) and forgets the cache.
   void DropCache();
+  /// Discards every valid slot, keeping the window where it is.
+  void EmptyCache();
   /// Moves the window of slots to start at `base`, discarding the slots that leave it. Gives which
   /// ends lost valid slots: bit 0 the front, bit 1 the back.
   int MoveCache(int64_t base);
@@ -132,9 +134,11 @@ class ListView : public Gadget {
   int64_t RowAt(POINT point) const { return point.y >= 0 ? point.y / item_height_ : -1 - (-1 - point.y) / item_height_; }
   void StartAutoScroll();
   void StopAutoScroll();
-  /// Where the caret lands when a drag crosses the list's edge, or nothing. `known_end` limits it.
-  std::optional<int64_t> DragTarget(POINT point, int64_t caret, bool top_reached,
-                                    std::optional<int64_t> known_end);
+  /// Where a drag to `point` takes the caret, or nothing; starts and stops the auto-scroll timer.
+  /// Past the top nothing moves with `stop_above`, past the bottom with `stop_below`, and no
+  /// visible row at or past `end` is taken.
+  std::optional<int64_t> DragTarget(POINT point, int64_t caret, bool stop_above, bool stop_below,
+                                    std::optional<int64_t> end);
   void Capture();
   bool ReleaseIfCaptured();
 
