@@ -92,7 +92,7 @@ class IndexListBox : public ListView {
     cache_base_ = 0;
     VLBFILLBLOCK fill{uint16_t(Known() && count_ < visible_rows_ ? count_ : visible_rows_),
                       fetch_count_};
-    Call(VLBCB_FILL, &fill);
+    Ask(VLBCB_FILL, &fill);
     UpdateScrollRange();
     if (!PaintImage()) return false;
     Invalidate(false);
@@ -291,7 +291,7 @@ class IndexListBox : public ListView {
       int64_t last = position;
       while (last + 1 < end() && !ValidSlot(last + 1)) ++last;
       VLBFETCHBLOCK block{uint32_t(position), uint32_t(last)};
-      Call(VLBCB_FETCH, &block);
+      Ask(VLBCB_FETCH, &block);
       asked = true;
       position = last + 1;
     }
@@ -307,7 +307,7 @@ class IndexListBox : public ListView {
     look_up_.emplace();
     if (count_ != 0) {
       VLBFETCHBLOCK block{index, index};
-      Call(VLBCB_FETCH, &block);
+      Ask(VLBCB_FETCH, &block);
     }
     if (!look_up_) return false;
     item = std::move(*look_up_);
@@ -351,6 +351,7 @@ class IndexListBox : public ListView {
     if (sizing_) return;
     Size(width, height);
     if (!MakeImage()) Failed();
+    if (Asking()) return Repaint(false);
     Recentre();
     Fetch();
     PaintImage();

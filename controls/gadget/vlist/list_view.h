@@ -62,6 +62,15 @@ class ListView : public Gadget {
   void Call(uint16_t code, void* block = nullptr) const {
     if (callback_) callback_(window_, code, block, owner_data_);
   }
+  /// A request for items, inside which the owner supplies them.
+  void Ask(uint16_t code, void* block) {
+    ++asking_;
+    Call(code, block);
+    --asking_;
+  }
+  /// Whether the owner is answering a request: a resize that it causes only redraws, so that the
+  /// request's caller still sees what the owner reported.
+  bool Asking() const { return asking_ > 0; }
   void Failed() const { Call(VLBCB_FAILED); }
   /// Code 8 with `VLBS_NOTIFY`.
   void TellSelectionChanged() const {
@@ -175,6 +184,7 @@ class ListView : public Gadget {
   bool timer_ = false;
   bool sizing_ = false;
   bool image_stale_ = false;
+  int asking_ = 0;
 
  private:
   MemoryDC image_;

@@ -102,7 +102,7 @@ BOOL ReferenceListBox::Initialize(uint32_t count, uint16_t cache, uint16_t fetch
   bottom_reached_ = false;
   VLBFILLBLOCK fill{uint16_t(Known() && count_ < visible_rows_ ? count_ : visible_rows_),
                     fetch_count_};
-  Call(VLBCB_FILL, &fill);
+  Ask(VLBCB_FILL, &fill);
   UpdateScrollRange();
   RepaintAll();
   return true;
@@ -267,7 +267,7 @@ void ReferenceListBox::Fetch() {
     while (end < last && !ValidSlot(end + 1)) ++end;
     ClearReports();
     DVLBFETCHBLOCK block{RunPosition(position, end), uint32_t(end - position + 1)};
-    Call(VLBCB_FETCH, &block);
+    Ask(VLBCB_FETCH, &block);
     reported = past_top_ || past_bottom_ || absolute_top_ || absolute_bottom_ || Rebased();
     position = end + 1;
   }
@@ -298,6 +298,7 @@ void ReferenceListBox::DropAll() {
 Slot* ReferenceListBox::GetItem(int64_t position, bool fetching) {
   for (int rebases = 0;;) {
     Slot* target = nullptr;
+    if (position == look_up_position_ && look_up_.valid) return &look_up_;
     if (InCache(position)) {
       Slot& slot = slots_[position - cache_base_];
       if (slot.valid) return &slot;
@@ -305,13 +306,12 @@ Slot* ReferenceListBox::GetItem(int64_t position, bool fetching) {
       target = &slot;
     } else {
       if (!fetching) return nullptr;
-      if (position == look_up_position_ && look_up_.valid) return &look_up_;
       DiscardLookUp();
       look_up_position_ = position;
     }
     ClearReports();
     DVLBFETCHBLOCK block{RunPosition(position, position), 1};
-    Call(VLBCB_FETCH, &block);
+    Ask(VLBCB_FETCH, &block);
     if (past_top_ || past_bottom_) {
       ClearReports();
       return nullptr;
@@ -419,16 +419,16 @@ void ReferenceListBox::DrawItem(HDC dc, int64_t position, const RECT& row) {
 
 void ReferenceListBox::OnSize(int width, int height) {
   if (sizing_) return;
-  Suspend();
+  const bool painting = std::exchange(painting_, false);
   sized_height_ = height;
   Size(width, height);
   if (!MakeImage()) {
     Failed();
-    painting_ = true;
+    painting_ = painting;
     return;
   }
-  SetTop(top_, item_height_);
-  painting_ = true;
+  if (!Asking()) SetTop(top_, item_height_);
+  painting_ = painting;
   RepaintAll();
   UpdateScrollRange();
 }
