@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "controls/virtual_list.h"
@@ -478,6 +479,83 @@ TEST_F(DVListBox, DraggingMovesTheCaretByMode) {
   Settle();
   EXPECT_EQ(DVLISTBOX_GETCURSEL(box_), 4);
   EXPECT_EQ(host_.Take(), Notifications{});
+}
+
+TEST_F(DVListBox, RandomCallsInputAndRenumberingLeaveItSound) {
+  std::mt19937 random(5);
+  const auto below = [&](int64_t bound) { return int64_t(random() % bound); };
+  const uint32_t styles[] = {0, VLBS_NOTIFY, VLBS_EXTENDEDSEL, VLBS_MULTIPLESEL, VLBS_OWNERDRAW,
+                             VLBS_ALPHATHUMB, VLBS_NOTHUMBTRACK};
+  const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
+  owner_.hook = [&](HWND window, uint16_t code, void*) {
+    if (code != VLBCB_FETCH || below(6) != 0) return false;
+    switch (below(4)) {
+      case 0:
+        return DVLISTBOX_SETABSOLUTETOP(window, int32_t(below(200) - 100)) && below(2);
+      case 1:
+        return DVLISTBOX_SETABSOLUTEBOTTOM(window, int32_t(below(2000))) && below(2);
+      case 2:
+        return DVLISTBOX_SETPASTTOP(window, 0) && below(2);
+      default:
+        return DVLISTBOX_SETPASTBOTTOM(window, 0) && below(2);
+    }
+  };
+  for (int step = 0; step < 1500; ++step) {
+    if (step % 150 == 0) {
+      const int32_t counts[] = {-1, 0, 1, 3, 50, 1000};
+      Create(styles[below(7)] | styles[below(7)], counts[below(6)], uint16_t(below(60)),
+             uint16_t(below(40)));
+    }
+    owner_.answering = below(5) != 0;
+    const int32_t position = int32_t(below(2) ? below(80) - 20 : int32_t(random()));
+    const Reference reference = ReferenceOf(below(1200));
+    switch (below(11)) {
+      case 0:
+        DVLISTBOX_SETTOPINDEX(box_, position, uint16_t(below(2)));
+        break;
+      case 1:
+        DVLISTBOX_SETNUMITEMS(box_, below(4) ? uint32_t(below(2000)) : 0xFFFFFFFF);
+        break;
+      case 2:
+        DVLISTBOX_SETCURSEL(box_, position);
+        DVLISTBOX_SETSEL(box_, uint16_t(below(3)), position);
+        DVLISTBOX_SETCARETINDEX(box_, position);
+        break;
+      case 3:
+        DVLISTBOX_SETSELREF(box_, uint16_t(below(3)), reference.data());
+        DVLISTBOX_SETCURSELREF(box_, below(4) ? reference.data() : nullptr);
+        DVLISTBOX_SETCARETREFNRELOAD(box_, reference.data(), uint16_t(below(2)));
+        break;
+      case 4:
+        DVLISTBOX_ADDSTRING(box_, position, reference.data(), "random", 0);
+        Text(position);
+        DVLISTBOX_GETITEMDATA(box_, position);
+        break;
+      case 5:
+        Scroll(uint16_t(below(9)), uint16_t(below(700)));
+        break;
+      case 6:
+        Press(keys[below(8)], below(3) ? 0 : VK_SHIFT);
+        break;
+      case 7:
+        Mouse(InputEvent::Kind(below(4)), box_, {int(below(200)), int(below(260)) - 30});
+        break;
+      case 8:
+        Type(below(2) ? "Rec" : "9");
+        Wait(uint32_t(below(700)));
+        break;
+      case 9:
+        SendMessage(box_, WM_SETREDRAW, below(3) != 0);
+        SendMessage(box_, WM_TIMER, 29);
+        break;
+      default:
+        SetWindowPos(box_, nullptr, 0, 0, int(below(300)), int(below(300)),
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+    if (below(20) == 0) Settle();
+  }
+  Settle();
+  EXPECT_EQ(Selected().size(), DVLISTBOX_GETSELCOUNT(box_));
 }
 
 }  // namespace

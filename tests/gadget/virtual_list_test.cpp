@@ -1,5 +1,6 @@
 // QwVListBox: a list whose items the owner supplies by index, a window of them at a time.
 
+#include <random>
 #include <string>
 
 #include "controls/virtual_list.h"
@@ -442,6 +443,62 @@ TEST_F(VListBox, DrawsItsItemsAndWithoutAnOwnerNothing) {
   EXPECT_EQ(selected.bottom, 3 * height_);
   EXPECT_GT(CountPixels(pixels, kBlack), 0);
   SaveScreenshot(CaptureWindow(host_.window()), "virtual-list");
+}
+
+TEST_F(VListBox, RandomCallsAndInputLeaveItSound) {
+  std::mt19937 random(11);
+  const auto below = [&](int64_t bound) { return int64_t(random() % bound); };
+  const uint32_t styles[] = {0, VLBS_NOTIFY, VLBS_EXTENDEDSEL, VLBS_MULTIPLESEL, VLBS_OWNERDRAW,
+                             VLBS_WANTKEYS, VLBS_NOTHUMBTRACK};
+  const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
+  for (int step = 0; step < 1500; ++step) {
+    if (step % 150 == 0) {
+      const int64_t counts[] = {-1, 0, 1, 3, 50, 1000, 5'000'000};
+      Create(styles[below(7)] | styles[below(7)], counts[below(7)], uint16_t(below(60)),
+             uint16_t(below(40)));
+    }
+    owner_.answering = below(5) != 0;
+    const uint32_t index = uint32_t(below(2) ? below(60) : random());
+    switch (below(10)) {
+      case 0:
+        VLISTBOX_SETTOPINDEX(box_, index);
+        break;
+      case 1:
+        VLISTBOX_SETNUMITEMS(box_, below(4) ? uint32_t(below(2000)) : 0xFFFFFFFF);
+        break;
+      case 2:
+        VLISTBOX_SETCURSEL(box_, index);
+        VLISTBOX_SETSEL(box_, uint16_t(below(3)), index);
+        break;
+      case 3:
+        VLISTBOX_ADDSTRING(box_, index, "random", 0);
+        VLISTBOX_ADDITEMDATA(box_, index + 1, 1);
+        break;
+      case 4:
+        Text(index);
+        VLISTBOX_GETITEMDATA(box_, index);
+        break;
+      case 5:
+        Scroll(uint16_t(below(9)), uint16_t(below(32001)));
+        break;
+      case 6:
+        Press(keys[below(8)], below(3) ? 0 : VK_SHIFT);
+        break;
+      case 7:
+        Mouse(InputEvent::Kind(below(4)), box_, {int(below(200)), int(below(260)) - 30});
+        break;
+      case 8:
+        SetWindowPos(box_, nullptr, 0, 0, int(below(300)), int(below(300)),
+                     SWP_NOMOVE | SWP_NOZORDER);
+        break;
+      default:
+        SendMessage(box_, WM_TIMER, 29);
+        SendMessage(box_, WM_SETFONT, 0, 1);
+    }
+    if (below(20) == 0) Settle();
+  }
+  Settle();
+  EXPECT_LE(Selection().size(), VLISTBOX_GETSELCOUNT(box_));
 }
 
 }  // namespace
