@@ -108,10 +108,8 @@ Side Selecting(uint32_t count) {
   };
 }
 
-const Measure kListGrowth({.name = "list-growth",
-                           .limit = 1.2,
-                           .ours = Paging(1'000'000),
-                           .reference = Paging(1'000)});
+const Measure kListGrowth(
+    {.name = "list-growth", .limit = 1.2, .ours = Paging(1'000'000), .reference = Paging(1'000)});
 
 const Measure kSelectionGrowth({.name = "selection-growth",
                                 .limit = 2,

@@ -21,8 +21,8 @@ inline constexpr uint16_t kVListMaxCache = 4096;
 }  // namespace brevon
 
 // Styles of both boxes.
-inline constexpr uint32_t VLBS_OWNERDRAW = 0x0001;  ///< The owner measures and draws the items.
-inline constexpr uint32_t VLBS_NOTIFY = 0x0004;     ///< The owner hears of selections and clicks.
+inline constexpr uint32_t VLBS_OWNERDRAW = 0x0001;    ///< The owner measures and draws the items.
+inline constexpr uint32_t VLBS_NOTIFY = 0x0004;       ///< The owner hears of selections and clicks.
 inline constexpr uint32_t VLBS_EXTENDEDSEL = 0x0010;  ///< Click, Shift and Ctrl select.
 /// QwVListBox, owner-drawn: the items carry no text.
 inline constexpr uint32_t VLBS_NOSTRINGS = 0x0020;
@@ -43,21 +43,21 @@ inline constexpr uint32_t VLBS_ALPHATHUMB = 0x0800;
 using VLISTBOX_CALLBACK = int32_t (*)(HWND window, uint16_t code, void* block, intptr_t data);
 
 enum VLBCALLBACKCODE : uint16_t {
-  VLBCB_FILL = 1,       ///< `VLBFILLBLOCK`: supply the first items.
-  VLBCB_FETCH = 2,      ///< `VLBFETCHBLOCK` or `DVLBFETCHBLOCK`: supply these items.
-  VLBCB_DISCARD = 5,    ///< `VLBDISCARDBLOCK`: the box let go of this item.
-  VLBCB_MEASURE = 6,    ///< `VLISTBOX_MEASUREITEM`.
-  VLBCB_DRAW = 7,       ///< `VLISTBOX_DRAWITEM`.
-  VLBCB_SELCHANGE = 8,  ///< `VLBSELCHANGEBLOCK`: a key or the mouse changed the selection.
-  VLBCB_FAILED = 9,     ///< No block: a message was not handled; the task's error record says why.
-  VLBCB_DBLCLK = 10,    ///< `VLBINDEXBLOCK`.
-  VLBCB_SETFOCUS = 11,  ///< `VLBFOCUSBLOCK`: the window that loses the focus.
+  VLBCB_FILL = 1,        ///< `VLBFILLBLOCK`: supply the first items.
+  VLBCB_FETCH = 2,       ///< `VLBFETCHBLOCK` or `DVLBFETCHBLOCK`: supply these items.
+  VLBCB_DISCARD = 5,     ///< `VLBDISCARDBLOCK`: the box let go of this item.
+  VLBCB_MEASURE = 6,     ///< `VLISTBOX_MEASUREITEM`.
+  VLBCB_DRAW = 7,        ///< `VLISTBOX_DRAWITEM`.
+  VLBCB_SELCHANGE = 8,   ///< `VLBSELCHANGEBLOCK`: a key or the mouse changed the selection.
+  VLBCB_FAILED = 9,      ///< No block: a message was not handled; the task's error record says why.
+  VLBCB_DBLCLK = 10,     ///< `VLBINDEXBLOCK`.
+  VLBCB_SETFOCUS = 11,   ///< `VLBFOCUSBLOCK`: the window that loses the focus.
   VLBCB_KILLFOCUS = 12,  ///< `VLBFOCUSBLOCK`: the window that gets it.
   VLBCB_CHAR = 14,       ///< `VLBCHARBLOCK`, with `VLBS_WANTKEYS`.
   VLBCB_FINDTEXT = 15,   ///< QwVListBox: `VLBFINDTEXTBLOCK`.
   DVLBCB_LOCATE = 15,    ///< QwDVListBox: `DVLBLOCATEBLOCK`.
   VLBCB_GETTEXT = 16,    ///< QwVListBox: `VLBGETTEXTBLOCK`.
-  DVLBCB_SELECTRUN = 16,  ///< QwDVListBox: `DVLBSELECTRUNBLOCK`.
+  DVLBCB_SELECTRUN = 16,   ///< QwDVListBox: `DVLBSELECTRUNBLOCK`.
   DVLBCB_FINDPREFIX = 17,  ///< QwDVListBox: `DVLBFINDPREFIXBLOCK`.
   VLBCB_DESTROY = 19,      ///< QwVListBox, no block: the window is going.
 };
@@ -72,8 +72,8 @@ enum VLBNOTIFICATION : uint16_t {
 
 // QwDVListBox positions with a meaning of their own.
 inline constexpr int32_t DVLB_NOPOS = int32_t(0x80000001);
-inline constexpr int32_t DVLB_FROMTOP = int32_t(0x80000002);   ///< The first items of the list.
-inline constexpr int32_t DVLB_FROMBOTTOM = 0x7FFFFFFF;         ///< Its last items.
+inline constexpr int32_t DVLB_FROMTOP = int32_t(0x80000002);  ///< The first items of the list.
+inline constexpr int32_t DVLB_FROMBOTTOM = 0x7FFFFFFF;        ///< Its last items.
 
 struct VLBFILLBLOCK {
   uint16_t rows;  ///< The visible rows, or the count when it is known and smaller.

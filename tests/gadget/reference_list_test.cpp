@@ -51,15 +51,17 @@ class WalkingOwner {
         break;
       case VLBCB_FETCH: {
         const auto* fetch = static_cast<DVLBFETCHBLOCK*>(block);
-        const std::string where = fetch->position == DVLB_FROMTOP      ? "top"
-                                  : fetch->position == DVLB_FROMBOTTOM ? "bottom"
-                                                                       : std::to_string(fetch->position);
+        const std::string where = fetch->position == DVLB_FROMTOP ? "top"
+                                  : fetch->position == DVLB_FROMBOTTOM
+                                      ? "bottom"
+                                      : std::to_string(fetch->position);
         log.push_back("fetch " + where + " " + std::to_string(fetch->count));
         Fetch(window, fetch->position, fetch->count);
         break;
       }
       case VLBCB_DISCARD:
-        log.push_back("discard " + std::to_string(int32_t(static_cast<VLBDISCARDBLOCK*>(block)->index)));
+        log.push_back("discard " +
+                      std::to_string(int32_t(static_cast<VLBDISCARDBLOCK*>(block)->index)));
         break;
       case DVLBCB_LOCATE: {
         auto* locate = static_cast<DVLBLOCATEBLOCK*>(block);
@@ -118,7 +120,8 @@ class WalkingOwner {
     }
     const int64_t shown = std::min(count, size - first_key);
     Supply(window, first_key + (anchor_position - anchor_key), first_key, shown);
-    if (shown < count) DVLISTBOX_SETABSOLUTEBOTTOM(window, int32_t(anchor_position + size - 1 - anchor_key));
+    if (shown < count)
+      DVLISTBOX_SETABSOLUTEBOTTOM(window, int32_t(anchor_position + size - 1 - anchor_key));
   }
 
   void Supply(HWND window, int64_t position, int64_t key, int64_t count) {
@@ -160,8 +163,8 @@ class DVListBox : public GadgetTest {
     DestroyWindow(box_);
     box_ = host_.Add(kDVListBoxClass, 7, {10, 10, 210, 10 + kRows * Height()},
                      WS_VSCROLL | VLBS_OFFSCREEN | style);
-    ASSERT_TRUE(DVLISTBOX_INITIALIZE(box_, uint32_t(count), cache, fetch, 8,
-                                     WalkingOwner::Callback, reinterpret_cast<intptr_t>(&owner_)));
+    ASSERT_TRUE(DVLISTBOX_INITIALIZE(box_, uint32_t(count), cache, fetch, 8, WalkingOwner::Callback,
+                                     reinterpret_cast<intptr_t>(&owner_)));
     Settle();
   }
 
@@ -484,8 +487,13 @@ TEST_F(DVListBox, DraggingMovesTheCaretByMode) {
 TEST_F(DVListBox, RandomCallsInputAndRenumberingLeaveItSound) {
   std::mt19937 random(5);
   const auto below = [&](int64_t bound) { return int64_t(random() % bound); };
-  const uint32_t styles[] = {0, VLBS_NOTIFY, VLBS_EXTENDEDSEL, VLBS_MULTIPLESEL, VLBS_OWNERDRAW,
-                             VLBS_ALPHATHUMB, VLBS_NOTHUMBTRACK};
+  const uint32_t styles[] = {0,
+                             VLBS_NOTIFY,
+                             VLBS_EXTENDEDSEL,
+                             VLBS_MULTIPLESEL,
+                             VLBS_OWNERDRAW,
+                             VLBS_ALPHATHUMB,
+                             VLBS_NOTHUMBTRACK};
   const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
   owner_.hook = [&](HWND window, uint16_t code, void*) {
     if (code != VLBCB_FETCH || below(6) != 0) return false;

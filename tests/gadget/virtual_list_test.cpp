@@ -311,8 +311,8 @@ TEST_F(VListBox, SelectsBySingleAndMultipleRules) {
   EXPECT_FALSE(VLISTBOX_SETCURSEL(box_, 1));
   EXPECT_EQ(VLISTBOX_GETCURSEL(box_), 0xFFFFFFFF);
   const std::tuple<uint16_t, uint32_t, std::vector<uint32_t>> steps[] = {
-      {1, 5, {5}},  {1, 2, {2, 5}}, {1, 9, {2, 5, 9}}, {0, 5, {2, 9}},
-      {2, 9, {2}},  {2, 7, {2, 7}}, {0, 2, {7}},       {0, 7, {}}};
+      {1, 5, {5}}, {1, 2, {2, 5}}, {1, 9, {2, 5, 9}}, {0, 5, {2, 9}},
+      {2, 9, {2}}, {2, 7, {2, 7}}, {0, 2, {7}},       {0, 7, {}}};
   for (const auto& [flag, index, expected] : steps) {
     EXPECT_TRUE(VLISTBOX_SETSEL(box_, flag, index));
     EXPECT_EQ(Selection(), expected) << flag << " " << index;
@@ -448,8 +448,13 @@ TEST_F(VListBox, DrawsItsItemsAndWithoutAnOwnerNothing) {
 TEST_F(VListBox, RandomCallsAndInputLeaveItSound) {
   std::mt19937 random(11);
   const auto below = [&](int64_t bound) { return int64_t(random() % bound); };
-  const uint32_t styles[] = {0, VLBS_NOTIFY, VLBS_EXTENDEDSEL, VLBS_MULTIPLESEL, VLBS_OWNERDRAW,
-                             VLBS_WANTKEYS, VLBS_NOTHUMBTRACK};
+  const uint32_t styles[] = {0,
+                             VLBS_NOTIFY,
+                             VLBS_EXTENDEDSEL,
+                             VLBS_MULTIPLESEL,
+                             VLBS_OWNERDRAW,
+                             VLBS_WANTKEYS,
+                             VLBS_NOTHUMBTRACK};
   const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
   for (int step = 0; step < 1500; ++step) {
     if (step % 150 == 0) {

@@ -18,59 +18,9 @@ class IndexListBox : public ListView {
  public:
   using ListView::ListView;
 
-  LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-      case WM_CREATE:
-        current_ = kNone;
-        return 0;
-      case WM_DESTROY:
-        Destroy();
-        return 0;
-      case WM_SIZE:
-        OnSize(LOWORD(lparam), HIWORD(lparam));
-        return 0;
-      case WM_SETFONT:
-        font_ = HFONT(wparam);
-        Size(Client().Width(), Client().Height());
-        if (LOWORD(lparam)) Repaint(true);
-        return 0;
-      case WM_SETFOCUS:
-      case WM_KILLFOCUS:
-        OnFocus(message == WM_SETFOCUS, HWND(wparam));
-        return 0;
-      case WM_SETTEXT:
-        OnSetText(FromParam<const char>(lparam));
-        return Default(message, wparam, lparam);
-      case WM_KEYDOWN:
-        OnKey(wparam);
-        return 0;
-      case WM_CHAR:
-        if (HasStyle(VLBS_WANTKEYS)) {
-          VLBCHARBLOCK block{wparam, LOWORD(lparam)};
-          Call(VLBCB_CHAR, &block);
-        }
-        return 0;
-      case WM_VSCROLL:
-        OnScroll(wparam, LOWORD(lparam));
-        return 0;
-      case WM_LBUTTONDOWN:
-        OnPress(MAKEPOINT(lparam), wparam);
-        return 0;
-      case WM_MOUSEMOVE:
-        if (captured_) OnDrag(MAKEPOINT(lparam));
-        return 0;
-      case WM_LBUTTONUP:
-        OnRelease();
-        return 0;
-      case WM_LBUTTONDBLCLK:
-        if (HasStyle(VLBS_NOTIFY)) {
-          VLBINDEXBLOCK block{uint32_t(top_ + RowAt(MAKEPOINT(lparam)))};
-          Call(VLBCB_DBLCLK, &block);
-        }
-        return 0;
-      default:
-        return HandleCommon(message, wparam, lparam);
-    }
+  LRESULT HandleOther(uint16_t message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_SETTEXT) OnSetText(FromParam<const char>(lparam));
+    return Default(message, wparam, lparam);
   }
 
   // ---- Exports ----
@@ -80,19 +30,13 @@ class IndexListBox : public ListView {
     DropCache();
     selection_.clear();
     DiscardLookUp();
-    top_ = 0;
-    const uint16_t size = cache == 0xFFFF ? kVListMaxCache : cache;
-    if (size > kVListMaxCache) return false;
-    cache_size_ = initial_cache_ = std::max(size, visible_rows_);
-    // Fetching fewer than the visible rows would leave rows blank until the next resize.
-    fetch_count_ = initial_fetch_ = std::max(std::min(cache_size_, fetch), visible_rows_);
-    callback_ = callback;
+    if (!StartList(cache, fetch, callback)) return false;
+    initial_cache_ = cache_size_;
+    initial_fetch_ = fetch_count_;
     count_ = count;
     owner_data_ = data;
     cache_base_ = 0;
-    VLBFILLBLOCK fill{uint16_t(Known() && count_ < visible_rows_ ? count_ : visible_rows_),
-                      fetch_count_};
-    Ask(VLBCB_FILL, &fill);
+    Fill(Known() ? std::optional<int64_t>(count_) : std::nullopt);
     UpdateScrollRange();
     if (!PaintImage()) return false;
     Invalidate(false);
@@ -111,16 +55,16 @@ class IndexListBox : public ListView {
     }
     if (!has_cache_) MakeCache(cache_base_, cache_size_);
     if (!InCache(index)) {
-      const int64_t widened = std::max<int64_t>(CacheEnd(), index + 1) -
-                              std::min<int64_t>(cache_base_, index);
+      const int64_t widened =
+          std::max<int64_t>(CacheEnd(), index + 1) - std::min<int64_t>(cache_base_, index);
       if (size_t(widened) > kWidestCache) return Fail(RV_OutOfGlobalMemory, widened);
       WidenTo(index);
       cache_size_ = uint16_t(slots_.size());
     }
     Slot& slot = *SlotAt(index);
     if (slot.valid && with_text) return false;
-    if (!slot.valid || with_text) slot.text = with_text && text ? std::optional<std::string>(text)
-                                                                : std::nullopt;
+    if (!slot.valid || with_text)
+      slot.text = with_text && text ? std::optional<std::string>(text) : std::nullopt;
     slot.valid = true;
     slot.data = data;
     if (!Known()) {
@@ -221,8 +165,7 @@ class IndexListBox : public ListView {
 
   BOOL CopyText(uint32_t index, char* buffer) {
     Slot item;
-    if (LookUp(index, item) && item.text)
-      *std::ranges::copy(*item.text, buffer).out = '\0';
+    if (LookUp(index, item) && item.text) *std::ranges::copy(*item.text, buffer).out = '\0';
     return true;
   }
 
@@ -347,8 +290,7 @@ class IndexListBox : public ListView {
 
   // ---- Geometry ----
 
-  void OnSize(int width, int height) {
-    if (sizing_) return;
+  void OnSize(int width, int height) override {
     Size(width, height);
     if (!MakeImage()) Failed();
     if (Asking()) return Repaint(false);
@@ -358,12 +300,16 @@ class IndexListBox : public ListView {
     UpdateScrollRange();
   }
 
-  void Destroy() {
+  void OnDestroy() override {
     DropCache();
     selection_.clear();
     DiscardLookUp();
     Call(VLBCB_DESTROY);
-    StopAutoScroll();
+  }
+
+  void OnSetFont(HFONT, bool redraw) override {
+    Size(Client().Width(), Client().Height());
+    if (redraw) Repaint(true);
   }
 
   // ---- Selection ----
@@ -387,7 +333,8 @@ class IndexListBox : public ListView {
       anchor = std::min<int64_t>(anchor, items_seen_);
     }
     selection_.clear();
-    for (int64_t i = std::max<int64_t>(std::min(anchor, caret), 0); i <= std::max(anchor, caret); ++i)
+    for (int64_t i = std::max<int64_t>(std::min(anchor, caret), 0); i <= std::max(anchor, caret);
+         ++i)
       selection_.push_back(uint32_t(i));
     Repaint(false);
   }
@@ -438,7 +385,7 @@ class IndexListBox : public ListView {
 
   // ---- Input ----
 
-  void OnFocus(bool gained, HWND other) {
+  void OnFocus(bool gained, HWND other) override {
     if (callback_) {
       Notify(gained ? VLBN_SETFOCUS : VLBN_KILLFOCUS);
       VLBFOCUSBLOCK block{other, 0};
@@ -447,7 +394,7 @@ class IndexListBox : public ListView {
     if (!RedrawItem(caret_)) Failed();
   }
 
-  void OnScroll(uint16_t request, uint16_t thumb) {
+  void OnScroll(uint16_t request, uint16_t thumb) override {
     const int page = std::max(visible_rows_ - 1, 0);
     switch (request) {
       case SB_LINEUP:
@@ -479,7 +426,7 @@ class IndexListBox : public ListView {
     }
   }
 
-  void OnKey(uint16_t key) {
+  void OnKey(uint16_t key) override {
     const int64_t caret = caret_ == kNone ? 0 : caret_;
     const int64_t last = int64_t(count_) - 1;  // An open count sets no limit.
     const uint32_t selection = current_;
@@ -504,7 +451,7 @@ class IndexListBox : public ListView {
         break;
       case VK_DOWN:
         next = !IsToggling(WindowStyle(window_)) && selection == kNone ? caret
-                                                                        : std::min(last, caret + 1);
+                                                                       : std::min(last, caret + 1);
         stroke = 1;
         break;
       case VK_SPACE:
@@ -561,7 +508,7 @@ class IndexListBox : public ListView {
     if (!RedrawItem(caret_)) Failed();
   }
 
-  void OnPress(POINT point, WPARAM keys) {
+  void OnPress(POINT point, WPARAM keys) override {
     const int64_t item = top_ + RowAt(point);
     if (captured_ || item < 0 || (Known() && item >= count_)) return;
     Capture();
@@ -599,7 +546,7 @@ class IndexListBox : public ListView {
     SetFocus(window_);
   }
 
-  void OnDrag(POINT point) {
+  void OnDrag(POINT point) override {
     const int64_t row = RowAt(point);
     const bool last_shown = Known() && (count_ <= visible_rows_ || top_ >= count_ - visible_rows_);
     const auto target = DragTarget(point, caret_, top_ == 0, last_shown,
@@ -626,7 +573,7 @@ class IndexListBox : public ListView {
     if (!ok) Failed();
   }
 
-  void OnRelease() {
+  void OnRelease() override {
     if (!ReleaseIfCaptured()) return;
     if (HasStyle(VLBS_NOTIFY) && callback_) {
       TextFromSelection();
@@ -727,8 +674,7 @@ BOOL VLISTBOX_GETSELITEMS(HWND window, uint32_t* indexes) {
 }
 
 BOOL VLISTBOX_SETSELITEMS(HWND window, uint32_t count, const uint32_t* indexes) {
-  return With(window, BOOL(0),
-              [&](IndexListBox& box) { return box.SetSelection(count, indexes); });
+  return With(window, BOOL(0), [&](IndexListBox& box) { return box.SetSelection(count, indexes); });
 }
 
 uint32_t VLISTBOX_GETTOPINDEX(HWND window) {

@@ -3,15 +3,28 @@
 #include <algorithm>
 
 #include "foundation/timer.h"
-#include "platform/cursor.h"
 #include "platform/controls.h"
+#include "platform/cursor.h"
 #include "platform/scroll_bar.h"
 #include "platform/text.h"
 
 namespace brevon::gadget {
 
-LRESULT ListView::HandleCommon(uint16_t message, WPARAM wparam, LPARAM lparam) {
+LRESULT ListView::Handle(uint16_t message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_CREATE:
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      StopAutoScroll();
+      return 0;
+    case WM_SIZE:
+      if (!sizing_) OnSize(LOWORD(lparam), HIWORD(lparam));
+      return 0;
+    case WM_SETFONT:
+      font_ = HFONT(wparam);
+      OnSetFont(font_, LOWORD(lparam));
+      return 0;
     case WM_GETFONT:
       return font_.value;
     case WM_GETDLGCODE:
@@ -19,18 +32,71 @@ LRESULT ListView::HandleCommon(uint16_t message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_TIMER:
-      if (wparam == kScrollTimer) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScreenToClient(window_, &cursor);
-        SendMessage(window_, WM_MOUSEMOVE, MK_LBUTTON,
-                    MAKELONG(uint16_t(cursor.x), uint16_t(cursor.y)));
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      OnFocus(message == WM_SETFOCUS, HWND(wparam));
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(wparam);
+      return 0;
+    case WM_CHAR:
+      OnChar(char(wparam), LOWORD(lparam));
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(wparam, LOWORD(lparam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnPress(MAKEPOINT(lparam), wparam);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (captured_) OnDrag(MAKEPOINT(lparam));
+      return 0;
+    case WM_LBUTTONUP:
+      OnRelease();
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (HasStyle(VLBS_NOTIFY)) {
+        VLBINDEXBLOCK block{uint32_t(top_ + RowAt(MAKEPOINT(lparam)))};
+        Call(VLBCB_DBLCLK, &block);
       }
       return 0;
+    case WM_TIMER:
+      if (wparam != kScrollTimer) return HandleOther(message, wparam, lparam);
+      DragToCursor();
+      return 0;
     default:
-      return Default(message, wparam, lparam);
+      return HandleOther(message, wparam, lparam);
   }
+}
+
+void ListView::DragToCursor() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(window_, &cursor);
+  SendMessage(window_, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(uint16_t(cursor.x), uint16_t(cursor.y)));
+}
+
+void ListView::OnChar(char character, uint16_t repeat) {
+  if (!HasStyle(VLBS_WANTKEYS)) return;
+  VLBCHARBLOCK block{uint8_t(character), repeat};
+  Call(VLBCB_CHAR, &block);
+}
+
+bool ListView::StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback) {
+  top_ = 0;
+  const uint16_t size = cache == 0xFFFF ? kVListMaxCache : cache;
+  if (size > kVListMaxCache) return false;
+  cache_size_ = std::max(size, visible_rows_);
+  // Fetching fewer than the visible rows would leave rows blank until the next resize.
+  fetch_count_ = std::max(std::min(cache_size_, fetch), visible_rows_);
+  callback_ = callback;
+  return true;
+}
+
+void ListView::Fill(std::optional<int64_t> count) {
+  VLBFILLBLOCK fill{uint16_t(count && *count < visible_rows_ ? *count : visible_rows_),
+                    fetch_count_};
+  Ask(VLBCB_FILL, &fill);
 }
 
 // ---- The cache ----
@@ -142,7 +208,8 @@ void ListView::Size(int width, int height) {
   int minimum = 0;
   int maximum = 0;
   GetScrollRange(window_, SB_VERT, &minimum, &maximum);
-  if (maximum > minimum) rect.right += GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXBORDER);
+  if (maximum > minimum)
+    rect.right += GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXBORDER);
   SetWindowPos(window_, nullptr, 0, 0, rect.Width(), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   sizing_ = false;
@@ -154,9 +221,10 @@ bool ListView::MakeImage() {
   if (!WantsImage() || size.cx <= 0 || size.cy <= 0) return true;
   const WindowDC window_dc(window_);
   if (!window_dc) return Fail(RV_GDIError);
-  image_ = MemoryDC(window_dc.get(),
-                    UniqueBitmap(CreateBitmap(size.cx, size.cy, GetDeviceCaps(window_dc.get(), PLANES),
-                                              GetDeviceCaps(window_dc.get(), BITSPIXEL), nullptr)));
+  image_ =
+      MemoryDC(window_dc.get(),
+               UniqueBitmap(CreateBitmap(size.cx, size.cy, GetDeviceCaps(window_dc.get(), PLANES),
+                                         GetDeviceCaps(window_dc.get(), BITSPIXEL), nullptr)));
   if (!image_) return Fail(RV_GDIError);
   const RECT all = Client();
   FillRect(image_.get(), &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
@@ -210,7 +278,7 @@ void ListView::DrawSlot(HDC dc, int64_t position, const Slot& slot, const RECT& 
     return;
   }
   const ScopedColors colors(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT),
-                          GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+                            GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   if (slot.text) {
     ExtTextOut(dc, row.left + indent, row.top, ETO_OPAQUE | ETO_CLIPPED, &row, slot.text->c_str(),
                slot.text->size(), nullptr);
@@ -313,7 +381,7 @@ void ListView::UpdateScrollRange() {
 void ListView::UpdateScrollPosition() {
   const int64_t span = ScrollSpan();
   const int64_t top = std::max<int64_t>(top_, 0);
-  const int position = span <= 0             ? 0
+  const int position = span <= 0              ? 0
                        : span <= kScrollScale ? int(std::min(top, span))
                                               : int(std::min(top, span) * kScrollScale / span);
   if (position == scroll_position_) return;

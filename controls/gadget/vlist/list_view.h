@@ -28,8 +28,8 @@ class ListView : public Gadget {
   explicit ListView(HWND window) : Gadget(window) {}
   virtual ~ListView() = default;
 
-  /// The messages that both boxes handle alike; others go to the default procedure.
-  LRESULT HandleCommon(uint16_t message, WPARAM wparam, LPARAM lparam);
+  /// The messages of both boxes, each passed to its handler; others go to the default procedure.
+  LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam);
 
   int64_t top() const { return top_; }
   uint16_t rows() const { return visible_rows_; }
@@ -77,6 +77,30 @@ class ListView : public Gadget {
     VLBSELCHANGEBLOCK block{};
     if (HasStyle(VLBS_NOTIFY)) Call(VLBCB_SELCHANGE, &block);
   }
+
+  // ---- Handlers ----
+
+  virtual void OnDestroy() = 0;
+  virtual void OnSize(int width, int height) = 0;
+  virtual void OnSetFont(HFONT font, bool redraw) = 0;
+  virtual void OnFocus(bool gained, HWND other) = 0;
+  virtual void OnKey(uint16_t key) = 0;
+  /// Code 14 with `VLBS_WANTKEYS`.
+  virtual void OnChar(char character, uint16_t repeat);
+  virtual void OnScroll(uint16_t request, uint16_t thumb) = 0;
+  virtual void OnPress(POINT point, WPARAM keys) = 0;
+  virtual void OnDrag(POINT point) = 0;
+  virtual void OnRelease() = 0;
+  /// Everything else, unless a box has more of its own.
+  virtual LRESULT HandleOther(uint16_t message, WPARAM wparam, LPARAM lparam) {
+    return Default(message, wparam, lparam);
+  }
+
+  /// Drops what a list had and takes the sizes of a new one. Gives false for a cache above the
+  /// largest.
+  bool StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback);
+  /// Code 1, for the visible rows or the known count when it is smaller.
+  void Fill(std::optional<int64_t> count);
 
   // ---- The cache ----
 
@@ -140,8 +164,12 @@ class ListView : public Gadget {
 
   // ---- Mouse ----
 
-  int64_t RowAt(POINT point) const { return point.y >= 0 ? point.y / item_height_ : -1 - (-1 - point.y) / item_height_; }
+  int64_t RowAt(POINT point) const {
+    return point.y >= 0 ? point.y / item_height_ : -1 - (-1 - point.y) / item_height_;
+  }
   void StartAutoScroll();
+  /// What the auto-scroll timer does: the list follows the mouse while it is held outside.
+  void DragToCursor();
   void StopAutoScroll();
   /// Where a drag to `point` takes the caret, or nothing; starts and stops the auto-scroll timer.
   /// Past the top nothing moves with `stop_above`, past the bottom with `stop_below`, and no

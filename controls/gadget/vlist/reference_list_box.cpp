@@ -14,61 +14,21 @@ const GadgetClass kClass({.name = kDVListBoxClass,
 
 }  // namespace
 
-LRESULT ReferenceListBox::Handle(uint16_t message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_CREATE:
-      return 0;
-    case WM_DESTROY:
-      Destroy();
-      return 0;
-    case WM_SIZE:
-      OnSize(LOWORD(lparam), HIWORD(lparam));
-      return 0;
-    case WM_SETFONT:
-      font_ = HFONT(wparam);
-      Size(Client().Width(), std::max(Client().Height(), sized_height_));
-      if (LOWORD(lparam)) RepaintAll();
-      return 0;
-    case WM_SETREDRAW:
-      redraw_ = wparam;
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      OnFocus(message == WM_SETFOCUS, HWND(wparam));
-      return 0;
-    case WM_KEYDOWN:
-      OnKey(wparam);
-      return 0;
-    case WM_CHAR:
-      OnChar(char(wparam), LOWORD(lparam));
-      return 0;
-    case WM_TIMER:
-      if (wparam == kSearchTimer) {
-        Search();
-        return 0;
-      }
-      return HandleCommon(message, wparam, lparam);
-    case WM_VSCROLL:
-      OnScroll(wparam, LOWORD(lparam));
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnPress(MAKEPOINT(lparam), wparam);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (captured_) OnDrag(MAKEPOINT(lparam));
-      return 0;
-    case WM_LBUTTONUP:
-      OnRelease();
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (HasStyle(VLBS_NOTIFY)) {
-        VLBINDEXBLOCK block{uint32_t(top_ + RowAt(MAKEPOINT(lparam)))};
-        Call(VLBCB_DBLCLK, &block);
-      }
-      return 0;
-    default:
-      return HandleCommon(message, wparam, lparam);
+LRESULT ReferenceListBox::HandleOther(uint16_t message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETREDRAW) {
+    redraw_ = wparam;
+    return 0;
   }
+  if (message == WM_TIMER && wparam == kSearchTimer) {
+    Search();
+    return 0;
+  }
+  return Default(message, wparam, lparam);
+}
+
+void ReferenceListBox::OnSetFont(HFONT, bool redraw) {
+  Size(Client().Width(), std::max(Client().Height(), sized_height_));
+  if (redraw) RepaintAll();
 }
 
 // ---- The list ----
@@ -82,13 +42,8 @@ BOOL ReferenceListBox::Initialize(uint32_t count, uint16_t cache, uint16_t fetch
   ClearSelection(false);
   DiscardLookUp();
   multiple_ = HasStyle(VLBS_EXTENDEDSEL | VLBS_MULTIPLESEL);
-  top_ = 0;
   items_seen_ = 0;
-  const uint16_t size = cache == 0xFFFF ? kVListMaxCache : cache;
-  if (size > kVListMaxCache) return false;
-  cache_size_ = std::max(size, visible_rows_);
-  fetch_count_ = std::max(std::min(cache_size_, fetch), visible_rows_);
-  callback_ = callback;
+  if (!StartList(cache, fetch, callback)) return false;
   MakeCache(0, cache_size_);
   look_up_ = Slot();
   look_up_position_ = DVLB_NOPOS;
@@ -100,9 +55,7 @@ BOOL ReferenceListBox::Initialize(uint32_t count, uint16_t cache, uint16_t fetch
   owner_data_ = data;
   top_reached_ = true;
   bottom_reached_ = false;
-  VLBFILLBLOCK fill{uint16_t(Known() && count_ < visible_rows_ ? count_ : visible_rows_),
-                    fetch_count_};
-  Ask(VLBCB_FILL, &fill);
+  Fill(Known() ? std::optional<int64_t>(count_) : std::nullopt);
   UpdateScrollRange();
   RepaintAll();
   return true;
@@ -168,7 +121,8 @@ void ReferenceListBox::Shift(int64_t delta, bool shift_seen) {
 void ReferenceListBox::SetAbsoluteTop(int64_t position) {
   Shift(-position, true);
   for (Tracked* tracked : {&caret_, &current_, &anchor_}) {
-    if (!IsSpecial(tracked->position) && tracked->position < 0) *tracked = {false, 0, tracked->reference};
+    if (!IsSpecial(tracked->position) && tracked->position < 0)
+      *tracked = {false, 0, tracked->reference};
   }
   top_ = std::max<int64_t>(top_, 0);
   Recentre();
@@ -350,7 +304,8 @@ int32_t ReferenceListBox::Settle(int64_t top, int64_t& old_top, bool jumping) {
     Recentre();
     Fetch();
     const bool down = top >= old_top;
-    if ((past_top_ && !down) || (past_bottom_ && down) || (jumping && (past_top_ || past_bottom_))) {
+    if ((past_top_ && !down) || (past_bottom_ && down) ||
+        (jumping && (past_top_ || past_bottom_))) {
       if (jumping) {
         ClearReports();
       } else {
@@ -418,7 +373,6 @@ void ReferenceListBox::DrawItem(HDC dc, int64_t position, const RECT& row) {
 // ---- Geometry and scrolling ----
 
 void ReferenceListBox::OnSize(int width, int height) {
-  if (sizing_) return;
   const bool painting = std::exchange(painting_, false);
   sized_height_ = height;
   Size(width, height);
@@ -500,11 +454,10 @@ void ReferenceListBox::AlphabeticThumb(int64_t position) {
   Reload(DVLB_FROMTOP);
 }
 
-void ReferenceListBox::Destroy() {
+void ReferenceListBox::OnDestroy() {
   DropAll();
   ClearSelection(false);
   DiscardLookUp();
-  StopAutoScroll();
   if (search_timer_) OSKILLTIMER(window_, kSearchTimer);
   search_timer_ = false;
 }
@@ -667,13 +620,11 @@ BOOL DVLISTBOX_GETCURSELREF(HWND window, void* reference) {
 }
 
 BOOL DVLISTBOX_SETCURSELREF(HWND window, const void* reference) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.SetCurrentRef(reference); });
+  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCurrentRef(reference); });
 }
 
 int32_t DVLISTBOX_GETCARETINDEX(HWND window) {
-  return With(window, int32_t(-1),
-              [](ReferenceListBox& box) { return box.Caret().position; });
+  return With(window, int32_t(-1), [](ReferenceListBox& box) { return box.Caret().position; });
 }
 
 BOOL DVLISTBOX_SETCARETINDEX(HWND window, int32_t position) {
@@ -682,8 +633,7 @@ BOOL DVLISTBOX_SETCARETINDEX(HWND window, int32_t position) {
 
 BOOL DVLISTBOX_GETCARETREF(HWND window, void* reference) {
   return With(window, BOOL(0), [&](ReferenceListBox& box) {
-    if (box.Caret().valid)
-      std::ranges::copy(box.Caret().reference, static_cast<char*>(reference));
+    if (box.Caret().valid) std::ranges::copy(box.Caret().reference, static_cast<char*>(reference));
     return box.Caret().valid;
   });
 }
@@ -693,9 +643,8 @@ BOOL DVLISTBOX_SETCARETREF(HWND window, const void* reference) {
 }
 
 BOOL DVLISTBOX_SETCARETREFNRELOAD(HWND window, const void* reference, uint16_t drop) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
-    return box.SetCaretRefAndReload(reference, drop);
-  });
+  return With(window, BOOL(0),
+              [&](ReferenceListBox& box) { return box.SetCaretRefAndReload(reference, drop); });
 }
 
 BOOL DVLISTBOX_GETSEL(HWND window, int32_t position) {
@@ -708,8 +657,7 @@ BOOL DVLISTBOX_SETSEL(HWND window, uint16_t mode, int32_t position) {
 }
 
 BOOL DVLISTBOX_GETSELREF(HWND window, const void* reference) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.IsSelectedRef(reference); });
+  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.IsSelectedRef(reference); });
 }
 
 BOOL DVLISTBOX_SETSELREF(HWND window, uint16_t mode, const void* reference) {

@@ -22,8 +22,6 @@ class ReferenceListBox : public ListView {
  public:
   using ListView::ListView;
 
-  LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam);
-
   // ---- The list ----
   BOOL Initialize(uint32_t count, uint16_t cache, uint16_t fetch, uint16_t reference_size,
                   VLISTBOX_CALLBACK callback, intptr_t data);
@@ -117,10 +115,12 @@ class ReferenceListBox : public ListView {
   /// The rounds after a new top: follows re-basing and a count that became known. Gives the end
   /// to jump to after a report of running past it, or 0.
   int32_t Settle(int64_t top, int64_t& old_top, bool jumping);
-  void OnSize(int width, int height);
-  void OnScroll(uint16_t request, uint16_t thumb);
+  void OnSize(int width, int height) override;
+  void OnSetFont(HFONT font, bool redraw) override;
+  LRESULT HandleOther(uint16_t message, WPARAM wparam, LPARAM lparam) override;
+  void OnScroll(uint16_t request, uint16_t thumb) override;
   void AlphabeticThumb(int64_t position);
-  void Destroy();
+  void OnDestroy() override;
 
   // ---- Selection and input (reference_selection.cpp) ----
   struct Location {
@@ -128,6 +128,8 @@ class ReferenceListBox : public ListView {
     bool reload = false;
   };
   Location Locate(std::string_view reference);
+  /// Makes `tracked` follow the reference (none: nothing), located in the cache or by the owner.
+  Location PointAt(Tracked& tracked, const void* reference);
   void MarkCached(std::string_view reference, bool selected);
   bool Add(std::string_view reference, int64_t position);
   void Remove(std::string_view reference);
@@ -140,16 +142,16 @@ class ReferenceListBox : public ListView {
   void ShowMoved(int64_t old_position, const Location& now);
   void Suspend() { painting_ = false; }
   void Resume();
-  void OnKey(uint16_t key);
+  void OnKey(uint16_t key) override;
   void OnSpace();
   /// The caret's item after it moved: read, and in single selection, selected.
   bool TakeCaretItem();
-  void OnChar(char character, uint16_t repeat);
+  void OnChar(char character, uint16_t repeat) override;
   void Search();
-  void OnPress(POINT point, WPARAM keys);
-  void OnDrag(POINT point);
-  void OnRelease();
-  void OnFocus(bool gained, HWND other);
+  void OnPress(POINT point, WPARAM keys) override;
+  void OnDrag(POINT point) override;
+  void OnRelease() override;
+  void OnFocus(bool gained, HWND other) override;
 
   bool multiple_ = false;
   uint16_t reference_size_ = 0;

@@ -73,7 +73,9 @@ void ReferenceListBox::ClearSelection(bool repaint) {
 
 BOOL ReferenceListBox::SetSelectedRef(uint16_t mode, std::string_view reference) {
   if (!multiple_) return false;
-  const bool on = mode == 0 ? false : mode == 1 ? true : !selection_.contains(std::string(reference));
+  const bool on = mode == 0   ? false
+                  : mode == 1 ? true
+                              : !selection_.contains(std::string(reference));
   if (on) {
     Add(reference, DVLB_NOPOS);
   } else {
@@ -98,7 +100,8 @@ BOOL ReferenceListBox::CopySelection(void* references) const {
 BOOL ReferenceListBox::SetSelection(uint32_t count, const void* references) {
   ClearSelection(true);
   const char* in = static_cast<const char*>(references);
-  for (uint32_t i = 0; i < count; ++i, in += reference_size_) selection_.emplace(in, reference_size_);
+  for (uint32_t i = 0; i < count; ++i, in += reference_size_)
+    selection_.emplace(in, reference_size_);
   for (size_t k = 0; k < slots_.size(); ++k) {
     Slot& slot = slots_[k];
     if (slot.valid && selection_.contains(slot.reference)) {
@@ -157,6 +160,19 @@ bool ReferenceListBox::ReadInto(Tracked& tracked, int64_t position) {
 
 // ---- Caret and current selection ----
 
+ReferenceListBox::Location ReferenceListBox::PointAt(Tracked& tracked, const void* reference) {
+  if (!reference) {
+    tracked.valid = false;
+    tracked.position = DVLB_NOPOS;
+    return {};
+  }
+  tracked.valid = true;
+  tracked.reference = AsReference(reference);
+  const Location found = Locate(tracked.reference);
+  tracked.position = found.position;
+  return found;
+}
+
 void ReferenceListBox::ShowMoved(int64_t old_position, const Location& now) {
   if (now.reload) {
     Reload(now.position);
@@ -182,17 +198,8 @@ BOOL ReferenceListBox::SetCurrentRef(const void* reference) {
       old_position = *found;
     }
   }
-  Location now;
-  if (reference) {
-    current_.valid = true;
-    current_.reference = AsReference(reference);
-    now = Locate(current_.reference);
-    current_.position = now.position;
-    MarkCached(current_.reference, true);
-  } else {
-    current_.valid = false;
-    current_.position = DVLB_NOPOS;
-  }
+  const Location now = PointAt(current_, reference);
+  if (current_.valid) MarkCached(current_.reference, true);
   caret_ = current_;
   ShowMoved(old_position, now);
   return true;
@@ -207,18 +214,9 @@ BOOL ReferenceListBox::SetCurrent(int64_t position) {
 
 BOOL ReferenceListBox::SetCaretRef(const void* reference) {
   if (!multiple_) return SetCurrentRef(reference);
-  const int64_t old_position = caret_.valid ? FindInCache(caret_.reference).value_or(DVLB_NOPOS)
-                                            : caret_.position;
-  Location now;
-  if (reference) {
-    caret_.valid = true;
-    caret_.reference = AsReference(reference);
-    now = Locate(caret_.reference);
-    caret_.position = now.position;
-  } else {
-    caret_.valid = false;
-    caret_.position = DVLB_NOPOS;
-  }
+  const int64_t old_position =
+      caret_.valid ? FindInCache(caret_.reference).value_or(DVLB_NOPOS) : caret_.position;
+  const Location now = PointAt(caret_, reference);
   anchor_ = caret_;
   ShowMoved(old_position, now);
   return true;
@@ -327,7 +325,8 @@ void ReferenceListBox::OnKey(uint16_t key) {
       const bool anchor_was = anchor_.valid && selection_.contains(anchor_.reference);
       Suspend();
       SelectRun(std::min(from, to), std::max(from, to), 2);
-      if (std::abs(to - anchor_.position) > std::abs(from - anchor_.position)) SelectRun(from, from, 2);
+      if (std::abs(to - anchor_.position) > std::abs(from - anchor_.position))
+        SelectRun(from, from, 2);
       if (anchor_.valid && selection_.contains(anchor_.reference) != anchor_was)
         SetSelectedRef(2, anchor_.reference);
       SetSelectedRef(1, caret_.reference);
@@ -355,11 +354,7 @@ void ReferenceListBox::OnSpace() {
 
 void ReferenceListBox::OnChar(char character, uint16_t repeat) {
   if (std::exchange(skip_character_, false)) return;
-  if (HasStyle(VLBS_WANTKEYS)) {
-    VLBCHARBLOCK block{uint8_t(character), repeat};
-    Call(VLBCB_CHAR, &block);
-    return;
-  }
+  if (HasStyle(VLBS_WANTKEYS)) return ListView::OnChar(character, repeat);
   if (search_timer_) OSKILLTIMER(window_, kSearchTimer);
   for (uint16_t i = 0; i < std::max<uint16_t>(repeat, 1) && search_.size() < kSearchLength; ++i)
     search_ += character;
@@ -419,8 +414,8 @@ void ReferenceListBox::OnPress(POINT point, WPARAM keys) {
     if (HasFocus()) RedrawItem(old_caret);
     RedrawItem(item);
   } else {
-    const int64_t old_selection = current_.valid ? FindInCache(current_.reference).value_or(DVLB_NOPOS)
-                                                 : DVLB_NOPOS;
+    const int64_t old_selection =
+        current_.valid ? FindInCache(current_.reference).value_or(DVLB_NOPOS) : DVLB_NOPOS;
     Tracked clicked;
     ok = ReadInto(clicked, item);
     if (ok) {
