@@ -56,6 +56,17 @@ class IndexOwner {
         log.push_back(std::string("find ") + static_cast<VLBFINDTEXTBLOCK*>(block)->text);
         static_cast<VLBFINDTEXTBLOCK*>(block)->result = find_result;
         break;
+      case VLBCB_MEASURE:
+        log.push_back("measure " +
+                      std::to_string(static_cast<VLISTBOX_MEASUREITEM*>(block)->height));
+        static_cast<VLISTBOX_MEASUREITEM*>(block)->height = measured;
+        break;
+      case VLBCB_DRAW: {
+        const auto* item = static_cast<VLISTBOX_DRAWITEM*>(block);
+        log.push_back("draw " + std::to_string(item->index) + " " + std::to_string(item->state) +
+                      " " + std::to_string(item->rect.top) + " " + item->text);
+        break;
+      }
       default:
         log.push_back("code " + std::to_string(code));
     }
@@ -83,6 +94,7 @@ class IndexOwner {
   int64_t size = 1000;
   bool answering = true;
   int32_t find_result = -1;
+  uint16_t measured = 0;
   std::vector<std::string> log;
 };
 
@@ -424,6 +436,24 @@ TEST_F(VListBox, TheMouseSelectsDragsAndReports) {
   Click(box_, RowPoint(5));
   EXPECT_EQ(host_.Take(), Notifications{});
   EXPECT_EQ(VLISTBOX_GETCURSEL(box_), 0xFFFFFFFF);
+}
+
+TEST_F(VListBox, AnOwnerDrawnBoxAsksForTheHeightAndDrawsEachSuppliedRow) {
+  owner_.measured = 12;
+  box_ = host_.Add(kVListBoxClass, kId, {10, 10, 210, 130}, WS_VSCROLL | VLBS_OWNERDRAW);
+  VLISTBOX_INITIALIZE(box_, 3, 50, 20, IndexOwner::Callback, reinterpret_cast<intptr_t>(&owner_));
+  owner_.Take();
+  SendMessage(box_, WM_SIZE, 0, MAKELONG(200, 125));
+  EXPECT_EQ(owner_.Take("measure"),
+            (std::vector<std::string>{"measure " + std::to_string(height_)}));
+  EXPECT_EQ(ClientRect(box_).Height(), 120);  // Whole rows of the owner's height.
+  VLISTBOX_SETCURSEL(box_, 1);
+  SetFocus(box_);
+  Settle();
+  owner_.Take();
+  VLISTBOX_SETCARETINDEX(box_, 2);
+  EXPECT_EQ(owner_.Take("draw"),
+            (std::vector<std::string>{"draw 1 1 12 Item 1", "draw 2 16 24 Item 2"}));
 }
 
 TEST_F(VListBox, DrawsItsItemsAndWithoutAnOwnerNothing) {
