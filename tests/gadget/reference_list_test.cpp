@@ -354,6 +354,24 @@ TEST_F(DVListBox, DrawsNothingWhileRedrawIsOff) {
   EXPECT_NE(ToRows(ClientPixels(box_)), before);
 }
 
+TEST_F(DVListBox, ScrollingShowsWhatARepaintDraws) {
+  for (const uint32_t image : {VLBS_OFFSCREEN, 0u}) {
+    DestroyWindow(box_);
+    box_ = host_.Add(kDVListBoxClass, 7, {10, 10, 210, 10 + kRows * Height()}, WS_VSCROLL | image);
+    DVLISTBOX_INITIALIZE(box_, 1000, 50, 20, 8, WalkingOwner::Callback,
+                         reinterpret_cast<intptr_t>(&owner_));
+    DVLISTBOX_SETSELREF(box_, 1, ReferenceOf(3).data());
+    Settle();
+    for (const uint16_t request : {SB_LINEDOWN, SB_LINEDOWN, SB_PAGEDOWN, SB_LINEUP, SB_PAGEUP}) {
+      Scroll(request);
+      const Rows scrolled = ToRows(ClientPixels(box_));
+      DVLISTBOX_INVALIDATE(box_);
+      EXPECT_EQ(ToRows(ClientPixels(box_)), scrolled) << image << " " << request;
+    }
+    EXPECT_EQ(Text(Top()), Record(Top()));
+  }
+}
+
 TEST_F(DVListBox, KeepsTheSelectionByReference) {
   Create(VLBS_NOTIFY);
   EXPECT_TRUE(DVLISTBOX_SETCURSEL(box_, 3));

@@ -473,6 +473,15 @@ TEST_F(VListBox, DrawsItsItemsAndWithoutAnOwnerNothing) {
   EXPECT_EQ(selected.bottom, 3 * height_);
   EXPECT_GT(CountPixels(pixels, kBlack), 0);
   SaveScreenshot(CaptureWindow(host_.window()), "virtual-list");
+
+  // What scrolling moves on screen is what a full repaint draws.
+  for (const uint16_t request : {SB_LINEDOWN, SB_LINEDOWN, SB_PAGEDOWN, SB_LINEUP, SB_PAGEUP}) {
+    Scroll(request);
+    const Rows scrolled = ToRows(ClientPixels(box_));
+    SendMessage(box_, WM_SETFONT, 0, 1);
+    const Rows repainted = ToRows(ClientPixels(box_));
+    EXPECT_EQ(repainted, scrolled) << request;
+  }
 }
 
 TEST_F(VListBox, RandomCallsAndInputLeaveItSound) {

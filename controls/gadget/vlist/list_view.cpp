@@ -208,8 +208,10 @@ void ListView::Size(int width, int height) {
   int minimum = 0;
   int maximum = 0;
   GetScrollRange(window_, SB_VERT, &minimum, &maximum);
+  // The bar shares its outer line with a border, when there is one.
+  const bool framed = HasStyle(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME);
   if (maximum > minimum)
-    rect.right += GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXBORDER);
+    rect.right += GetSystemMetrics(SM_CXVSCROLL) - (framed ? GetSystemMetrics(SM_CXBORDER) : 0);
   SetWindowPos(window_, nullptr, 0, 0, rect.Width(), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   sizing_ = false;
@@ -288,7 +290,16 @@ void ListView::DrawSlot(HDC dc, int64_t position, const Slot& slot, const RECT& 
   if (focus) DrawFocusRect(dc, &row);
 }
 
+void ListView::EndDeferring() {
+  deferring_ = false;
+  for (const int64_t position : std::exchange(deferred_, {})) RedrawItem(position);
+}
+
 bool ListView::RedrawItem(int64_t position) {
+  if (deferring_) {
+    deferred_.push_back(position);
+    return true;
+  }
   if (!has_cache_ || !Visible(position)) return true;
   const RECT row = RowRect(position - top_);
   if (!CanPaint()) {

@@ -134,6 +134,10 @@ class ListView : public Gadget {
   void Repaint(bool erase_without_image);
   /// Draws the item again where it shows. Gives false when a context cannot be had.
   bool RedrawItem(int64_t position);
+  /// Holds back item redraws while the top moves: drawn on the old rows they would be scrolled
+  /// to the wrong place. `EndDeferring` draws them where they show now.
+  void Defer() { deferring_ = true; }
+  void EndDeferring();
   void Paint();
   /// Shows the move from `old_top` to the current top, `stroke` pixels at a time.
   bool ShowScroll(int64_t old_top, int stroke);
@@ -213,6 +217,8 @@ class ListView : public Gadget {
   bool sizing_ = false;
   bool image_stale_ = false;
   int asking_ = 0;
+  bool deferring_ = false;
+  std::vector<int64_t> deferred_;  ///< Positions, moved along with a renumbering.
 
  private:
   MemoryDC image_;

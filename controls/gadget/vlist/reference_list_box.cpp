@@ -115,6 +115,7 @@ void ReferenceListBox::Shift(int64_t delta, bool shift_seen) {
   if (shift_seen) items_seen_ = std::max<int64_t>(items_seen_ + delta, 0);
   move(look_up_position_);
   for (Tracked* tracked : {&caret_, &current_, &anchor_}) move(tracked->position);
+  for (int64_t& position : deferred_) position += delta;
   rebase_delta_ += delta;
 }
 
@@ -332,9 +333,16 @@ int32_t ReferenceListBox::Settle(int64_t top, int64_t& old_top, bool jumping) {
 bool ReferenceListBox::SetTop(int64_t top, int stroke) {
   if (CanPaint()) UpdateWindow(window_);
   int64_t old_top = top_;
-  if (const int32_t end = Settle(Clamped(top), old_top, false)) return Reload(end);
+  Defer();
+  const int32_t end = Settle(Clamped(top), old_top, false);
+  if (end) {
+    deferred_.clear();
+    EndDeferring();
+    return Reload(end);
+  }
   bool ok = true;
   if (top_ != old_top) ok = ShowScroll(old_top, stroke);
+  EndDeferring();
   UpdateScrollPosition();
   return ok;
 }
