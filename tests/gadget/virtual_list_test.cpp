@@ -64,7 +64,7 @@ class IndexOwner {
       case VLBCB_DRAW: {
         const auto* item = static_cast<VLISTBOX_DRAWITEM*>(block);
         log.push_back("draw " + std::to_string(item->index) + " " + std::to_string(item->state) +
-                      " " + std::to_string(item->rect.top) + " " + item->text);
+                      " " + std::to_string(item->rect.top) + " " + (item->text ? item->text : ""));
         break;
       }
       default:
