@@ -72,7 +72,7 @@ class ReferenceListBox : public ListView {
   }
   BOOL SetSelectedAt(uint16_t mode, int64_t position);
   BOOL IsSelectedRef(const void* reference) const {
-    return multiple_ && selection_.contains(std::string(AsReference(reference)));
+    return multiple_ && selection_.contains(AsReference(reference));
   }
   BOOL SetSelectedRef(uint16_t mode, std::string_view reference);
   uint32_t SelectionCount() const { return selection_.size(); }
@@ -160,7 +160,7 @@ class ReferenceListBox : public ListView {
   Tracked caret_;
   Tracked current_;
   Tracked anchor_;
-  std::set<std::string> selection_;
+  std::set<std::string, std::less<>> selection_;  /// Ascending by unsigned bytes.
   Slot look_up_;
   int64_t look_up_position_ = DVLB_NOPOS;
   int64_t rebase_delta_ = 0;

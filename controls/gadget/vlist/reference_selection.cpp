@@ -47,7 +47,7 @@ bool ReferenceListBox::Add(std::string_view reference, int64_t position) {
 
 void ReferenceListBox::Remove(std::string_view reference) {
   if (multiple_) {
-    const auto place = selection_.find(std::string(reference));
+    const auto place = selection_.find(reference);
     if (place == selection_.end()) return;
     if (selection_.size() == 1) return ClearSelection(true);
     selection_.erase(place);
@@ -73,9 +73,7 @@ void ReferenceListBox::ClearSelection(bool repaint) {
 
 BOOL ReferenceListBox::SetSelectedRef(uint16_t mode, std::string_view reference) {
   if (!multiple_) return false;
-  const bool on = mode == 0   ? false
-                  : mode == 1 ? true
-                              : !selection_.contains(std::string(reference));
+  const bool on = mode == 0 ? false : mode == 1 ? true : !selection_.contains(reference);
   if (on) {
     Add(reference, DVLB_NOPOS);
   } else {
