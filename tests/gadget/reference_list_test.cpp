@@ -481,6 +481,21 @@ TEST_F(DVListBox, AskedWhereALostCaretIsBeforeMovingIt) {
   EXPECT_EQ(Text(kRows - 1), Record(5 + kRows - 1));
 }
 
+TEST_F(DVListBox, MovingTheCaretWithAReloadFillsTheListAgain) {
+  Create(VLBS_NOTIFY | VLBS_MULTIPLESEL);
+  DVLISTBOX_SETTOPINDEX(box_, 40, 0);
+  owner_.Take();
+  EXPECT_TRUE(DVLISTBOX_SETCARETREFNRELOAD(box_, ReferenceOf(45).data(), 1));
+  const std::vector<std::string> log = owner_.Take();
+  // Every cached item went back; then the rows were asked for again, around the top.
+  EXPECT_TRUE(log.front().starts_with("discard"));
+  EXPECT_TRUE(log.back().starts_with("fetch 35 ")) << log.back();
+  for (int32_t position = 40; position < 40 + kRows; ++position)
+    EXPECT_TRUE(DVLISTBOX_ISITEMCACHED(box_, position)) << position;
+  EXPECT_EQ(CaretKey(), 45);
+  EXPECT_EQ(DVLISTBOX_GETCARETINDEX(box_), 45);
+}
+
 TEST_F(DVListBox, DraggingMovesTheCaretByMode) {
   Create(VLBS_NOTIFY | VLBS_MULTIPLESEL);
   Drag(box_, RowPoint(1), RowPoint(5));
