@@ -10,6 +10,7 @@
 #include "foundation/error.h"
 #include "platform/draw/object.h"
 #include "platform/scroll_bar.h"
+#include "tests/gadget/list_input.h"
 #include "tests/support/gadget_test.h"
 
 namespace brevon::testing {
@@ -527,7 +528,6 @@ TEST_F(DVListBox, RandomCallsInputAndRenumberingLeaveItSound) {
                              VLBS_OWNERDRAW,
                              VLBS_ALPHATHUMB,
                              VLBS_NOTHUMBTRACK};
-  const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
   owner_.hook = [&](HWND window, uint16_t code, void*) {
     if (code != VLBCB_FETCH || below(6) != 0) return false;
     switch (below(4)) {
@@ -573,13 +573,9 @@ TEST_F(DVListBox, RandomCallsInputAndRenumberingLeaveItSound) {
         DVLISTBOX_GETITEMDATA(box_, position);
         break;
       case 5:
-        Scroll(uint16_t(below(9)), uint16_t(below(700)));
-        break;
       case 6:
-        Press(keys[below(8)], below(3) ? 0 : VK_SHIFT);
-        break;
       case 7:
-        Mouse(InputEvent::Kind(below(4)), box_, {int(below(200)), int(below(260)) - 30});
+        RandomListInput(box_, random);
         break;
       case 8:
         Type(below(2) ? "Rec" : "9");
@@ -590,8 +586,7 @@ TEST_F(DVListBox, RandomCallsInputAndRenumberingLeaveItSound) {
         SendMessage(box_, WM_TIMER, 29);
         break;
       default:
-        SetWindowPos(box_, nullptr, 0, 0, int(below(300)), int(below(300)),
-                     SWP_NOMOVE | SWP_NOZORDER);
+        Scroll(uint16_t(below(9)), uint16_t(below(700)));  // Near the alphabetic thumb's range.
     }
     if (below(20) == 0) Settle();
   }

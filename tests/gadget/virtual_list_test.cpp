@@ -6,6 +6,7 @@
 #include "controls/virtual_list.h"
 #include "platform/draw/object.h"
 #include "platform/scroll_bar.h"
+#include "tests/gadget/list_input.h"
 #include "tests/support/gadget_test.h"
 
 namespace brevon::testing {
@@ -494,7 +495,6 @@ TEST_F(VListBox, RandomCallsAndInputLeaveItSound) {
                              VLBS_OWNERDRAW,
                              VLBS_WANTKEYS,
                              VLBS_NOTHUMBTRACK};
-  const uint16_t keys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE, 'Q'};
   for (int step = 0; step < 1500; ++step) {
     if (step % 150 == 0) {
       const int64_t counts[] = {-1, 0, 1, 3, 50, 1000, 5'000'000};
@@ -523,17 +523,9 @@ TEST_F(VListBox, RandomCallsAndInputLeaveItSound) {
         VLISTBOX_GETITEMDATA(box_, index);
         break;
       case 5:
-        Scroll(uint16_t(below(9)), uint16_t(below(32001)));
-        break;
       case 6:
-        Press(keys[below(8)], below(3) ? 0 : VK_SHIFT);
-        break;
       case 7:
-        Mouse(InputEvent::Kind(below(4)), box_, {int(below(200)), int(below(260)) - 30});
-        break;
-      case 8:
-        SetWindowPos(box_, nullptr, 0, 0, int(below(300)), int(below(300)),
-                     SWP_NOMOVE | SWP_NOZORDER);
+        RandomListInput(box_, random);
         break;
       default:
         SendMessage(box_, WM_TIMER, 29);
