@@ -10,7 +10,7 @@
 #include "foundation/error.h"
 #include "platform/draw/object.h"
 #include "platform/scroll_bar.h"
-#include "tests/gadget/list_input.h"
+#include "tests/gadget/list_test.h"
 #include "tests/support/gadget_test.h"
 
 namespace brevon::testing {
@@ -36,7 +36,7 @@ std::string Record(int64_t key) { return "Record " + std::to_string(key); }
 /// Keys 0 to size - 1. It knows no position of its own: it pairs one of the box's positions with
 /// one of its keys, and walks from there. When a walk runs off an end, it tells the box where that
 /// end is.
-class WalkingOwner {
+class WalkingOwner : public CallLog {
  public:
   static int32_t Callback(HWND window, uint16_t code, void* block, intptr_t data) {
     reinterpret_cast<WalkingOwner*>(data)->Answer(window, code, block);
@@ -135,14 +135,6 @@ class WalkingOwner {
     }
   }
 
-  std::vector<std::string> Take(std::string_view prefix = "") {
-    std::vector<std::string> taken;
-    for (const std::string& line : log)
-      if (line.starts_with(prefix)) taken.push_back(line);
-    log.clear();
-    return taken;
-  }
-
   static constexpr int64_t kWalk = 100;
   int64_t size = 1000;
   int64_t anchor_position = 0;
@@ -150,7 +142,6 @@ class WalkingOwner {
   bool answering = true;
   /// Sees each call first; true when it answered.
   std::function<bool(HWND, uint16_t, void*)> hook;
-  std::vector<std::string> log;
 };
 
 class DVListBox : public GadgetTest {
@@ -169,13 +160,7 @@ class DVListBox : public GadgetTest {
     Settle();
   }
 
-  static int Height() {
-    const UniqueDC dc(CreateCompatibleDC(nullptr));
-    SelectObject(dc.get(), GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC metrics{};
-    GetTextMetrics(dc.get(), &metrics);
-    return metrics.tmHeight + metrics.tmInternalLeading;
-  }
+  static int Height() { return SystemRowHeight(); }
 
   std::string Text(int32_t position) const {
     char text[64] = "untouched";
@@ -183,9 +168,7 @@ class DVListBox : public GadgetTest {
     return text;
   }
   int32_t Top() const { return DVLISTBOX_GETTOPINDEX(box_); }
-  void Scroll(uint16_t request, uint16_t thumb = 0) const {
-    SendMessage(box_, WM_VSCROLL, request, MAKELONG(thumb, 0));
-  }
+  void Scroll(uint16_t request, uint16_t thumb = 0) const { testing::Scroll(box_, request, thumb); }
   std::vector<int64_t> Selected() const {
     std::vector<Reference> references(DVLISTBOX_GETSELCOUNT(box_));
     DVLISTBOX_GETSELITEMS(box_, references.data());

@@ -6,7 +6,7 @@
 #include "controls/virtual_list.h"
 #include "platform/draw/object.h"
 #include "platform/scroll_bar.h"
-#include "tests/gadget/list_input.h"
+#include "tests/gadget/list_test.h"
 #include "tests/support/gadget_test.h"
 
 namespace brevon::testing {
@@ -16,16 +16,8 @@ using namespace user;
 
 std::string ItemText(int64_t index) { return "Item " + std::to_string(index); }
 
-int SystemRowHeight() {
-  const UniqueDC dc(CreateCompatibleDC(nullptr));
-  SelectObject(dc.get(), GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc.get(), &metrics);
-  return metrics.tmHeight + metrics.tmInternalLeading;
-}
-
 /// An owner of `size` items, "Item n" with data n * 10, that logs every call.
-class IndexOwner {
+class IndexOwner : public CallLog {
  public:
   static int32_t Callback(HWND window, uint16_t code, void* block, intptr_t data) {
     return reinterpret_cast<IndexOwner*>(data)->Answer(window, code, block);
@@ -83,20 +75,10 @@ class IndexOwner {
     }
   }
 
-  /// The lines that start with `prefix`; clears the log.
-  std::vector<std::string> Take(std::string_view prefix = "") {
-    std::vector<std::string> taken;
-    for (const std::string& line : log)
-      if (line.starts_with(prefix)) taken.push_back(line);
-    log.clear();
-    return taken;
-  }
-
   int64_t size = 1000;
   bool answering = true;
   int32_t find_result = -1;
   uint16_t measured = 0;
-  std::vector<std::string> log;
 };
 
 class VListBox : public GadgetTest {
@@ -122,9 +104,7 @@ class VListBox : public GadgetTest {
     return text;
   }
   uint32_t Top() const { return VLISTBOX_GETTOPINDEX(box_); }
-  void Scroll(uint16_t request, uint16_t thumb = 0) const {
-    SendMessage(box_, WM_VSCROLL, request, MAKELONG(thumb, 0));
-  }
+  void Scroll(uint16_t request, uint16_t thumb = 0) const { testing::Scroll(box_, request, thumb); }
   std::pair<int, int> Range() const {
     int minimum = 0;
     int maximum = 0;
