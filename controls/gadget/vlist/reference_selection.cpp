@@ -445,8 +445,14 @@ void ReferenceListBox::OnDrag(POINT point) {
         });
   }
   caret_ = {false, *target, caret_.reference};
-  // In toggling mode only the caret moves; otherwise the new caret is read and, alone, selected.
-  bool ok = IsToggling(style) ? ReadInto(caret_, *target) || true : TakeCaretItem();
+  // In toggling mode only the caret moves, and an item it cannot read is no failure; otherwise the
+  // new caret is read and, in single selection, selected.
+  bool ok = true;
+  if (IsToggling(style)) {
+    ReadInto(caret_, *target);
+  } else {
+    ok = TakeCaretItem();
+  }
   ok = RedrawItem(from) && ok;
   if (row < 0 || row >= visible_rows_) ok = SetTop(top_ + (row < 0 ? -1 : 1), item_height_) && ok;
   ok = RedrawItem(caret_.position) && ok;
