@@ -25,8 +25,12 @@ int32_t SupplyIndexes(HWND window, uint16_t code, void* block, intptr_t) {
     first = static_cast<VLBFETCHBLOCK*>(block)->first;
     last = static_cast<VLBFETCHBLOCK*>(block)->last;
   }
-  for (uint32_t index = first; index <= last; ++index)
-    VLISTBOX_ADDSTRING(window, index, ("Item " + std::to_string(index)).c_str(), index);
+  for (uint32_t index = first; index <= last; ++index) {
+    // Of one length on both lists, so that both draw as much.
+    std::string text = std::to_string(index);
+    text.insert(0, 8 - text.size(), '0');
+    VLISTBOX_ADDSTRING(window, index, ("Item " + text).c_str(), index);
+  }
   return 0;
 }
 
@@ -108,13 +112,18 @@ Side Selecting(uint32_t count) {
   };
 }
 
-const Measure kListGrowth(
-    {.name = "list-growth", .limit = 1.2, .ours = Paging(1'000'000), .reference = Paging(1'000)});
+// Short measures: more rounds, so that a busy machine disturbs them less.
+const Measure kListGrowth({.name = "list-growth",
+                           .limit = 1.2,
+                           .ours = Paging(1'000'000),
+                           .reference = Paging(1'000),
+                           .rounds = 7});
 
 const Measure kSelectionGrowth({.name = "selection-growth",
                                 .limit = 2,
                                 .ours = Selecting(10'000),
-                                .reference = Selecting(1'000)});
+                                .reference = Selecting(1'000),
+                                .rounds = 7});
 
 }  // namespace
 }  // namespace brevon::bench
