@@ -290,6 +290,37 @@ TEST_F(DVListBox, ALookUpFollowsARebasingAndGivesUpOnAnEndlessOne) {
   EXPECT_EQ(owner_.Take("code 9"), (std::vector<std::string>{"code 9"}));
 }
 
+TEST_F(DVListBox, RunningPastAnEndWhileScrollingTowardsItJumpsThere) {
+  Create();
+  owner_.Take();
+  bool past = true;
+  owner_.hook = [&](HWND window, uint16_t code, void* block) {
+    const int32_t position =
+        code == VLBCB_FETCH ? static_cast<DVLBFETCHBLOCK*>(block)->position : 0;
+    if (code != VLBCB_FETCH || position == DVLB_FROMTOP || position == DVLB_FROMBOTTOM ||
+        !std::exchange(past, false))
+      return false;
+    owner_.log.push_back("past the bottom");
+    return DVLISTBOX_SETPASTBOTTOM(window, 0) != 0;
+  };
+  DVLISTBOX_SETTOPINDEX(box_, 30, 0);
+  std::vector<std::string> log = owner_.Take();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.front(), "past the bottom");
+  EXPECT_TRUE(log.back().starts_with("fetch bottom")) << log.back();
+  EXPECT_EQ(Text(Top() + kRows - 1), "Record 999");
+
+  // Moving up, a report of the bottom is no reason to go there.
+  past = true;
+  const int32_t bottom = Top();
+  DVLISTBOX_SETTOPINDEX(box_, bottom - 100, 0);
+  log = owner_.Take();
+  EXPECT_EQ(std::ranges::count(log, "past the bottom"), 1);
+  EXPECT_EQ(std::ranges::count_if(log, [](auto& line) { return line.starts_with("fetch bottom"); }),
+            0);
+  EXPECT_EQ(Top(), bottom - 100);
+}
+
 TEST_F(DVListBox, KeepsTheTopOfAShortListAtZeroAndItsNumbersAtTheBottom) {
   owner_.size = 3;
   Create(VLBS_NOTIFY, 3);

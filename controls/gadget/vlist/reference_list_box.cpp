@@ -297,21 +297,21 @@ int64_t ReferenceListBox::Clamped(int64_t top) const {
   return top;
 }
 
-int32_t ReferenceListBox::Settle(int64_t top, int64_t& old_top, bool jumping) {
+int32_t ReferenceListBox::Settle(int64_t top, int64_t& old_top, Move move) {
   const bool was_open = !Known();
   for (int round = 0; round < kMaxRebases; ++round) {
     top_ = top;
     ClearReports();
     Recentre();
     Fetch();
+    // Scrolling ignores running past the end it moves away from; a jump has found its end.
     const bool down = top >= old_top;
-    if ((past_top_ && !down) || (past_bottom_ && down) ||
-        (jumping && (past_top_ || past_bottom_))) {
-      if (jumping) {
-        ClearReports();
-      } else {
-        return past_top_ ? DVLB_FROMTOP : DVLB_FROMBOTTOM;
-      }
+    const bool past = move == Move::kScroll ? (past_top_ && !down) || (past_bottom_ && down)
+                                            : past_top_ || past_bottom_;
+    if (past && move == Move::kJump) {
+      ClearReports();
+    } else if (past) {
+      return past_top_ ? DVLB_FROMTOP : DVLB_FROMBOTTOM;
     }
     if (Rebased()) {
       old_top += rebase_delta_;
@@ -334,7 +334,7 @@ bool ReferenceListBox::SetTop(int64_t top, int stroke) {
   if (CanPaint()) UpdateWindow(window_);
   int64_t old_top = top_;
   Defer();
-  const int32_t end = Settle(Clamped(top), old_top, false);
+  const int32_t end = Settle(Clamped(top), old_top, Move::kScroll);
   if (end) {
     deferred_.clear();
     EndDeferring();
@@ -361,7 +361,7 @@ bool ReferenceListBox::Reload(int64_t position) {
   }
   if (Known() && position + visible_rows_ > count_) position = LastTop();
   int64_t old_top = top_;
-  const int32_t end = Settle(position, old_top, jump);
+  const int32_t end = Settle(position, old_top, jump ? Move::kJump : Move::kReload);
   if (end) {
     jumping_top_ = jumping_bottom_ = false;
     return Reload(end);

@@ -112,9 +112,10 @@ class ReferenceListBox : public ListView {
   void DiscardLookUp();
   bool SetTop(int64_t top, int stroke);
   bool Reload(int64_t position);
+  enum class Move { kScroll, kReload, kJump };
   /// The rounds after a new top: follows re-basing and a count that became known. Gives the end
   /// to jump to after a report of running past it, or 0.
-  int32_t Settle(int64_t top, int64_t& old_top, bool jumping);
+  int32_t Settle(int64_t top, int64_t& old_top, Move move);
   void OnSize(int width, int height) override;
   void OnSetFont(HFONT font, bool redraw) override;
   LRESULT HandleOther(uint16_t message, WPARAM wparam, LPARAM lparam) override;
