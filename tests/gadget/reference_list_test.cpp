@@ -273,7 +273,7 @@ TEST_F(DVListBox, ALookUpFollowsARebasingAndGivesUpOnAnEndlessOne) {
   EXPECT_EQ(DVLISTBOX_GETITEMDATA(box_, 500), -1);
   EXPECT_EQ(requests, 6);
   EXPECT_EQ(OSERRORGETERRORVALUE(), RV_Failure);
-  EXPECT_STREQ(OSERRORGETERRORINFO()->text, "About to loop indefinitely.");
+  EXPECT_STREQ(OSERRORGETERRORINFO()->text, "");  // A failure keeps no text.
 
   // In a window message the failure reaches the owner as code 9.
   owner_.hook = nullptr;
