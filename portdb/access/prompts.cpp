@@ -6,7 +6,7 @@
 
 namespace brevon::portdb {
 
-TypedPassword AskPassword(HWND, PasswordPrompt) { return {IDCANCEL}; }
+TypedPassword AskPassword(HWND, PasswordPrompt, std::string_view) { return {IDCANCEL}; }
 
 int16_t WarnOfNoPassword(HWND, File&) { return IDCANCEL; }
 

@@ -8,6 +8,8 @@ namespace {
 constexpr StringResource kStrings[] = {
     {kFilterRemoved, "The filtered records have changed, so the filter was removed."},
     {kPasswordsDiffer, "The two passwords differ. Please type both again."},
+    {kLegacyPassword,
+     "This file of the earlier version is protected. Type its password to convert it."},
     {kNoLockFile,
      "The lock file %s cannot be created, so %s is opened for you alone. To share it, allow its "
      "users to write to its directory."},
