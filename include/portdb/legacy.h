@@ -7,7 +7,9 @@
 // file's path.
 #pragma once
 
+#include "platform/owner.h"
 #include "portdb/legacy_dates.h"
+#include "portdb/types.h"
 #include "services/contexts.h"
 
 namespace brevon::portdb {
@@ -35,10 +37,10 @@ inline constexpr size_t BRV10_MAX_PASSWORD = 31;
 inline constexpr size_t BRV10_SECTION_NAME_SIZE = 128;
 
 // The modes of `BRV10_DBRECOPEN`, in the low four bits, and its flags.
-inline constexpr uint16_t BRV10_FIND = 0;      ///< `key` points to the search key.
+inline constexpr uint16_t BRV10_FIND = 0;  ///< `key` points to the search key.
 inline constexpr uint16_t BRV10_FIRST = 1;
-inline constexpr uint16_t BRV10_NEXT = 3;      ///< After the section's current position.
-inline constexpr uint16_t BRV10_POSITION = 5;  ///< `key` holds the position, from 0.
+inline constexpr uint16_t BRV10_NEXT = 3;          ///< After the section's current position.
+inline constexpr uint16_t BRV10_POSITION = 5;      ///< `key` holds the position, from 0.
 inline constexpr uint16_t BRV10_MOVE_ONLY = 0x10;  ///< Only move the current position; return 0.
 inline constexpr uint16_t BRV10_EXACT = 0x20;      ///< Find only a key equal to the search key.
 inline constexpr uint16_t BRV10_HEAD_ONLY = 0x40;  ///< Read at most the first 1,024 bytes.
@@ -105,3 +107,10 @@ BRV_EXPORT BRV10RECORD* BRV10_DBRECOPEN(BRV10SECTION section, uint16_t mode, uin
 
 /// Frees the block and its data. Returns 0.
 BRV_EXPORT BOOL BRV10_DBRECCLOSE(BRV10RECORD* record);
+
+namespace brevon {
+using UniqueLegacyFile = Unique<BRV10FILE, BRV10_DBFILECLOSE>;
+using UniqueLegacySection = Unique<BRV10SECTION, BRV10_DBTABLECLOSE>;
+/// Give it a block, not `BRV10RECORD_ERROR`.
+using UniqueLegacyRecord = Unique<BRV10RECORD*, BRV10_DBRECCLOSE>;
+}  // namespace brevon

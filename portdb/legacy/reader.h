@@ -101,7 +101,9 @@ class LegacyReader {
   const Bytes& header() const { return header_; }
   legacy::Cursor& root() { return root_; }
 
-  bool Read(uint64_t offset, ByteSpan bytes) const { return legacy::ReadAt(file_.get(), offset, bytes); }
+  bool Read(uint64_t offset, ByteSpan bytes) const {
+    return legacy::ReadAt(file_.get(), offset, bytes);
+  }
 
   /// Records `RV_Brv10FileCorrupt` with the path, and returns false.
   bool Corrupt() const { return Fail(RV_Brv10FileCorrupt, path_); }
@@ -127,9 +129,6 @@ struct LegacySection {
 /// Finds a record of `cursor` and reads it, as `BRV10_DBRECOPEN` does.
 BRV10RECORD* OpenLegacyRecord(LegacyReader& reader, legacy::Cursor& cursor, BRV10SECTION section,
                               uint16_t mode, uint16_t entry, intptr_t key);
-
-/// A record block that `OpenLegacyRecord` returned.
-using LegacyRecord = Unique<BRV10RECORD*, BRV10_DBRECCLOSE>;
 
 /// Refuses a bad handle or one whose file was closed with `RV_Warning`.
 template <typename T>

@@ -9,13 +9,14 @@ namespace {
 using namespace legacy;
 
 /// Reads a record of the root. Null when there is none, or with the error recorded.
-LegacyRecord ReadSectionRecord(LegacyReader& reader, uint16_t mode, uint16_t entry, intptr_t key) {
+UniqueLegacyRecord ReadSectionRecord(LegacyReader& reader, uint16_t mode, uint16_t entry,
+                                     intptr_t key) {
   BRV10RECORD* record = OpenLegacyRecord(reader, reader.root(), nullptr, mode, entry, key);
-  if (!IsObject(record)) return LegacyRecord();
-  LegacyRecord owner(record);
+  if (!IsObject(record)) return UniqueLegacyRecord();
+  UniqueLegacyRecord owner(record);
   if (GlobalSize(record->dataBlock) < kSectionRecordSize) {
     reader.Corrupt();
-    return LegacyRecord();
+    return UniqueLegacyRecord();
   }
   return owner;
 }
@@ -43,7 +44,7 @@ BRV10SECTION BRV10_DBTABLEOPEN(BRV10FILE file, const char* key) {
   if (!CheckLegacyHandle(file)) return nullptr;
   LegacyReader& reader = *file->reader;
   reader.root().entry = reader.root().position = kNowhere;
-  const LegacyRecord record =
+  const UniqueLegacyRecord record =
       key ? ReadSectionRecord(reader, BRV10_FIND | BRV10_EXACT, kRootByName,
                               reinterpret_cast<intptr_t>(key))
           : ReadSectionRecord(reader, BRV10_FIRST, 0, 0);
@@ -69,7 +70,7 @@ BOOL BRV10_DBTABLEENUM(BRV10SECTION section, uint16_t number, char* name) {
   if (!CheckLegacyHandle(section)) return false;
   if (name == nullptr) return Fail(RV_Warning, "");
   LegacyReader& reader = *section->reader;
-  const LegacyRecord record = ReadSectionRecord(reader, BRV10_POSITION, 0, number);
+  const UniqueLegacyRecord record = ReadSectionRecord(reader, BRV10_POSITION, 0, number);
   if (!record) return false;
   const std::optional<std::string_view> text =
       SectionName(reader, GlobalBytes(record.get()->dataBlock));

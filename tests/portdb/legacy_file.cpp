@@ -42,7 +42,8 @@ struct Index {
   Bytes Write() {
     std::ranges::stable_sort(slots, [this](const auto& a, const auto& b) {
       if (numbers) return Load<uint32_t>(Fit(a.first, 4), 0) < Load<uint32_t>(Fit(b.first, 4), 0);
-      if (spec.key_kind != 0) return lstrcmp(KeyText(a.first).c_str(), KeyText(b.first).c_str()) < 0;
+      if (spec.key_kind != 0)
+        return lstrcmp(KeyText(a.first).c_str(), KeyText(b.first).c_str()) < 0;
       return a.first < b.first;
     });
     ByteWriter out;
@@ -134,8 +135,7 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
         index.slots.emplace_back(e < keys.size() ? keys[e] : Bytes{}, placed.records[r]);
       }
       placed.indexes.push_back(static_cast<uint32_t>(out.size()));
-      PutEntry(out.bytes(), placed.record + 18 + kEntrySize * e, placed.indexes.back(),
-               index.spec);
+      PutEntry(out.bytes(), placed.record + 18 + kEntrySize * e, placed.indexes.back(), index.spec);
       out.Append(index.Write());
     }
   }
@@ -143,22 +143,27 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
   return layout;
 }
 
-std::vector<std::pair<std::string, Bytes>> LegacySamples() {
+LegacyFileSpec LegacyCalendar() {
   LegacySectionSpec diary{"Diary", 7, true, {{0, 4}, {1, 12}}};
-  const char* const titles[] = {"lunch", "Budget", "dentist", "review", "Board"};
+  const char* const titles[] = {"lunch", "Budget", "dentist", "review", "Board", "quarterlyrev"};
   for (uint32_t i = 0; i < std::size(titles); ++i) {
-    diary.records.push_back({100 + i, LegacyBytes(titles[i], true),
-                             {LegacyNumber(100 + i), LegacyBytes(titles[i])}, i % 2 == 0});
+    diary.records.push_back({100 + i,
+                             LegacyBytes(titles[i], true),
+                             {LegacyNumber(100 + i), LegacyBytes(titles[i])},
+                             i % 2 == 1});
   }
-  LegacySectionSpec contacts{"Contacts", 3, false, {{0, 6}}};
-  for (uint8_t i = 0; i < 4; ++i) {
-    const Bytes body = {i, 0x82, 0x00, 0xFF, static_cast<uint8_t>(i * 40), 7};
-    contacts.records.push_back({200u + i, body, {body}, true});
+  LegacySectionSpec contacts{"Contacts", 3, false, {{0, 2}}};
+  for (const uint8_t key : {1, 2, 2, 5}) {
+    const auto id = static_cast<uint32_t>(200 + contacts.records.size());
+    contacts.records.push_back({id, {key, 0x05, 0xFF}, {{key, 9}}, true});
   }
-  LegacyFileSpec open{.sections = {diary, contacts}};
-  LegacyFileSpec locked = open;
+  return {.sections = {diary, contacts}};
+}
+
+std::vector<std::pair<std::string, Bytes>> LegacySamples() {
+  LegacyFileSpec locked = LegacyCalendar();
   locked.passwords = {"owner", "editor", "reader"};
-  return {{"plain", WriteLegacyFile(open).bytes},
+  return {{"plain", WriteLegacyFile(LegacyCalendar()).bytes},
           {"passwords", WriteLegacyFile(locked).bytes},
           {"empty", WriteLegacyFile({}).bytes}};
 }

@@ -39,9 +39,9 @@ struct LegacyFileSpec {
 /// A file, and where its parts lie so that a test can damage them.
 struct LegacyLayout {
   struct Section {
-    uint32_t record = 0;                ///< Its record in the root.
-    std::vector<uint32_t> indexes;      ///< By directory entry.
-    std::vector<uint32_t> records;      ///< In the order of the spec.
+    uint32_t record = 0;            ///< Its record in the root.
+    std::vector<uint32_t> indexes;  ///< By directory entry.
+    std::vector<uint32_t> records;  ///< In the order of the spec.
   };
 
   Bytes bytes;
@@ -57,7 +57,12 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec);
 Bytes LegacyBytes(std::string_view text, bool end = false);
 Bytes LegacyNumber(uint32_t value);
 
-/// A few files of every kind, each with its name, as seeds for fuzzing.
+/// Two sections. Contacts (id 3) has one index of 2-byte keys, two of them equal. Diary (id 7) has
+/// six records, every other one turned, by id and by title; one title fills its 12-byte key.
+LegacyFileSpec LegacyCalendar();
+
+/// That file, with passwords ("owner", "editor" and "reader") and without, and an empty one, each
+/// with its name: the seeds for fuzzing.
 std::vector<std::pair<std::string, Bytes>> LegacySamples();
 
 }  // namespace brevon::testing
