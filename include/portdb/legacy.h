@@ -1,10 +1,10 @@
 // QWPORTDB: the reader of data files of the 1.x format, from which the calendar converts.
 //
 // It only reads. A file is made of sections, the 1.x tables; a section keeps up to ten sorted
-// indexes over its records, its directory entries. A section handle and a record block must be
-// closed before their file. A call that fails records its error; a file whose offsets, lengths or
-// counts point outside it, or whose names lack their end, fails with `RV_Brv10FileCorrupt` and the
-// file's path.
+// indexes over its records, its directory entries (docs/legacy-format.md). Close a file's sections
+// first: once the file is closed they are refused. A record block lives on its own. A call that
+// fails records its error; a file whose offsets, lengths or counts point outside it, or whose names
+// lack their end, fails with `RV_Brv10FileCorrupt` and the file's path.
 #pragma once
 
 #include "platform/owner.h"
@@ -98,7 +98,8 @@ BRV_EXPORT uint32_t BRV10_SECTIONID(BRV10SECTION section);
 BRV_EXPORT uint16_t BRV10_DBGETRECCOUNT(BRV10SECTION section);
 
 /// Finds a record through directory entry `entry` by `mode` and reads it, its body as it was
-/// before the file stored it. `key` is the search key's address or the position, by the mode.
+/// before the file stored it. `key` is the search key's address or the position, by the mode: a
+/// text with its end for an entry of text keys, else as many bytes as the entry's keys have.
 /// The section's current position becomes the record's. Returns a block that the caller closes
 /// with `BRV10_DBRECCLOSE`; null when there is no such record, or for `BRV10_MOVE_ONLY`;
 /// `BRV10RECORD_ERROR` with the error recorded.

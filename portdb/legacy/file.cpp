@@ -79,7 +79,7 @@ std::unique_ptr<LegacyFile> OpenFile(const OSVIRTUALFILENAME& name, intptr_t pas
       if (!entered) return nullptr;
       level = LevelOf(header, std::move(*entered));
       if (level == 0) return nullptr;
-      // The 1.x programs open the file anew for the lowest level; the reader keeps that.
+      // The lowest level reads through a handle of its own, opened after the password.
       if (level == BRV10_LEVEL_LOW && !(file = OpenVirtualFile(name, kReadShared))) return nullptr;
     }
   }

@@ -46,6 +46,7 @@ inline constexpr size_t kSectionNameOffset = 108;
 inline constexpr size_t kSectionRecordSize = 110;
 
 inline constexpr size_t kMaxEntries = 10;
+inline constexpr size_t kMaxKeySize = 0xFF;
 inline constexpr uint16_t kRootByName = 1;  ///< The root's entry sorted by section name.
 
 /// "None" for a cursor's current entry and position, which the next record moves past.

@@ -12,7 +12,6 @@ namespace {
 using namespace legacy;
 
 constexpr uint16_t kModeMask = 0x0F;
-constexpr size_t kMaxKeySize = 0xFF;
 
 struct Slot {
   uint32_t record = 0;

@@ -1,4 +1,6 @@
 // Sections, the tables of a 1.x file, which its root lists as records.
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "portdb/legacy/reader.h"
@@ -44,9 +46,12 @@ BRV10SECTION BRV10_DBTABLEOPEN(BRV10FILE file, const char* key) {
   if (!CheckLegacyHandle(file)) return nullptr;
   LegacyReader& reader = *file->reader;
   reader.root().entry = reader.root().position = kNowhere;
+  // The file says how many bytes of the name a search compares; they must all be ours to read.
+  std::array<char, kMaxKeySize + 1> name{};
+  if (key != nullptr) std::copy_n(key, strnlen(key, kMaxKeySize), name.begin());
   const UniqueLegacyRecord record =
       key ? ReadSectionRecord(reader, BRV10_FIND | BRV10_EXACT, kRootByName,
-                              reinterpret_cast<intptr_t>(key))
+                              reinterpret_cast<intptr_t>(name.data()))
           : ReadSectionRecord(reader, BRV10_FIRST, 0, 0);
   if (!record) {
     Fail(RV_Warning, "");

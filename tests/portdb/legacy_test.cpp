@@ -191,6 +191,15 @@ TEST_F(LegacyTest, SectionsAreListedByIdAndOpenedByName) {
   EXPECT_FALSE(BRV10_DBTABLEOPEN(file.get(), "Diar"));
   EXPECT_EQ(TakeError(), RV_Warning);
 
+  // However many bytes the file says a name has, no more of the caller's are read.
+  LegacyLayout bytes_keys = layout_;
+  Store<uint16_t>(bytes_keys.bytes, 291 + 70 + 9 + 6, 0);
+  Store<uint8_t>(bytes_keys.bytes, 291 + 70 + 9 + 8, 60);
+  Save(bytes_keys);
+  const UniqueLegacyFile other = Open();
+  EXPECT_FALSE(BRV10_DBTABLEOPEN(other.get(), "Diary"));
+  EXPECT_EQ(TakeError(), RV_Warning);
+
   Save(WriteLegacyFile({}));
   const UniqueLegacyFile empty = Open();
   EXPECT_FALSE(BRV10_DBTABLEOPEN(empty.get(), nullptr));
