@@ -93,7 +93,7 @@ std::unique_ptr<LegacyFile> OpenFile(const OSVIRTUALFILENAME& name, intptr_t pas
   }
   auto reader =
       std::make_shared<LegacyReader>(std::move(file), path, static_cast<uint32_t>(size), header);
-  return std::make_unique<LegacyFile>(std::move(reader), level);
+  return std::make_unique<LegacyFile>(LegacyFile{std::move(reader), level});
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ BOOL BRV10_DBFILEOPEN(HWND owner, uint16_t, HDIRCONTEXT context, const char* nam
 }
 
 BOOL BRV10_DBFILECLOSE(BRV10FILE file) {
-  if (!CheckLegacyHandle(file)) return false;
+  if (!IsObject(file)) return Fail(RV_Warning, "");
   file->reader->Close();
   delete file;
   return true;
@@ -126,7 +126,7 @@ BOOL BRV10_ISBREVONFILE(HWND owner, uint16_t, HDIRCONTEXT context, const char* n
   const bool opened = BRV10_DBFILEOPEN(owner, 0, context, name, BRV10_PASSWORD_NONE, nullptr, &file,
                                        BRV10_SIGNATURE);
   not_ours.Take();
-  if (opened) BRV10_DBFILECLOSE(file);
+  const UniqueLegacyFile opened_file(file);
   return opened;
 }
 

@@ -28,7 +28,7 @@ std::optional<std::string_view> SectionName(const LegacyReader& reader, ByteView
   const size_t at = Load<uint16_t>(record, kSectionNameOffset);
   const std::string_view rest = at < record.size() ? AsText(record.subspan(at)) : "";
   const size_t end = rest.find('\0');
-  if (end == rest.npos || end >= BRV10_SECTION_NAME_SIZE) {
+  if (end >= BRV10_SECTION_NAME_SIZE) {  // Also when it has no end.
     reader.Corrupt();
     return std::nullopt;
   }
