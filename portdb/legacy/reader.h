@@ -48,6 +48,7 @@ inline constexpr size_t kSectionRecordSize = 110;
 inline constexpr size_t kMaxEntries = 10;
 inline constexpr size_t kMaxKeySize = 0xFF;
 inline constexpr uint16_t kRootByName = 1;  ///< The root's entry sorted by section name.
+inline constexpr size_t kIndexLead = 5;     ///< Bytes before an index's first slot.
 
 /// "None" for a cursor's current entry and position, which the next record moves past.
 inline constexpr uint16_t kNowhere = 0xFFFF;
@@ -61,13 +62,15 @@ inline constexpr uint16_t kByteKeys = 0;
 
 /// One sorted index of a section: a slot per record, each a record offset and `key_size` bytes.
 struct DirectoryEntry {
-  uint32_t index = 0;  ///< The slots begin 5 bytes further on.
+  uint32_t index = 0;  ///< The slots begin `kIndexLead` bytes further on.
   uint16_t key_offset = 0;
   uint16_t key_kind = 0;
   uint8_t key_size = 0;
 
   uint32_t slot_size() const { return key_size + sizeof(uint32_t); }
-  uint64_t slot(uint16_t position) const { return index + 5ULL + uint64_t{position} * slot_size(); }
+  uint64_t slot(uint16_t position) const {
+    return uint64_t{index} + kIndexLead + uint64_t{position} * slot_size();
+  }
 };
 
 /// A section as the reader walks it: the root of a file (its section directory) or an open section.
