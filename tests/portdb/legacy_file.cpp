@@ -35,29 +35,29 @@ std::string KeyText(const Bytes& key) {
 
 /// An index: its kind, and a slot for each record.
 struct Index {
-  LegacyIndexSpec spec;
+  LegacyIndexModel model;
   bool numbers = false;
   std::vector<std::pair<Bytes, uint32_t>> slots;  ///< Key, record offset.
 
   Bytes Write() {
     std::ranges::stable_sort(slots, [this](const auto& a, const auto& b) {
       if (numbers) return Load<uint32_t>(Fit(a.first, 4), 0) < Load<uint32_t>(Fit(b.first, 4), 0);
-      if (spec.key_kind != 0)
+      if (model.key_kind != 0)
         return lstrcmp(KeyText(a.first).c_str(), KeyText(b.first).c_str()) < 0;
       return a.first < b.first;
     });
     ByteWriter out;
     out.Zeros(kIndexLead);
-    for (const auto& [key, record] : slots) out.U32(record).Append(Fit(key, spec.key_size));
+    for (const auto& [key, record] : slots) out.U32(record).Append(Fit(key, model.key_size));
     return out.Finish();
   }
 };
 
-void PutEntry(Bytes& bytes, size_t at, uint32_t index, const LegacyIndexSpec& spec) {
+void PutEntry(Bytes& bytes, size_t at, uint32_t index, const LegacyIndexModel& model) {
   Store<uint32_t>(bytes, at, index);
   Store<uint16_t>(bytes, at + 4, 0);
-  Store<uint16_t>(bytes, at + 6, spec.key_kind);
-  Store<uint8_t>(bytes, at + 8, spec.key_size);
+  Store<uint16_t>(bytes, at + 6, model.key_kind);
+  Store<uint8_t>(bytes, at + 8, model.key_size);
 }
 
 void WriteRecord(ByteWriter& out, uint32_t id, ByteView body, bool turned) {
@@ -79,11 +79,11 @@ Bytes LegacyNumber(uint32_t value) {
   return bytes;
 }
 
-LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
+LegacyLayout WriteLegacyFile(const LegacyFileModel& model) {
   LegacyLayout layout;
   ByteWriter out;
-  out.U32(spec.signature).U32(0x19940307).U16(0);
-  for (const std::string& password : spec.passwords) {
+  out.U32(model.signature).U32(0x19940307).U16(0);
+  for (const std::string& password : model.passwords) {
     Bytes field(kPasswordSize);
     std::ranges::transform(password, field.begin(), [](char c) { return Turn(c); });
     out.Append(field);
@@ -92,7 +92,7 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
 
   Index by_id{{0, 4}, true};
   Index by_name{{1, kNameKeySize}};
-  for (const LegacySectionSpec& section : spec.sections) {
+  for (const LegacySectionModel& section : model.sections) {
     const auto at = static_cast<uint32_t>(out.size());
     layout.sections.push_back({at});
     const Bytes name = LegacyBytes(section.name, true);
@@ -104,8 +104,8 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
     by_id.slots.emplace_back(LegacyNumber(section.id), at);
     by_name.slots.emplace_back(name, at);
   }
-  for (size_t s = 0; s < spec.sections.size(); ++s) {
-    for (const LegacyRecordSpec& record : spec.sections[s].records) {
+  for (size_t s = 0; s < model.sections.size(); ++s) {
+    for (const LegacyRecordModel& record : model.sections[s].records) {
       layout.sections[s].records.push_back(static_cast<uint32_t>(out.size()));
       WriteRecord(out, record.id, record.body, record.turned);
     }
@@ -114,7 +114,7 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
   Bytes& bytes = out.bytes();
   const size_t root = kRootCursor;
   Store<uint32_t>(bytes, root + 8, 2);
-  Store<uint16_t>(bytes, root + 12, static_cast<uint16_t>(spec.sections.size()));
+  Store<uint16_t>(bytes, root + 12, static_cast<uint16_t>(model.sections.size()));
   Store<uint16_t>(bytes, root + 14, 1);
   Store<uint16_t>(bytes, root + 20, 0xFFFF);
   Store<uint16_t>(bytes, root + 22, 0xFFFF);
@@ -122,11 +122,11 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
     Index& index = i == 0 ? by_id : by_name;
     layout.root_indexes[i] = static_cast<uint32_t>(out.size());
     Store<uint32_t>(bytes, root + 30 + 4 * i, static_cast<uint32_t>(root + 70 + kEntrySize * i));
-    PutEntry(bytes, root + 70 + kEntrySize * i, layout.root_indexes[i], index.spec);
+    PutEntry(bytes, root + 70 + kEntrySize * i, layout.root_indexes[i], index.model);
     out.Append(index.Write());
   }
-  for (size_t s = 0; s < spec.sections.size(); ++s) {
-    const LegacySectionSpec& section = spec.sections[s];
+  for (size_t s = 0; s < model.sections.size(); ++s) {
+    const LegacySectionModel& section = model.sections[s];
     LegacyLayout::Section& placed = layout.sections[s];
     for (size_t e = 0; e < section.indexes.size(); ++e) {
       Index index{section.indexes[e], e == 0 && section.integer_keys};
@@ -135,7 +135,8 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
         index.slots.emplace_back(e < keys.size() ? keys[e] : Bytes{}, placed.records[r]);
       }
       placed.indexes.push_back(static_cast<uint32_t>(out.size()));
-      PutEntry(out.bytes(), placed.record + 18 + kEntrySize * e, placed.indexes.back(), index.spec);
+      PutEntry(out.bytes(), placed.record + 18 + kEntrySize * e, placed.indexes.back(),
+               index.model);
       out.Append(index.Write());
     }
   }
@@ -143,8 +144,8 @@ LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec) {
   return layout;
 }
 
-LegacyFileSpec LegacyCalendar() {
-  LegacySectionSpec diary{"Diary", 7, true, {{0, 4}, {1, 12}}};
+LegacyFileModel LegacyCalendar() {
+  LegacySectionModel diary{"Diary", 7, true, {{0, 4}, {1, 12}}};
   const char* const titles[] = {"lunch", "Budget", "dentist", "review", "Board", "quarterlyrev"};
   for (uint32_t i = 0; i < std::size(titles); ++i) {
     diary.records.push_back({100 + i,
@@ -152,7 +153,7 @@ LegacyFileSpec LegacyCalendar() {
                              {LegacyNumber(100 + i), LegacyBytes(titles[i])},
                              i % 2 == 1});
   }
-  LegacySectionSpec contacts{"Contacts", 3, false, {{0, 2}}};
+  LegacySectionModel contacts{"Contacts", 3, false, {{0, 2}}};
   for (const uint8_t key : {1, 2, 2, 5}) {
     const auto id = static_cast<uint32_t>(200 + contacts.records.size());
     contacts.records.push_back({id, {key, 0x05, 0xFF}, {{key, 9}}, true});
@@ -161,7 +162,7 @@ LegacyFileSpec LegacyCalendar() {
 }
 
 std::vector<std::pair<std::string, Bytes>> LegacySamples() {
-  LegacyFileSpec locked = LegacyCalendar();
+  LegacyFileModel locked = LegacyCalendar();
   locked.passwords = {"owner", "editor", "reader"};
   return {{"plain", WriteLegacyFile(LegacyCalendar()).bytes},
           {"passwords", WriteLegacyFile(locked).bytes},

@@ -10,30 +10,30 @@
 namespace brevon::testing {
 
 /// A sorted index of a section. Its key kind 0 compares bytes; any other, texts.
-struct LegacyIndexSpec {
+struct LegacyIndexModel {
   uint16_t key_kind = 0;
   uint8_t key_size = 4;
 };
 
-struct LegacyRecordSpec {
+struct LegacyRecordModel {
   uint32_t id = 0;
   Bytes body;
   std::vector<Bytes> keys;  ///< One for each index, padded with zeros or cut to its key size.
   bool turned = false;      ///< The body is stored turned by one bit.
 };
 
-struct LegacySectionSpec {
+struct LegacySectionModel {
   std::string name;
   uint32_t id = 0;
   bool integer_keys = false;  ///< Index 0 sorts its keys as unsigned 32-bit numbers.
-  std::vector<LegacyIndexSpec> indexes{{}};
-  std::vector<LegacyRecordSpec> records;
+  std::vector<LegacyIndexModel> indexes{{}};
+  std::vector<LegacyRecordModel> records;
 };
 
-struct LegacyFileSpec {
+struct LegacyFileModel {
   uint32_t signature = 0x25789AFF;
   std::array<std::string, 3> passwords;  ///< Of the full, middle and low level; empty for none.
-  std::vector<LegacySectionSpec> sections;
+  std::vector<LegacySectionModel> sections;
 };
 
 /// A file, and where its parts lie so that a test can damage them.
@@ -41,7 +41,7 @@ struct LegacyLayout {
   struct Section {
     uint32_t record = 0;            ///< Its record in the root.
     std::vector<uint32_t> indexes;  ///< By directory entry.
-    std::vector<uint32_t> records;  ///< In the order of the spec.
+    std::vector<uint32_t> records;  ///< In the order of the model.
   };
 
   Bytes bytes;
@@ -51,7 +51,7 @@ struct LegacyLayout {
 
 /// The root sorts sections by id in entry 0 and by name, in 32-byte text keys, in entry 1. Every
 /// index sorts its slots as the reader compares their keys.
-LegacyLayout WriteLegacyFile(const LegacyFileSpec& spec);
+LegacyLayout WriteLegacyFile(const LegacyFileModel& model);
 
 /// Text as bytes, for bodies and keys; with `end`, followed by a NUL.
 Bytes LegacyBytes(std::string_view text, bool end = false);
@@ -59,7 +59,7 @@ Bytes LegacyNumber(uint32_t value);
 
 /// Two sections. Contacts (id 3) has one index of 2-byte keys, two of them equal. Diary (id 7) has
 /// six records, every other one turned, by id and by title; one title fills its 12-byte key.
-LegacyFileSpec LegacyCalendar();
+LegacyFileModel LegacyCalendar();
 
 /// That file, with passwords ("owner", "editor" and "reader") and without, and an empty one, each
 /// with its name: the seeds for fuzzing.

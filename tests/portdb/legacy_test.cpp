@@ -91,9 +91,9 @@ TEST_F(LegacyTest, EachPasswordOpensItsLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entered ? c.entered : "(none)");
-    LegacyFileSpec spec = LegacyCalendar();
-    spec.passwords = c.passwords;
-    Save(WriteLegacyFile(spec));
+    LegacyFileModel model = LegacyCalendar();
+    model.passwords = c.passwords;
+    Save(WriteLegacyFile(model));
     uint16_t level = kNoLevel;
     const UniqueLegacyFile file = Open(Password(c.entered), &level);
     EXPECT_EQ(static_cast<bool>(file), c.level != 0);
@@ -108,18 +108,18 @@ TEST_F(LegacyTest, APromptThatIsCancelledClosesTheFile) {
   EXPECT_TRUE(Open(BRV10_PASSWORD_ASK, &level));  // Without a password nobody is asked.
   EXPECT_EQ(level, BRV10_LEVEL_FULL);
 
-  LegacyFileSpec spec = LegacyCalendar();
-  spec.passwords[1] = "editor";
-  Save(WriteLegacyFile(spec));
+  LegacyFileModel model = LegacyCalendar();
+  model.passwords[1] = "editor";
+  Save(WriteLegacyFile(model));
   EXPECT_FALSE(Open(BRV10_PASSWORD_ASK));
   EXPECT_EQ(TakeError(), RV_UserTerminatedProcess);
   EXPECT_EQ(OpenFileCount(), 0u);
 }
 
 TEST_F(LegacyTest, OnlyTheFullLevelReadsItsPassword) {
-  LegacyFileSpec spec = LegacyCalendar();
-  spec.passwords = {"owner", "editor", ""};
-  Save(WriteLegacyFile(spec));
+  LegacyFileModel model = LegacyCalendar();
+  model.passwords = {"owner", "editor", ""};
+  Save(WriteLegacyFile(model));
   const UniqueLegacyFile full = Open(Password("owner"));
   for (int time = 0; time < 2; ++time) {
     char buffer[8] = "-------";
@@ -149,9 +149,9 @@ TEST_F(LegacyTest, OnlyTheFullLevelReadsItsPassword) {
 
 TEST_F(LegacyTest, OnlyAFileWithItsSignatureOpens) {
   EXPECT_TRUE(BRV10_ISBREVONFILE(nullptr, 0, nullptr, kOld));
-  LegacyFileSpec spec = LegacyCalendar();
-  spec.signature = 0x12345678;
-  Save(WriteLegacyFile(spec));
+  LegacyFileModel model = LegacyCalendar();
+  model.signature = 0x12345678;
+  Save(WriteLegacyFile(model));
   EXPECT_FALSE(Open());
   EXPECT_EQ(TakeError(), RV_BadID);
   EXPECT_EQ(OSERRORGETERRORINFO()->number, BRV10_SIGNATURE);
@@ -315,9 +315,9 @@ TEST_F(LegacyTest, ATurnedBodyReadsAsItWasWritten) {
 }
 
 TEST_F(LegacyTest, AHeadIsAtMost1024Bytes) {
-  LegacyFileSpec spec = LegacyCalendar();
-  spec.sections[1].records[0].body = Bytes(2000, 0x40);
-  Save(WriteLegacyFile(spec));
+  LegacyFileModel model = LegacyCalendar();
+  model.sections[1].records[0].body = Bytes(2000, 0x40);
+  Save(WriteLegacyFile(model));
   const UniqueLegacyFile file = Open();
   const UniqueLegacySection contacts(BRV10_DBTABLEOPEN(file.get(), "Contacts"));
   for (const auto& [flags, size] : {std::pair{0, 2010}, {BRV10_HEAD_ONLY, 1024}}) {
