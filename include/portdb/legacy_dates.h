@@ -10,7 +10,11 @@ inline constexpr size_t kDiaryIndexSize = 6;
 inline constexpr size_t kLegacyItemNameSize = 80;
 }  // namespace brevon
 
+/// The date-time of a diary index, with seconds and hour bias 0.
 BRV_EXPORT BOOL BRV10_DIARYINDEXTODATETIME(const void* index, OSDATETIME* value);
+
+/// The diary index of a date-time, which loses the seconds.
+BRV_EXPORT BOOL BRV10_DATETIMETODIARYINDEX(const OSDATETIME* value, void* index);
 
 /// When an item was created.
 BRV_EXPORT BOOL BRV10_UNIQTODATETIME(const void* item, OSDATETIME* value);

@@ -9,6 +9,13 @@ BOOL BRV10_DIARYINDEXTODATETIME(const void* index, OSDATETIME* value) {
   return true;
 }
 
+BOOL BRV10_DATETIMETODIARYINDEX(const OSDATETIME* value, void* index) {
+  ByteWriter out;
+  out.U16(value->year).U8(value->month).U8(value->day).U8(value->hour).U8(value->minute);
+  std::ranges::copy(out.bytes(), static_cast<uint8_t*>(index));
+  return true;
+}
+
 BOOL BRV10_UNIQTODATETIME(const void* item, OSDATETIME* value) {
   const uint8_t* created = static_cast<const uint8_t*>(item) + kLegacyItemNameSize;
   BRV10_DIARYINDEXTODATETIME(created, value);
