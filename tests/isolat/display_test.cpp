@@ -104,6 +104,8 @@ TEST_F(DisplayTest, DetailsChooseTheMessage) {
   Fail(RV_ForceOSError, kDosTooManyFiles, "a.brv");
   EXPECT_THAT(Shown(),
               HasSubstr("a.brv could not be opened because too many files are open. Close"));
+  Fail(RV_ForceOSError, kDosLockViolation, "b.brv");  // A lock violation keeps no file name.
+  EXPECT_EQ(Shown(), "The operating system reported an error: Lock violation (33). ");
   Fail(RV_ExecuteError, "VIM.DLL", 2);
   EXPECT_EQ(Shown(), "VIM.DLL could not be started because it was not found.");
   for (const int code : {1, 93}) {
