@@ -122,6 +122,7 @@ TEST_F(Translation, CountedCopyPadsOrLeavesOpen) {
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 2, 0), u"aé####");
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 0, 0), u"######");
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 5, KQSTR_XLATE_TERMINATE), u"aéz0##");
+  EXPECT_EQ(copy(kAnsi, "a\xE9z", KQSTR_NO_LIMIT, 0), u"aéz0##") << "no padding without a count";
   EXPECT_EQ(copy(KQSTR_CS_CP932, "\x82\xA0xy", 2, 0), u"あx####");
   EXPECT_EQ(copy(KQSTR_CS_VMBCS, "\x10\x10\xB3\x10\x10\xDE", 1, 0), u"ｳ#####");
 }
