@@ -10,6 +10,7 @@
 namespace brevon::charset {
 namespace {
 
+/// The room for a path, its terminator included.
 constexpr size_t kMaxSearchPath = 256;
 constexpr size_t kMinStride = header::kNumber + 2;  // Room for "#1".
 
@@ -18,7 +19,7 @@ UniqueFile OpenIn(std::string_view directory) {
   std::string path(directory);
   if (!path.ends_with('\\') && !path.ends_with('/')) path += '/';
   path += library::kFileName;
-  if (path.size() > kMaxSearchPath) return {};
+  if (path.size() >= kMaxSearchPath) return {};  // Too long to be looked in: skipped.
   return UniqueFile(_lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE));
 }
 

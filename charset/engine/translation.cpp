@@ -136,6 +136,8 @@ bool Convert(const Session& to, const Session& from, ByteSpan target, const uint
 
   if (options.terminate) {
     std::memset(output.position(), 0, sizeof(To));
+  } else if (options.count == kUnlimited) {
+    output.Put(To{0});  // With no count to pad up to, the string just ends.
   } else {
     for (; count > 0 && !output.overflowed(); --count) output.Put(To{0});
   }

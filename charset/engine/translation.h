@@ -6,7 +6,8 @@
 namespace brevon::charset {
 
 struct TranslationOptions {
-  size_t count = kUnlimited;  ///< The most characters to convert.
+  size_t count = kUnlimited;  ///< The most characters to convert; a padded copy of all of them
+                              ///< is terminated instead.
   bool terminate = true;      ///< Otherwise a short source is padded with zeros up to `count`.
   bool replace = true;        ///< Write "?" for a character without a target; else drop it.
   bool use_fallback = true;

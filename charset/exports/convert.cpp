@@ -87,7 +87,8 @@ kqtSTATUS KQSTRCPYXLATE(kqtSTRHStr to, kqtSTRHStr from, void* target, const void
 
 kqtSTATUS KQSTRNCPYXLATE(kqtSTRHStr to, kqtSTRHStr from, void* target, const void* source,
                          uint16_t count, uint16_t flags) {
-  return CopyTranslated(to, from, target, source, count, flags, KQSTR_XLATE_NO_FALLBACK);
+  return CopyTranslated(to, from, target, source, count == KQSTR_NO_LIMIT ? kUnlimited : count,
+                        flags, KQSTR_XLATE_NO_FALLBACK);
 }
 
 kqtSTATUS KQSTRCONV(kqtSTRHStr session, void* target, const void* source, uint16_t flags) {

@@ -119,8 +119,20 @@ void Run(ByteView text, bool tables_are_sound) {
       Bytes target(tables_are_sound ? 2 * source.size() : 0xFFFF);
       Require(KQSTRCPYXLATE(to, from, target.data(), source.data(), 0) == 0 || !tables_are_sound);
     };
+    // A character takes at most 4 bytes with our tables, so a counted copy keeps within that.
+    const auto counted = [&](kqtSTRHStr to, kqtSTRHStr from, const Bytes& source, uint16_t count) {
+      const size_t characters = count == KQSTR_NO_LIMIT ? source.size() : count;
+      Bytes target(tables_are_sound ? 4 * characters + 4 : 0xFFFF);
+      const kqtSTATUS status = KQSTRNCPYXLATE(to, from, target.data(), source.data(), count, 0);
+      Require(status == KQSTR_OK || !tables_are_sound);
+    };
     copy(unicode.get(), session.get(), narrow);
     copy(session.get(), unicode.get(), wide);
+    const auto length = static_cast<uint16_t>(text.size());
+    for (const uint16_t count : {static_cast<uint16_t>(length % 7), length, KQSTR_NO_LIMIT}) {
+      counted(unicode.get(), session.get(), narrow, count);
+      counted(session.get(), unicode.get(), wide, count);
+    }
     Exercise(session.get(), narrow, Terminated(second_half, 1));
   }
   if (!tables_are_sound) ExerciseLists(unicode.get());

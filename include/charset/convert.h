@@ -18,8 +18,11 @@ inline constexpr uint16_t KQSTR_XLATE_NO_FALLBACK = 8;  ///< Do not look for a n
 BRV_EXPORT kqtSTATUS KQSTRCPYXLATE(kqtSTRHStr to, kqtSTRHStr from, void* target, const void* source,
                                    uint16_t flags);
 
+/// A count of characters that stands for the whole string.
+inline constexpr uint16_t KQSTR_NO_LIMIT = 0xFFFF;
+
 /// The same for exactly `count` characters (not bytes): a shorter source is padded with zeros, and
-/// a longer one gets no terminator.
+/// a longer one gets no terminator. `KQSTR_NO_LIMIT` copies the whole source and terminates it.
 BRV_EXPORT kqtSTATUS KQSTRNCPYXLATE(kqtSTRHStr to, kqtSTRHStr from, void* target,
                                     const void* source, uint16_t count, uint16_t flags);
 

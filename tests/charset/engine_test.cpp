@@ -217,6 +217,16 @@ TEST_F(Engine, SearchesDirectoriesInOrder) {
   EXPECT_EQ(found_with("C:\\tables\\"), "env");
   EXPECT_EQ(found_with(site_.Path("tables")), "env");
   EXPECT_EQ(found_with(std::string(300, 'x')), "\xE9");
+  // A directory whose path leaves no room for the file's name is passed over.
+  const auto named_for = [&](size_t path_size) {
+    const size_t rest = path_size - site_.Path("tables").size() - std::size(library::kFileName) - 1;
+    return std::string(rest, static_cast<char>('a' + path_size % 2)) + "/";
+  };
+  for (const size_t path_size : {255, 256}) {
+    place("tables/" + named_for(path_size), std::to_string(path_size));
+    EXPECT_EQ(found_with(site_.Path("tables") + "/" + named_for(path_size)),
+              path_size == 255 ? "255" : "\xE9");
+  }
   place("", "site");
   EXPECT_EQ(found_with("C:\\tables"), "site");
 

@@ -17,10 +17,17 @@ using Translation = CharsetTest;
 using Collating = CharsetTest;
 using Sessions = CharsetTest;
 
+/// ASCII has a character set of ours but no code page; it goes by the platform's number for it.
+constexpr uint16_t kAsciiPage = 20127;
+
 class EveryCodePage : public CharsetTest, public ::testing::WithParamInterface<uint16_t> {
  protected:
   void SetUp() override {
     uint16_t number = GetParam();
+    if (number == kAsciiPage) {
+      charset_ = KQSTR_CS_ASCII;
+      return;
+    }
     ASSERT_EQ(KQSTRCSIDCONV(&charset_, &number, KQSTR_CODEPAGE_TO_CSID), KQSTR_OK);
   }
   bool IsOneCharacter(std::string_view bytes) const {
@@ -28,7 +35,7 @@ class EveryCodePage : public CharsetTest, public ::testing::WithParamInterface<u
     return bytes.size() == (is_lead ? 2U : 1U);
   }
 
-  const std::string name_ = "CP" + std::to_string(GetParam());
+  const std::string name_ = GetParam() == kAsciiPage ? "ASCII" : "CP" + std::to_string(GetParam());
   kqtSTRCharSet charset_ = 0;
 };
 
@@ -62,7 +69,7 @@ TEST_P(EveryCodePage, WritesAsIconvDoes) {
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryCodePage,
                          ::testing::Values(437, 850, 851, 852, 855, 857, 860, 861, 862, 863, 865,
                                            866, 869, 874, 932, 1250, 1251, 1252, 1253, 1254, 1255,
-                                           1256));
+                                           1256, kAsciiPage));
 
 TEST_F(Translation, SpellsVmbcsByGroup) {
   const std::string text = Wide(u"aé€Ж\r\nあｳ");
@@ -122,6 +129,7 @@ TEST_F(Translation, CountedCopyPadsOrLeavesOpen) {
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 2, 0), u"aé####");
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 0, 0), u"######");
   EXPECT_EQ(copy(kAnsi, "a\xE9z", 5, KQSTR_XLATE_TERMINATE), u"aéz0##");
+  EXPECT_EQ(copy(kAnsi, "a\xE9z", KQSTR_NO_LIMIT, 0), u"aéz0##") << "no padding without a count";
   EXPECT_EQ(copy(KQSTR_CS_CP932, "\x82\xA0xy", 2, 0), u"あx####");
   EXPECT_EQ(copy(KQSTR_CS_VMBCS, "\x10\x10\xB3\x10\x10\xDE", 1, 0), u"ｳ#####");
 }
