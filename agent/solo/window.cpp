@@ -356,7 +356,8 @@ void SoloAgent::OnTimer(uint16_t id) {
       AGENTREPORTSTATISTICS(false);
       break;
     case kRestartTimer:
-      if (!AGENTRESTART()) ShowError();
+      // A post office that is still down would only be found down again.
+      if ((!PostOfficeIsWatched() || AGENTCHECKPOSTOFFICE()) && !AGENTRESTART()) ShowError();
       break;
     case kPostOfficeTimer:
       if (agent_.state == AGENT_SCANNING || agent_.state == AGENT_IDLE) {
