@@ -2,9 +2,11 @@
 // finds the first as its previous instance.
 #include "agent/solo/solo_agent.h"
 #include "platform/file.h"
+#include "platform/module.h"
 
 namespace {
 
+const brevon::ModuleDeclaration kModule({.name = "SOLOAGNT"});
 constexpr char kClaim[] = "C:\\tmp\\SOLOAGNT.RUN";
 
 /// The running copy, if another holds the claim; `claim` is ours otherwise.

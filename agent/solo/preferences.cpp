@@ -36,7 +36,9 @@ void EnableField(HWND dialog, uint16_t id, bool enabled) {
 std::string Decimal(uint16_t value) { return std::to_string(value); }
 
 /// `ATOL`, of which a frequency keeps the low 16 bits.
-uint16_t NumberIn(const std::string& text) { return static_cast<uint16_t>(std::atol(text.c_str())); }
+uint16_t NumberIn(const std::string& text) {
+  return static_cast<uint16_t>(std::atol(text.c_str()));
+}
 
 }  // namespace
 
@@ -95,8 +97,8 @@ bool Preferences::AGENTPREFSINIT(HWND dialog) {
   // What the mail system would take by default; only a value that it does not need is shown so.
   char default_path[256] = {};
   char default_name[kTextSize] = {};
-  const bool complete =
-      !settings.user_name.empty() && (!mail.needs_container_path || !settings.container_path.empty());
+  const bool complete = !settings.user_name.empty() &&
+                        (!mail.needs_container_path || !settings.container_path.empty());
   if (!complete && !Check(agent_.vim.get_defaults(sizeof default_path, default_path,
                                                   sizeof default_name, default_name))) {
     return false;
@@ -173,19 +175,20 @@ bool Preferences::Apply(HWND dialog) {
       !StoreText(kUserNameKey, FieldText(dialog, ids::kPrefsUserName), settings.user_name, true)) {
     return false;
   }
-  if (mail.needs_container_path && !StoreText(kContainerPathKey,
-                                              FieldText(dialog, ids::kPrefsContainerPath),
-                                              settings.container_path, true)) {
+  if (mail.needs_container_path &&
+      !StoreText(kContainerPathKey, FieldText(dialog, ids::kPrefsContainerPath),
+                 settings.container_path, true)) {
     return false;
   }
   const uint16_t gateway = IsDlgButtonChecked(dialog, ids::kPrefsGatewaySession) ? 1 : 0;
-  if (!StoreNumber(kGatewaySessionKey, gateway, settings.gateway_session, 1, kLevelProgress, true)) {
+  if (!StoreNumber(kGatewaySessionKey, gateway, settings.gateway_session, 1, kLevelProgress,
+                   true)) {
     return false;
   }
   if (AgentNameFollows()) {
     settings.agent_name = settings.user_name;
-  } else if (!StoreText(kAgentNameKey, FieldText(dialog, ids::kPrefsAgentName),
-                        settings.agent_name, true)) {
+  } else if (!StoreText(kAgentNameKey, FieldText(dialog, ids::kPrefsAgentName), settings.agent_name,
+                        true)) {
     return false;
   }
 

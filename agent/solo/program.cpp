@@ -2,12 +2,12 @@
 // only what is still open then is closed.
 #include "agent/solo/solo_agent.h"
 #include "common/dialogs.h"
+#include "foundation/format.h"
+#include "platform/controls.h"
 #include "platform/draw/icon.h"
 #include "platform/draw/object.h"
 #include "platform/menu.h"
-#include "platform/controls.h"
 #include "platform/paint.h"
-#include "foundation/format.h"
 #include "services/resources.h"
 
 namespace brevon::agent {
@@ -108,7 +108,8 @@ void SoloAgent::TearDown() {
 bool SoloAgent::SetTitle() {
   std::string format;
   if (!LoadSystemString(ids::kWindowTitle, format)) return false;
-  const std::string title = agent_.caption + FormatPositional(format, PackArgs(agent_.settings.agent_name));
+  const std::string title =
+      agent_.caption + FormatPositional(format, PackArgs(agent_.settings.agent_name));
   SetWindowText(agent_.window, title.substr(0, kTextSize - 1).c_str());
   return true;
 }

@@ -8,8 +8,8 @@
 #include "agent/solo/solo_agent.h"
 #include "common/dialogs.h"
 #include "foundation/timer.h"
-#include "platform/draw/font.h"
 #include "platform/controls.h"
+#include "platform/draw/font.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 
@@ -109,9 +109,9 @@ LRESULT SoloAgent::WindowProcedure(HWND window, uint16_t message, WPARAM wparam,
 
 bool SoloAgent::OnCreate(HWND window) {
   agent_.window = window;
-  list_box_ = CreateWindow("listbox", "",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS, 0, 0,
-                           0, 0, window, nullptr, agent_.instance);
+  list_box_ =
+      CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS,
+                   0, 0, 0, 0, window, nullptr, agent_.instance);
   if (!list_box_) return false;
   SendMessage(list_box_, LB_SETTABSTOPS, 1, ToParam(&tab_stop_));
   const WindowDC dc(list_box_);

@@ -84,8 +84,9 @@ BOOL DosGetFileAttributes(const char* path, uint16_t* attributes) {
   if (!host_path) return false;
   if (stat(host_path->c_str(), &status) != 0) return FailWithErrno();
   const bool writable = access(host_path->c_str(), W_OK) == 0;
-  *attributes = S_ISDIR(status.st_mode) ? kDosAttributeDirectory
-                                        : kDosAttributeArchive | (writable ? 0 : kDosAttributeReadOnly);
+  *attributes = S_ISDIR(status.st_mode)
+                    ? kDosAttributeDirectory
+                    : kDosAttributeArchive | (writable ? 0 : kDosAttributeReadOnly);
   return true;
 }
 

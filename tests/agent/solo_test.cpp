@@ -170,7 +170,7 @@ TEST(SoloAgentTimers, LongIntervalsTickWithinSixteenBitsAndActOnAMultiple) {
   const struct {
     uint16_t seconds;
     TimerPeriod period;
-  } cases[] = {{1, {1000, 1}},       {60, {60000, 1}},     {65, {65000, 1}},  {66, {33000, 2}},
+  } cases[] = {{1, {1000, 1}},      {60, {60000, 1}},    {65, {65000, 1}},      {66, {33000, 2}},
                {1800, {56250, 32}}, {3600, {56250, 64}}, {65535, {63999, 1024}}};
   for (const auto& [seconds, period] : cases) EXPECT_EQ(PeriodOf(seconds), period) << seconds;
 }
@@ -375,9 +375,9 @@ TEST_F(SoloAgentPreferences, ShowTheSettingsAndWriteOnlyWhatChanged) {
   Then([this] {
     const HWND dialog = GetActiveWindow();
     std::string fields;
-    for (uint16_t id : {ids::kPrefsMailSystem, ids::kPrefsUserName, ids::kPrefsAgentName,
-                        ids::kPrefsMaxLogFiles, ids::kPrefsPollFrequency,
-                        ids::kPrefsRetryFrequency}) {
+    for (uint16_t id :
+         {ids::kPrefsMailSystem, ids::kPrefsUserName, ids::kPrefsAgentName, ids::kPrefsMaxLogFiles,
+          ids::kPrefsPollFrequency, ids::kPrefsRetryFrequency}) {
       fields += WindowText(GetDlgItem(dialog, id)) + "|";
     }
     fields += std::to_string(SendDlgItemMessage(dialog, ids::kPrefsOutputDetail, CB_GETCURSEL));
@@ -561,8 +561,8 @@ TEST_F(SoloAgentOutput, WithoutLogFilesTheHeaderStillReachesTheWindow) {
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(site_.List("logs"), IsEmpty());
-  EXPECT_THAT(shown_[0], AllOf(StartsWith("Stand-alone scheduling agent\n"),
-                               Not(HasSubstr("Logging to"))));
+  EXPECT_THAT(shown_[0],
+              AllOf(StartsWith("Stand-alone scheduling agent\n"), Not(HasSubstr("Logging to"))));
 }
 
 TEST_F(SoloAgentOutput, ANewDayGoesOnInTheNextFile) {
@@ -579,8 +579,9 @@ TEST_F(SoloAgentOutput, ANewDayGoesOnInTheNextFile) {
                             HasSubstr("Message from Ann.")));
   EXPECT_THAT(shown_[0], AllOf(HasSubstr("A new day has begun"),
                                HasSubstr("Logging to C:\\logs\\agent1.log.")));
-  EXPECT_THAT(site_.Read("BREVON.INI"),
-              HasSubstr("LogFileDate=" + DateTimeText({2027, 3, 2, 0, 0, 0, 0}, nullptr, kShortDate)));
+  EXPECT_THAT(
+      site_.Read("BREVON.INI"),
+      HasSubstr("LogFileDate=" + DateTimeText({2027, 3, 2, 0, 0, 0, 0}, nullptr, kShortDate)));
 }
 
 TEST_F(SoloAgentOutput, AFailedWriteIsShownAndTheNextLineTriesAgain) {
@@ -596,6 +597,28 @@ TEST_F(SoloAgentOutput, AFailedWriteIsShownAndTheNextLineTriesAgain) {
   const std::string log = Log();
   EXPECT_THAT(log, AllOf(Not(HasSubstr("lost")), HasSubstr("kept"), Not(HasSubstr("Error"))));
   EXPECT_THAT(shown_[0], HasSubstr("Error: "));
+}
+
+TEST_F(SoloAgentOutput, OnlyTheFirstFailedCommitIsTold) {
+  SetAgentSetting("PollFrequency", "0");
+  Then([] {
+    SetFileHook([](const FileOperation& operation) {
+      const bool log = operation.path.ends_with("agent0.log");
+      return log && operation.kind == FileOperation::kSync ? kDosGeneralFailure : kDosOk;
+    });
+  });
+  PutLater(kLevelAlways, kLineOrdinary, "first");
+  PutLater(kLevelAlways, kLineOrdinary, "second");
+  Then([] { SetFileHook(nullptr); });
+  NoteList();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  constexpr char kNotSaved[] = "The log file could not be saved to the disk";
+  EXPECT_EQ(Count(shown_[0], kNotSaved), 1u);
+  EXPECT_EQ(Count(shown_[0], "Error: "), 2u);
+  const std::string log = Log();
+  EXPECT_THAT(log, AllOf(HasSubstr("first"), HasSubstr("second"), HasSubstr(kNotSaved)));
+  EXPECT_EQ(Count(log, "Error: "), 1u);
 }
 
 }  // namespace
