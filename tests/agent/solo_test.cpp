@@ -211,12 +211,26 @@ TEST_F(SoloAgentTest, AFailedStartKeepsTheWindowOpenWithItsReasons) {
   SetAgentSetting("LogFilesDir", "C:\\users\\bob.brv");
   NoteList();
   NoteMenu({ids::kStartCommand, ids::kStopCommand, ids::kPreferencesCommand});
+  // Without a started engine the preferences bind the mail library for themselves.
+  Command(ids::kPreferencesCommand);
+  Then([this] {
+    const HWND dialog = GetActiveWindow();
+    shown_.push_back(WindowText(GetDlgItem(dialog, ids::kPrefsMailSystem)));
+    SetDlgItemText(dialog, ids::kPrefsLogFilesDir, "C:\\logs");
+    user::Press(VK_RETURN);
+  });
+  NoteList();
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
-  ASSERT_EQ(shown_.size(), 2u);
+  ASSERT_EQ(shown_.size(), 4u);
   EXPECT_THAT(shown_[0], AllOf(HasSubstr("Error: "), HasSubstr("bob.brv"),
                                HasSubstr("The agent could not start.")));
   EXPECT_EQ(shown_[1], "--+");
+  EXPECT_EQ(shown_[2], "BREVON");
+  EXPECT_THAT(shown_[3].substr(shown_[0].size()),
+              AllOf(HasSubstr("the new settings are used when it is next started"),
+                    Not(HasSubstr("Error"))));
+  EXPECT_THAT(site_.Read("BREVON.INI"), HasSubstr("LogFilesDir=C:\\logs\n"));
   EXPECT_THAT(site_.List("logs"), IsEmpty());
 }
 
