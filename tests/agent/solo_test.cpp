@@ -177,7 +177,7 @@ TEST(SoloAgentTimers, LongIntervalsTickWithinSixteenBitsAndActOnAMultiple) {
 
 TEST_F(SoloAgentTest, ServesMailShowsAndLogsItAndEndsInOrder) {
   DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
-  SetAgentSetting("Password", "");
+  SetAgentSetting("Password", "Kept-Secret-1");
   SetAgentSetting("OutputDetail", "4");
   NoteList();
   Then([this] { shown_.push_back(WindowText(Window())); });
@@ -195,7 +195,8 @@ TEST_F(SoloAgentTest, ServesMailShowsAndLogsItAndEndsInOrder) {
   EXPECT_THAT(log, AllOf(HasSubstr("\r\nStand-alone scheduling agent\r\n"),
                          HasSubstr(Stamp() + "Serving scheduling requests as Agent.\r\n"),
                          HasSubstr("\tThe message from Ann has been served.\r\n"),
-                         Not(HasSubstr("Waiting for mail."))));
+                         Not(HasSubstr("Waiting for mail.")), Not(HasSubstr("Kept-Secret-1"))));
+  EXPECT_THAT(shown_[0], Not(HasSubstr("Kept-Secret-1")));
   EXPECT_THAT(boxes_, IsEmpty());
   EXPECT_FALSE(Window());
 }
