@@ -267,6 +267,28 @@ TEST_F(SoloAgentTest, TheRetryTimerActsOnEveryThirtySecondTick) {
   EXPECT_EQ(Count(logged_[2], "Checking for new mail."), 1u + 1800 / 60);
 }
 
+// Ticks that come while a new-mail poll serves a message: the retry runs after it, and a second
+// poll is dropped.
+TEST_F(SoloAgentTest, APollThatMustWaitRunsAfterTheOneInHand) {
+  SetAgentSetting("OutputDetail", "3");
+  SetAgentSetting("PollFrequency", "100");
+  SetAgentSetting("RetryFrequency", "65");
+  Then([] { DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail()); });
+  Then(
+      [] {
+        PostMessage(Window(), WM_TIMER, kRetryTimer);
+        PostMessage(Window(), WM_TIMER, kPollTimer);
+      },
+      InScan);
+  NoteLog();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_EQ(Count(logged_[0], "Trying failed messages for the last time."), 3u);
+  EXPECT_EQ(Count(logged_[0], "Checking for new mail."), 2u);
+  EXPECT_EQ(Meetings("Bob").size(), 1u);
+}
+
 // Stop is chosen while the first recipient is served: the scan ends after that message, and the
 // Stop holds over the start processing that was running.
 TEST_F(SoloAgentTest, AStopDuringTheStartHoldsUntilStart) {
