@@ -108,6 +108,14 @@ BRV_EXPORT BOOL DosIsRemote(HFILE file);
 /// Succeeds too when the directory exists.
 BRV_EXPORT BOOL DosMakeDirectory(const char* path);
 
+inline constexpr uint16_t kDosAttributeReadOnly = 0x01;
+inline constexpr uint16_t kDosAttributeDirectory = 0x10;
+inline constexpr uint16_t kDosAttributeArchive = 0x20;
+
+/// The DOS attributes of a file or directory into `attributes`. Fails, with `kDosFileNotFound` or
+/// `kDosPathNotFound`, when there is none.
+BRV_EXPORT BOOL DosGetFileAttributes(const char* path, uint16_t* attributes);
+
 /// Creates an empty file that only its owner can read in the site's tmp directory, and puts its
 /// path into `path` (`kMaxPath` bytes). Returns 0 on failure. `drive` and `unique` are ignored.
 BRV_EXPORT uint16_t GetTempFileName(uint8_t drive, const char* prefix, uint16_t unique, char* path);

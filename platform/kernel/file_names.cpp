@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -75,6 +76,18 @@ BOOL DosMakeDirectory(const char* path) {
   const auto host_path = ResolvePath(path);
   if (!host_path) return false;
   return mkdir(host_path->c_str(), ACCESSPERMS) == 0 || errno == EEXIST || FailWithErrno();
+}
+
+BOOL DosGetFileAttributes(const char* path, uint16_t* attributes) {
+  const auto host_path = ResolvePath(path);
+  struct stat status {};
+  if (!host_path) return false;
+  if (stat(host_path->c_str(), &status) != 0) return FailWithErrno();
+  const bool writable = access(host_path->c_str(), W_OK) == 0;
+  *attributes = S_ISDIR(status.st_mode)
+                    ? kDosAttributeDirectory
+                    : kDosAttributeArchive | (writable ? 0 : kDosAttributeReadOnly);
+  return true;
 }
 
 uint16_t GetTempFileName(uint8_t, const char* prefix, uint16_t, char* path) {

@@ -5,9 +5,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/draw/surface.h"
 #include "platform/geometry.h"
 #include "platform/text.h"
 #include "tests/support/process.h"
@@ -62,6 +64,41 @@ class XServer {
     };
     if (output.find("\nHEIGHT=") == std::string::npos) return std::nullopt;
     return RECT::At({number("\nX="), number("\nY=")}, {number("\nWIDTH="), number("\nHEIGHT=")});
+  }
+
+  /// What the screen shows, through xwd; empty when that fails or speaks a form that we do not read
+  /// (we read the pixels of a 24-bit screen, lowest byte first).
+  static Surface Screenshot(const Site& site) {
+    const std::string file = site.Path("screen.xwd");
+    if (RunToEnd({"sh", "-c", "exec xwd -root -silent > \"$0\"", file}).status != 0)
+      return Surface();
+    const std::string bytes = site.Read("screen.xwd");
+    const auto field = [&](size_t index) -> uint32_t {
+      const size_t at = index * 4;
+      if (at + 4 > bytes.size()) return 0;
+      const auto byte = [&](size_t i) { return static_cast<uint32_t>(uint8_t(bytes[at + i])); };
+      return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    };
+    constexpr size_t kPixmapWidth = 4, kPixmapHeight = 5, kByteOrder = 7, kBitsPerPixel = 11,
+                     kBytesPerLine = 12, kColorCount = 19, kColorSize = 12;
+    const int width = field(kPixmapWidth), height = field(kPixmapHeight);
+    const size_t stride = field(kBytesPerLine);
+    const size_t start = field(0) + field(kColorCount) * kColorSize;
+    const size_t pixel_size = field(kBitsPerPixel) / 8;
+    if (field(kByteOrder) != 0 || pixel_size < 3 || pixel_size > 4 ||
+        start + stride * height > bytes.size()) {
+      return Surface();
+    }
+    Surface screen({width, height});
+    for (int y = 0; y < height; ++y) {
+      const char* row = bytes.data() + start + y * stride;
+      for (int x = 0; x < width; ++x) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, row + x * pixel_size, 3);
+        screen.Row(y)[x] = pixel;
+      }
+    }
+    return screen;
   }
 
   /// Waits for that window; empty when it never comes.

@@ -122,4 +122,59 @@ inline constexpr uint16_t kSentCount = 17085;
 inline constexpr uint16_t kRetriedCount = 17086;  ///< Messages, recipients.
 inline constexpr uint16_t kForeignItemCount = 17116;
 
+// The stand-alone agent: its window, menu and preferences.
+inline constexpr uint16_t kAgentIcon = 3;
+inline constexpr uint16_t kAgentMenu = 17900;  ///< A menu, whatever strings share the number.
+inline constexpr char kPreferencesDialog[] = "AGENTPREFS";
+inline constexpr uint16_t kAlreadyRunning = 17004;
+inline constexpr uint16_t kProcessingStopped = 17010;
+inline constexpr uint16_t kStartFailed = 17011;
+inline constexpr uint16_t kHowToResume = 17025;
+inline constexpr uint16_t kWindowTitle = 17048;  ///< The agent's name.
+inline constexpr uint16_t kSettingsAtNextStart = 17049;
+inline constexpr uint16_t kFirstDetailName = 17060;  ///< Plus the output detail less one.
+inline constexpr uint16_t kSettingWritten = 17065;   ///< The key, the value.
+inline constexpr uint16_t kSettingRemoved = 17066;   ///< The key.
+inline constexpr uint16_t kSettingsUnchanged = 17067;
+inline constexpr uint16_t kSettingsRestart = 17068;
+inline constexpr uint16_t kPostOfficeDown = 17113;
+inline constexpr uint16_t kSessionReopened = 17812;
+
+/// The commands of the agent's menu.
+enum AgentCommand : uint16_t {
+  kStopCommand = 17911,
+  kStartCommand = 17912,
+  kPreferencesCommand = 17913,
+  kStatisticsCommand = 17914,
+  kExitCommand = 17915,
+};
+
+/// The fields of the preferences dialog. A label's id is that of its field less one.
+enum PreferencesField : uint16_t {
+  kPrefsHelp = 99,
+  kPrefsMailSystem = 100,
+  kPrefsUserNameLabel = 101,
+  kPrefsUserName = 102,
+  kPrefsContainerPathLabel = 105,
+  kPrefsContainerPath = 106,
+  kPrefsGatewaySession = 107,
+  kPrefsAgentName = 108,
+  kPrefsOutputDetail = 109,
+  kPrefsMaxLogFiles = 110,
+  kPrefsLogFilesDir = 111,
+  kPrefsPollFrequency = 112,
+  kPrefsRetryFrequency = 113,
+};
+
+// The stand-alone agent's log files.
+inline constexpr uint16_t kDayChanged = 17039;
+inline constexpr uint16_t kLogFileIs = 17040;       ///< Its path.
+inline constexpr uint16_t kLogFileStarted = 17041;  ///< The date.
+inline constexpr uint16_t kDefaultLogDirectory = 17050;
+inline constexpr uint16_t kLogFileName = 17051;  ///< The file's number.
+inline constexpr uint16_t kLogRule = 17052;
+inline constexpr uint16_t kLogHeading = 17053;
+inline constexpr uint16_t kLogNotCommitted = 17112;
+inline constexpr uint16_t kWritingLog = 17700;
+
 }  // namespace brevon::ids

@@ -1,5 +1,8 @@
 #include "services/ids/agent.h"
 
+#include "platform/dialog_template.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
 #include "platform/resource.h"
 #include "sched/message_type.h"
 #include "services/vim.h"
@@ -34,6 +37,41 @@ constexpr StringResource kStrings[] = {
     {kPlainFiles, "The network layer does not identify itself."},
     {kUnknownNetworkLayer,
      "The network layer is of an unknown kind. Calendar files may be out of reach."},
+
+    {kAlreadyRunning,
+     "The agent is already running on this site. Use its window, or close it before starting "
+     "another."},
+    {kProcessingStopped, "The agent has stopped serving mail."},
+    {kStartFailed,
+     "The agent could not start. Correct the cause shown above, in Preferences or in BREVON.INI, "
+     "then exit and start the agent again."},
+    {kHowToResume, "Choose Start in the Agent menu to serve mail again."},
+    {kWindowTitle, " - %s"},
+    {kSettingsAtNextStart,
+     "The agent has not started, so the new settings are used when it is next started."},
+    {kFirstDetailName, "Errors"},
+    {kFirstDetailName + 1, "Errors and warnings"},
+    {kFirstDetailName + 2, "Errors, warnings and progress"},
+    {kFirstDetailName + 3, "Everything, with details"},
+    {kSettingWritten, "%s is now %s."},
+    {kSettingRemoved, "%s is back to its default."},
+    {kSettingsUnchanged, "No setting was changed."},
+    {kSettingsRestart, "The settings have changed. The mail session is opened again with them."},
+    {kPostOfficeDown,
+     "The post office is down. The agent closes its mail session and tries again later."},
+    {kSessionReopened, "The mail session is open again."},
+
+    {kDayChanged, "A new day has begun: the log goes on in the day's file."},
+    {kLogFileIs, "Logging to %s."},
+    {kLogFileStarted, "This log file was started on %s."},
+    {kDefaultLogDirectory, "C:\\logs\\"},
+    {kLogFileName, "agent%u.log"},
+    {kLogRule, "------------------------------------------------------------"},
+    {kLogHeading, "Stand-alone scheduling agent"},
+    {kLogNotCommitted,
+     "The log file could not be saved to the disk, so lines may be lost if the machine fails. "
+     "Check the disk of LogFilesDir. Further such failures are not reported."},
+    {kWritingLog, "Writing the agent's log file"},
 
     {kSupportedMailSystems, "BREVON,KQPOST,VESMER"},
     {kSettingMissing, "%s must be set in section [%s] of %s."},
@@ -176,8 +214,69 @@ constexpr StringResource kTypeNames[] = {
     {kMsgNonDelivery, "non-delivery notice"},
 };
 
+Bytes AgentMenu() {
+  return EncodeMenu({{.text = "&Agent",
+                      .items = {{"&Start", kStartCommand},
+                                {"S&top", kStopCommand},
+                                {},
+                                {"&Preferences...", kPreferencesCommand},
+                                {"Stat&istics", kStatisticsCommand},
+                                {},
+                                {"E&xit", kExitCommand}}}});
+}
+
+// The preferences dialog: a row for each label and its field.
+constexpr int16_t kLabelX = 6;
+constexpr int16_t kFieldX = 76;
+constexpr int16_t kFieldWidth = 170;
+constexpr int16_t kRowHeight = 16;
+
+DialogItem RowLabel(const char* text, int16_t row, uint16_t id = kNoId) {
+  return Label(text, {kLabelX, static_cast<int16_t>(8 + row * kRowHeight), 68, 8}, id);
+}
+
+DialogPlace RowField(int16_t row, int16_t width = kFieldWidth, int16_t height = 12) {
+  return {kFieldX, static_cast<int16_t>(6 + row * kRowHeight), width, height};
+}
+
+DialogItem Seconds(int16_t row) {
+  return Label("seconds", {kFieldX + 36, static_cast<int16_t>(8 + row * kRowHeight), 40, 8});
+}
+
+Bytes PreferencesDialog() {
+  return DialogTemplate{.caption = "Agent Preferences",
+                        .box = {20, 20, 252, 186},
+                        .items = {RowLabel("Mail system:", 0),
+                                  Label("", RowField(0, kFieldWidth, 8), kPrefsMailSystem),
+                                  RowLabel("&User name:", 1, kPrefsUserNameLabel),
+                                  EditField(kPrefsUserName, RowField(1)),
+                                  RowLabel("&Container path:", 2, kPrefsContainerPathLabel),
+                                  EditField(kPrefsContainerPath, RowField(2)),
+                                  RowLabel("&Agent name:", 3),
+                                  EditField(kPrefsAgentName, RowField(3)),
+                                  CheckBox("&Gateway session", kPrefsGatewaySession, RowField(4)),
+                                  RowLabel("&Output detail:", 5),
+                                  ComboField(kPrefsOutputDetail, RowField(5, kFieldWidth, 64)),
+                                  RowLabel("&Log folder:", 6),
+                                  EditField(kPrefsLogFilesDir, RowField(6)),
+                                  RowLabel("Log &files:", 7),
+                                  EditField(kPrefsMaxLogFiles, RowField(7, 24)),
+                                  RowLabel("&Poll every:", 8),
+                                  EditField(kPrefsPollFrequency, RowField(8, 32)),
+                                  Seconds(8),
+                                  RowLabel("&Retry every:", 9),
+                                  EditField(kPrefsRetryFrequency, RowField(9, 32)),
+                                  Seconds(9),
+                                  DefaultButton("OK", IDOK, {84, 166, 50, 14}),
+                                  PushButton("Cancel", IDCANCEL, {140, 166, 50, 14}),
+                                  PushButton("&Help", kPrefsHelp, {196, 166, 50, 14})}}
+      .Encode();
+}
+
 const ResourceProvider kProvider([](ResourceSet& set) {
   set.AddStrings(kStrings);
+  set.Add(RT_MENU, kAgentMenu, AgentMenu());
+  set.Add(RT_DIALOG, kPreferencesDialog, PreferencesDialog());
   const StringResource* next = kTypeNames;
   for (uint16_t type = 0; type <= kMsgNonDelivery; ++type) {
     const std::string_view name = next->id == type ? (next++)->text : "unknown";

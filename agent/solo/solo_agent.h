@@ -1,0 +1,150 @@
+// SOLOAGNT: the agent as a desktop program. Its window shows the log in a list box, its menu starts
+// and stops the agent, and five timers drive it. Everything runs on the one thread of the message
+// loop; engine work lets messages through, so that the guards below keep re-entry orderly.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "agent/engine/agent.h"
+#include "agent/solo/preferences.h"
+#include "platform/file.h"
+#include "platform/window.h"
+
+/// Runs the program, and returns 1 when its message loop ran, 0 when its start ended before it.
+/// With a `previous` instance it only says that one runs already.
+BRV_EXPORT int16_t WINMAIN(HINSTANCE instance, HINSTANCE previous, const char* command_line,
+                           int16_t show_state);
+
+/// The window procedure of the class "QWAGENT".
+BRV_EXPORT LRESULT AGENTWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
+
+namespace brevon::agent {
+
+inline constexpr char kWindowClass[] = "QWAGENT";
+
+/// A poll request that had to wait for the poll of another kind; wParam is its kind.
+inline constexpr uint16_t WM_AGENTPOLL = WM_USER + 1;
+
+enum AgentTimer : uint16_t {
+  kPollTimer = 300,
+  kRetryTimer = 301,
+  kStatsTimer = 302,
+  kRestartTimer = 303,
+  kPostOfficeTimer = 304,
+};
+
+/// A soft timer's period is 16 bits of milliseconds, so a longer interval acts on every
+/// `multiplier`th tick.
+struct TimerPeriod {
+  uint16_t milliseconds;
+  uint16_t multiplier;
+
+  friend bool operator==(const TimerPeriod&, const TimerPeriod&) = default;
+};
+TimerPeriod PeriodOf(uint16_t seconds);
+
+class SoloAgent final : public FrontEnd {
+ public:
+  SoloAgent(HINSTANCE instance, HINSTANCE previous);
+  SoloAgent(const SoloAgent&) = delete;
+  SoloAgent& operator=(const SoloAgent&) = delete;
+  ~SoloAgent();
+
+  /// The program from its start to its end. Returns 1 when the message loop ran, and 0 when the
+  /// start ended before it.
+  int16_t WinMain(int16_t show_state);
+
+  void PutLine(const OutputLine& line) override;
+  bool AGENTPUMPMESSAGE() override;
+  bool AGENTARMRESTART(SuspendReason reason) override;
+  void AGENTRESTARTED() override;
+  bool AGENTOPENLOGFILE(bool first) override;
+  void AGENTCLOSELOGFILE() override;
+
+  LRESULT WindowProcedure(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
+
+ private:
+  struct TimerTicks {
+    uint16_t multiplier = 0;  ///< 0 while the timer does not run.
+    uint16_t count = 0;
+  };
+
+  /// Marks a poll or a start processing on the stack, during which nothing that the running scan
+  /// depends on may be closed.
+  class Busy;
+
+  // The program's stages.
+  bool CreateMainWindow(int16_t show_state);
+  void StartAgent();
+  void RunMessageLoop();
+  void TearDown();
+  bool SetTitle();
+
+  // The window.
+  bool OnCreate(HWND window);
+  void OnSize(uint16_t kind, uint16_t width, uint16_t height);
+  void OnClose();
+  void OnDestroy();
+  void OnTimer(uint16_t id);
+  void OnInitMenu(HMENU menu) const;
+
+  // Commands and processing.
+  void AGENTCOMMAND(uint16_t id);
+  void StopCommand();
+  void PreferencesCommand();
+  bool AGENTSTARTPROCESSING();
+  void AGENTPOLL(AGENTCYCLEKIND kind);
+  bool ChangeOfDay();
+  void RunCycle(AGENTCYCLEKIND kind);
+  bool AGENTCHECKPOSTOFFICE() const;
+  bool PostOfficeIsWatched() const;
+  void PostOfficeDown();
+  void Suspend(SuspendReason reason);
+  void AfterWork();
+
+  // Timers.
+  TimerTicks& TicksOf(uint16_t id);
+  bool ArmTimer(uint16_t id, uint16_t seconds);
+  bool ArmTimers();
+  void KillTimer(uint16_t id);
+  void KillTimers();
+  void KillRestartTimer();
+
+  // Output.
+  void ShowInList(const std::string& text);
+  void WriteToLog(std::string text);
+  void Commit();
+  void ShowLogError();
+  bool OpenLog(const std::string& path, bool is_new, bool& appended);
+  void PutLogHeader(bool first, bool appended, bool created);
+
+  AGENTCONTEXT& agent_;
+  HINSTANCE resources_{};
+  HWND list_box_{};
+  int tab_stop_ = 16;
+  int extra_width_ = 0;
+  int widest_line_ = 0;
+  std::array<TimerTicks, 5> timers_{};
+  AGENTCYCLEKIND running_kind_ = kCycleNewMail;
+
+  // Log files.
+  UniqueFile log_file_;
+  std::string log_name_;
+  std::string log_directory_;
+  LogSettings log_settings_;
+  OSDATETIME log_date_{};
+  bool commit_failure_reported_ = false;
+
+  bool started_ = false;
+  bool gray_dialogs_ = false;
+  bool session_open_ = false;
+  bool timers_armed_ = false;
+
+  int busy_ = 0;
+  bool close_pending_ = false;  ///< The window is to be destroyed once the work has unwound.
+  std::optional<SuspendReason> suspend_pending_;
+};
+
+}  // namespace brevon::agent

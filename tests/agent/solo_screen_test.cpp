@@ -1,0 +1,121 @@
+// SOLOAGNT on a real X server, run as a person would: a site made with the brevon client, and the
+// menu and the preferences worked with a real mouse and keyboard.
+#include <csignal>
+
+#include "tests/agent/agent_test.h"
+#include "tests/support/pixels.h"
+#include "tests/support/trees.h"
+#include "tests/support/x_server.h"
+
+namespace brevon::testing {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+bool Installed(const std::string& program) {
+  return RunToEnd({"sh", "-c", "command -v \"$0\"", program}).status == 0;
+}
+
+class SoloAgentOnScreen : public SiteTest {
+ protected:
+  void Brevon(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), BuildPath("bin/brevon"));
+    const ProgramResult result = RunToEnd(arguments);
+    ASSERT_EQ(result.status, 0) << result.output;
+  }
+
+  /// Waits, for a minute at most, until the log has `text` in it.
+  bool Logs(std::string_view text) const {
+    return Eventually([&] { return Log().find(text) != std::string::npos; });
+  }
+
+  std::string Log() const { return site_.Read("logs/agent0.log"); }
+
+  /// Opens the menu of the window at `window` and chooses its item `row`, from 0.
+  static void Choose(const RECT& window, int row) {
+    XServer::Click(window.Origin() + kMenuBar);
+    XServer::Click(window.Origin() + kMenuBar + POINT{10, 18 + row * kMenuRow});
+  }
+
+  /// What the screen shows of `rect`, saved as a screenshot.
+  Surface Shot(const RECT& rect, const std::string& name) const {
+    const Surface screen = XServer::Screenshot(site_);
+    EXPECT_FALSE(screen.Bounds().Empty());
+    Surface shown(rect.Size());
+    shown.Copy(shown.Bounds(), screen, POINT{-rect.left, -rect.top});
+    SaveScreenshot(shown, name);
+    return shown;
+  }
+
+  static constexpr POINT kMenuBar = {20, 32};
+  static constexpr int kMenuRow = 18;
+};
+
+TEST_F(SoloAgentOnScreen, ServesAnInvitationAndTakesOrdersByMouseAndKeys) {
+  if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("xwd")) {
+    GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
+  }
+  Brevon({"init"});
+  Brevon({"add-user", "Ann", "--auto"});
+  Brevon({"add-user", "Bob", "--auto"});
+  Brevon({"invite", "--as", "Ann", "--to", "Bob", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Budget"});
+  site_.Restart();
+  SetAgentSetting("OutputDetail", "3");
+
+  const XServer server(site_);
+  // The screen's system libraries keep memory that they never give back, which a build with the
+  // leak checker would count against the program.
+  site_.Write("leaks.supp", "leak:libdbus-1.so\n");
+  setenv("LSAN_OPTIONS", ("suppressions=" + site_.Path("leaks.supp")).c_str(), true);
+  Child agent = Child::Program({BuildPath("bin/SOLOAGNT")}, site_.Path("agent.out"));
+  unsetenv("LSAN_OPTIONS");
+  const RECT window = XServer::Await("^Brevon Agent - Agent$");
+  ASSERT_FALSE(window.Empty()) << site_.Read("agent.out");
+  ASSERT_TRUE(Logs("The message from Ann has been served."));
+  const Surface shown = Shot(window, "soloagnt");
+  EXPECT_GT(CountPixels(shown, kWhite) * 2, window.Width() * window.Height());
+
+  Choose(window, 1);  // Stop
+  ASSERT_TRUE(Logs("The agent has stopped serving mail."));
+  Choose(window, 2);  // Preferences
+  const RECT dialog = XServer::Await("^Agent Preferences$");
+  ASSERT_FALSE(dialog.Empty());
+  Shot(dialog, "soloagnt-preferences");
+  XServer::Do({"key", "alt+p", "ctrl+a", "BackSpace"});
+  XServer::Do({"type", "30"});
+  XServer::Do({"key", "Return"});
+  ASSERT_TRUE(Logs("PollFrequency is now 30."));
+  Choose(window, 0);  // Start
+  ASSERT_TRUE(Eventually([&] {
+    const std::string log = Log();
+    return log.find("Checking for new mail.") != log.rfind("Checking for new mail.");
+  }));
+  Choose(window, 5);  // Exit
+  EXPECT_EQ(agent.Wait(), 0) << site_.Read("agent.out");
+
+  EXPECT_THAT(site_.Read("BREVON.INI"), HasSubstr("PollFrequency=30"));
+  EXPECT_THAT(RunToEnd({BuildPath("bin/brevon"), "calendar", "--as", "Bob"}).output,
+              AllOf(HasSubstr("Budget"), HasSubstr("Bob (accepted)")));
+}
+
+using SoloAgentProgram = AgentSiteTest;
+
+TEST_F(SoloAgentProgram, ASecondCopyOnTheSiteEndsAtOnceAndTheFirstAtATerm) {
+  const std::string program = BuildPath("bin/SOLOAGNT");
+  Child first = Child::Program({program}, site_.Path("first.out"));
+  ASSERT_TRUE(Eventually([&] {
+    return site_.Read("logs/agent0.log").find("Serving scheduling") != std::string::npos;
+  }));
+  const ProgramResult second = RunToEnd({program});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_THAT(second.output, HasSubstr("The agent is already running on this site."));
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0) << site_.Read("first.out");
+  const std::string log = site_.Read("logs/agent0.log");
+  EXPECT_EQ(log.find("Serving scheduling"), log.rfind("Serving scheduling"));
+}
+
+}  // namespace
+}  // namespace brevon::testing
