@@ -65,12 +65,7 @@ TEST_F(SoloAgentOnScreen, ServesAnInvitationAndTakesOrdersByMouseAndKeys) {
   SetAgentSetting("OutputDetail", "3");
 
   const XServer server(site_);
-  // The screen's system libraries keep memory that they never give back, which a build with the
-  // leak checker would count against the program.
-  site_.Write("leaks.supp", "leak:libdbus-1.so\n");
-  setenv("LSAN_OPTIONS", ("suppressions=" + site_.Path("leaks.supp")).c_str(), true);
   Child agent = Child::Program({BuildPath("bin/SOLOAGNT")}, site_.Path("agent.out"));
-  unsetenv("LSAN_OPTIONS");
   const RECT window = XServer::Await("^Brevon Agent - Agent$");
   ASSERT_FALSE(window.Empty()) << site_.Read("agent.out");
   ASSERT_TRUE(Logs("The message from Ann has been served."));
