@@ -8,6 +8,7 @@
 #include "platform/draw/object.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
+#include "services/ids/pictures.h"
 #include "services/resources.h"
 
 namespace brevon::agent {

@@ -122,8 +122,7 @@ inline constexpr uint16_t kSentCount = 17085;
 inline constexpr uint16_t kRetriedCount = 17086;  ///< Messages, recipients.
 inline constexpr uint16_t kForeignItemCount = 17116;
 
-// The stand-alone agent: its window, menu and preferences.
-inline constexpr uint16_t kAgentIcon = 3;
+// The stand-alone agent: its window, menu and preferences. Its icon is among the pictures.
 inline constexpr uint16_t kAgentMenu = 17900;  ///< A menu, whatever strings share the number.
 inline constexpr char kPreferencesDialog[] = "AGENTPREFS";
 inline constexpr uint16_t kAlreadyRunning = 17004;

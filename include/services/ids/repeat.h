@@ -26,6 +26,7 @@ inline constexpr IntervalTexts kYearlyIntervals{3350, 3108};
 
 /// The last day, the last working day, the first working day, the second, and so on.
 inline constexpr uint16_t kSpecialDaysOfMonth = 3400;
+inline constexpr uint16_t kSpecialDayCount = 25;  ///< A month has at most 23 working days.
 /// Sunday to Saturday of the first to fourth week, and of the last.
 inline constexpr uint16_t kWeekdaysOfMonth = 3450;
 

@@ -33,8 +33,7 @@ bool DescribeDay(uint16_t kind, uint16_t code, std::string& text) {
     return LoadFromSeries(ids::kWeekdaysOfMonth, kLastWeekCodes + kDaysPerWeek, code, text);
   }
   if (code >= kLastDayCode) {
-    return LoadFromSeries(ids::kSpecialDaysOfMonth,
-                          ids::kWeekdaysOfMonth - ids::kSpecialDaysOfMonth, code - kLastDayCode,
+    return LoadFromSeries(ids::kSpecialDaysOfMonth, ids::kSpecialDayCount, code - kLastDayCode,
                           text);
   }
   char ordinal[32];

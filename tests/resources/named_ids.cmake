@@ -1,0 +1,21 @@
+# Lists every named id of the headers given in HEADERS, as NAMED_ID(header, name) lines in OUTPUT:
+# the numbers, the names of templates and the pairs of ids. A name in a nested namespace is written
+# with it. Enumerations are left out: they number commands and fields, not resources.
+set(lines "// Generated from the ids headers; do not edit.\n")
+foreach(header IN LISTS HEADERS)
+  get_filename_component(file ${header} NAME)
+  file(STRINGS ${header} source)
+  set(scope "")
+  foreach(line IN LISTS source)
+    if(line MATCHES "^namespace ([a-z_]+) {")
+      set(scope "${CMAKE_MATCH_1}::")
+    elseif(line MATCHES "^}  // namespace ([a-z_]+)$")
+      set(scope "")
+    elseif(line MATCHES "^inline constexpr (uint16_t|char|DatePictures|IntervalTexts) (k[A-Za-z0-9]+)")
+      string(APPEND lines "NAMED_ID(\"${file}\", ${scope}${CMAKE_MATCH_2})\n")
+    endif()
+  endforeach()
+endforeach()
+file(WRITE ${OUTPUT}.new "${lines}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
