@@ -106,6 +106,17 @@ TEST_F(Brs, WritesEveryKindOfValueExactlyAndReadsItBack) {
   EXPECT_EQ(id->original, starts[0]);
 }
 
+TEST_F(Brs, RefusesAnArrayBeyondABlockAndTellsItsSize) {
+  const OSDATETIME date = At(1996, 3, 4, 9, 30);
+  for (const uint32_t count : {uint32_t{0x1000'0000}, UINT32_MAX}) {
+    const UniqueMessage message = NewMessage();
+    EXPECT_FALSE(AppendField<BRS_REPEATCUSTOM>(AddItem(message), {count, &date, &date}));
+    EXPECT_EQ(TakeError(), RV_OutOfGlobalMemory);
+    const uint64_t bytes = uint64_t{count} * sizeof(OSDATETIME);
+    EXPECT_EQ(OSERRORGETERRORINFO()->number, std::min<uint64_t>(bytes, UINT32_MAX));
+  }
+}
+
 TEST_F(Brs, CutsLongValuesIntoPieces) {
   const std::string x73(73, 'x');
   const std::pair<std::string, std::string> kCases[] = {

@@ -329,6 +329,13 @@ TEST_F(Attendees, KeepACopyOfTheFilesToAttach) {
   EXPECT_EQ(files(), std::string("abc\0\0", 5));
   ASSERT_TRUE(SCHEDSETATTACHFILELIST(list.get(), nullptr, 0));
   EXPECT_EQ(files(), "");
+
+  // A list beyond 16 bits is refused, and the error names the largest block there can be.
+  const std::string too_long = std::string(70'000, 'a') + '\0';
+  EXPECT_FALSE(SCHEDSETATTACHFILELIST(list.get(), too_long.c_str(), -1));
+  EXPECT_EQ(TakeError(), RV_OutOfLocalMemory);
+  EXPECT_EQ(OSERRORGETERRORINFO()->value, 0xFFFF);
+  EXPECT_EQ(files(), "");
 }
 
 TEST(AForgottenList, DoesNoHarmWhenTheLibrariesStop) {

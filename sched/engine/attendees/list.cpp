@@ -177,7 +177,9 @@ BOOL SCHEDSETATTACHFILELIST(SCHEDATTENDEELIST list, const char* files, int16_t s
     copy = std::string(files, given) + '\0';
     copy.resize(MeasureList(copy.c_str()));
   }
-  if (copy.size() > std::numeric_limits<uint16_t>::max()) return Fail(RV_OutOfLocalMemory);
+  // The error display tells the size of the block, which is at most what 16 bits hold.
+  constexpr uint16_t kMostBytes = std::numeric_limits<uint16_t>::max();
+  if (copy.size() > kMostBytes) return Fail(RV_OutOfLocalMemory, kMostBytes);
   list->attached_files = std::move(copy);
   return true;
 }

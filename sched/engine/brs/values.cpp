@@ -16,7 +16,11 @@ bool AdoptName(const char*& name, ValueStore& store) {
 
 template <typename T>
 bool AdoptArray(const T*& elements, size_t count, ValueStore& store) {
-  if (count > kMaxGlobalBlock / sizeof(T)) return Fail(RV_OutOfLocalMemory);
+  if (count > kMaxGlobalBlock / sizeof(T)) {
+    // The error display tells the size, which may exceed what the record holds.
+    const uint64_t bytes = uint64_t{count} * sizeof(T);
+    return Fail(RV_OutOfGlobalMemory, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX)));
+  }
   if (count > 0 && !elements) return Fail(RV_Warning, "");
   elements = store.Keep<T>({elements, count});
   return true;
