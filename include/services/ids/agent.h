@@ -114,13 +114,13 @@ inline constexpr uint16_t kNotifiedByMailOnly = 17802;  ///< A reason.
 
 // Statistics.
 inline constexpr uint16_t kStatistics = 17080;
-inline constexpr uint16_t kRunningTime = 17081;      ///< The start; days, hours, minutes, seconds.
-inline constexpr uint16_t kNewMessageCount = 17082;  ///< Messages, recipients.
-inline constexpr uint16_t kRejectedCount = 17083;    ///< Non-requests, malformed.
-inline constexpr uint16_t kReservedCount = 17084;
-inline constexpr uint16_t kSentCount = 17085;
-inline constexpr uint16_t kRetriedCount = 17086;  ///< Messages, recipients.
-inline constexpr uint16_t kForeignItemCount = 17116;
+inline constexpr uint16_t kRunningTime = 17081;       ///< The start; days, hours, minutes, seconds.
+inline constexpr uint16_t kNewMessageCount = 17082;   ///< Messages, recipients.
+inline constexpr uint16_t kRejectedCount = 17083;     ///< Non-requests, malformed.
+inline constexpr uint16_t kReservedCount = 17084;     ///< Messages.
+inline constexpr uint16_t kSentCount = 17085;         ///< Mails.
+inline constexpr uint16_t kRetriedCount = 17086;      ///< Messages, recipients.
+inline constexpr uint16_t kForeignItemCount = 17116;  ///< Items.
 
 // The stand-alone agent: its window, menu and preferences. Its icon is among the pictures.
 inline constexpr uint16_t kAgentMenu = 17900;  ///< A menu, whatever strings share the number.

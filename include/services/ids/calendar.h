@@ -11,14 +11,16 @@ inline constexpr uint16_t kMeetingRepeats = 70;
 inline constexpr uint16_t kFirstStatus = 2000;   ///< Plus a `StatusIndex`.
 inline constexpr uint16_t kFirstSubject = 2010;  ///< Plus a message type; takes the sender.
 
-// The pieces of a mail's text.
+// The pieces of a mail's text. Each takes a text: the comment, the start, the repeat, the room or
+// the body; a stranger takes the name, an originator or an attendee the name and the status.
 inline constexpr uint16_t kMailOpening = 2100;
 inline constexpr uint16_t kMailClosing = 2101;
 /// Plus a message type; takes the sender and the response.
 inline constexpr uint16_t kMailFirstHeadline = 2110;
 inline constexpr uint16_t kMailComment = 2150;
 /// Each is followed by eight ways to state a length: a minute, minutes, an hour, hours, an hour and
-/// a minute, an hour and minutes, hours and a minute, hours and minutes.
+/// a minute, an hour and minutes, hours and a minute, hours and minutes. They take the hours, or
+/// the minutes where there are none, then the minutes.
 inline constexpr uint16_t kMailStart = 2160;
 inline constexpr uint16_t kMailFurtherStart = 2170;
 inline constexpr uint16_t kMailFirstOriginator = 2188;

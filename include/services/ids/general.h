@@ -10,7 +10,7 @@ inline constexpr uint16_t kPrivateProfile = 9;
 inline constexpr uint16_t kSharedProfile = 35;
 
 // The services number their strings from 40000.
-inline constexpr uint16_t kNetworkError = 40000;
-inline constexpr uint16_t kDirectoryError = 40100;
+inline constexpr uint16_t kNetworkError = 40000;    ///< The file.
+inline constexpr uint16_t kDirectoryError = 40100;  ///< The error, its detail.
 
 }  // namespace brevon::ids
