@@ -5,7 +5,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <variant>
 
 #include "platform/dialog_template.h"
@@ -93,7 +92,23 @@ constexpr Rule kRules[] = {
     {"kFirstStatusBitmap", RT_BITMAP, kStatusIndexCount},
     {"kFirstWaitCursor", RT_CURSOR, 8},
     {"kAgentMenu", RT_MENU, 1},
-    // Counts and offsets.
+    // Controls of the dialogs, which are checked below; counts and offsets.
+    {"kStatusText", RT_DIALOG, 0},
+    {"kStatusGauge", RT_DIALOG, 0},
+    {"kPasswordText", RT_DIALOG, 0},
+    {"kSetPasswordButton", RT_DIALOG, 0},
+    {"kDoNotWarnBox", RT_DIALOG, 0},
+    {"kPickerNames", RT_DIALOG, 0},
+    {"access_list::kNamesButton", RT_DIALOG, 0},
+    {"access_list::kAdd", RT_DIALOG, 0},
+    {"access_list::kChange", RT_DIALOG, 0},
+    {"access_list::kDelete", RT_DIALOG, 0},
+    {"access_list::kList", RT_DIALOG, 0},
+    {"access_list::kName", RT_DIALOG, 0},
+    {"access_list::kOwnerLevel", RT_DIALOG, 0},
+    {"access_list::kNoLevel", RT_DIALOG, 0},
+    {"access_list::kPassword", RT_DIALOG, 0},
+    {"access_list::kPickerArea", RT_DIALOG, 0},
     {"kFirstMailStatus", RT_STRING, 0},
     {"kMailWithoutAgentText", RT_STRING, 0},
     {"kNamedIntervals", RT_STRING, 0},
@@ -122,25 +137,6 @@ const std::map<std::string_view, std::vector<uint16_t>> kControls = {
       IDCANCEL}},
 };
 
-std::set<std::string_view> ControlNames() {
-  return {"kStatusText",
-          "kStatusGauge",
-          "kPasswordText",
-          "kSetPasswordButton",
-          "kDoNotWarnBox",
-          "kPickerNames",
-          "access_list::kNamesButton",
-          "access_list::kAdd",
-          "access_list::kChange",
-          "access_list::kDelete",
-          "access_list::kList",
-          "access_list::kName",
-          "access_list::kOwnerLevel",
-          "access_list::kNoLevel",
-          "access_list::kPassword",
-          "access_list::kPickerArea"};
-}
-
 /// The kind of picture that a name in the pictures' header stands for.
 std::optional<ResourceType> PictureType(std::string_view name) {
   if (name.ends_with("Cursor")) return RT_CURSOR;
@@ -163,7 +159,6 @@ void AddSeries(std::vector<Wanted>& wanted, ResourceType type, uint16_t first, u
 /// is thought about here.
 std::vector<Wanted> NamedResources(std::vector<std::string>& unclassified) {
   std::vector<Wanted> wanted;
-  const std::set<std::string_view> controls = ControlNames();
   for (const auto& [header, name, value] : kNamedIds) {
     const std::string what = std::string(header) + ": " + std::string(name);
     if (const auto* dialog = std::get_if<const char*>(&value)) {
@@ -174,8 +169,6 @@ std::vector<Wanted> NamedResources(std::vector<std::string>& unclassified) {
     } else if (const auto* intervals = std::get_if<IntervalTexts>(&value)) {
       AddSeries(wanted, RT_STRING, intervals->first, kNamedIntervals, what + ".first");
       AddSeries(wanted, RT_STRING, intervals->format, 1, what + ".format");
-    } else if (controls.contains(name)) {
-      continue;
     } else {
       const uint16_t id = std::get<uint16_t>(value);
       const auto rule = std::ranges::find(kRules, name, &Rule::name);
@@ -358,35 +351,7 @@ const Signature kSignatures[] = {
     {kUserFileMissing, 1, "s"},
     {kUserFileFound, 1, "s"},
     {kUserFileReadOnly, 1, "s"},
-    // Mail about meetings, with and without text for agents.
     {kFirstSubject, kLastMessageType + 1, "s"},
-    {kMailFirstHeadline, kLastMessageType + 1, "|ss"},
-    {kMailFirstHeadline + kMailWithoutAgentText, kLastMessageType + 1, "|ss"},
-    {kMailComment, 1, "s"},
-    {kMailStart, 1, "s"},
-    {kMailFurtherStart, 1, "s"},
-    {kMailComment + kMailWithoutAgentText, 1, "s"},
-    {kMailStart + kMailWithoutAgentText, 1, "s"},
-    {kMailFurtherStart + kMailWithoutAgentText, 1, "s"},
-    {kMailFirstOriginator, 2, "ss"},
-    {kMailFirstOriginator + kMailWithoutAgentText, 2, "ss"},
-    {kMailRepeat, 1, "s"},
-    {kMailFirstStranger, 2, "s"},
-    {kMailRoom, 2, "s"},
-    {kMailFirstAttendee, 2, "ss"},
-    {kMailRepeat + kMailWithoutAgentText, 1, "s"},
-    {kMailFirstStranger + kMailWithoutAgentText, 2, "s"},
-    {kMailRoom + kMailWithoutAgentText, 2, "s"},
-    {kMailFirstAttendee + kMailWithoutAgentText, 2, "ss"},
-    // A length: the hours, or the minutes when there are none, then the minutes.
-    {kMailStart + 1, 4, "w|w"},
-    {kMailStart + 5, 4, "ww"},
-    {kMailFurtherStart + 1, 4, "w|w"},
-    {kMailFurtherStart + 5, 4, "ww"},
-    {kMailStart + kMailWithoutAgentText + 1, 4, "w|w"},
-    {kMailStart + kMailWithoutAgentText + 5, 4, "ww"},
-    {kMailFurtherStart + kMailWithoutAgentText + 1, 4, "w|w"},
-    {kMailFurtherStart + kMailWithoutAgentText + 5, 4, "ww"},
     // Repeats.
     {kRepeatText, 1, "sssss"},
     {kCustomRepeatText, 1, "ss"},
@@ -441,6 +406,24 @@ const Signature kSignatures[] = {
     {kDirectoryError + 1, 99, "|sl"},
     {kTransportError, 1, "ll"},
     {kTransportError + 1, 99, "|sl"},
+};
+
+/// The pieces of mail about meetings, each of which has a copy for mail without text for agents.
+const Signature kMailSignatures[] = {
+    {kMailFirstHeadline, kLastMessageType + 1, "|ss"},
+    {kMailComment, 1, "s"},
+    {kMailStart, 1, "s"},
+    {kMailFurtherStart, 1, "s"},
+    {kMailFirstOriginator, 2, "ss"},
+    {kMailRepeat, 1, "s"},
+    {kMailFirstStranger, 2, "s"},
+    {kMailRoom, 2, "s"},
+    {kMailFirstAttendee, 2, "ss"},
+    // A length: the hours, or the minutes when there are none, then the minutes.
+    {kMailStart + 1, 4, "w|w"},
+    {kMailStart + 5, 4, "ww"},
+    {kMailFurtherStart + 1, 4, "w|w"},
+    {kMailFurtherStart + 5, 4, "ww"},
 };
 
 /// The argument that each conversion of `format` reads, in the letters of `Signature`, by its
@@ -507,8 +490,16 @@ std::string Mismatch(std::string_view format, std::string_view arguments) {
 
 TEST_F(Resources, FormatsReadTheArgumentsThatTheirCallersPass) {
   std::map<uint16_t, std::string_view> signatures;
-  for (const auto& [first, count, arguments] : kSignatures) {
-    for (uint16_t n = 0; n < count; ++n) signatures.emplace(first + n, arguments);
+  const auto add = [&](const Signature& signature, uint16_t offset) {
+    for (uint16_t n = 0; n < signature.count; ++n) {
+      EXPECT_TRUE(signatures.emplace(signature.first + offset + n, signature.arguments).second)
+          << "Two signatures for " << signature.first + offset + n;
+    }
+  };
+  for (const Signature& signature : kSignatures) add(signature, 0);
+  for (const Signature& signature : kMailSignatures) {
+    add(signature, 0);
+    add(signature, kMailWithoutAgentText);
   }
   std::vector<std::string> wrong;
   size_t checked = 0;
