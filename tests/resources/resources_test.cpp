@@ -155,8 +155,9 @@ void AddSeries(std::vector<Wanted>& wanted, ResourceType type, uint16_t first, u
   }
 }
 
-/// Everything that the named ids ask for. A name that fits no rule fails, so that a new kind of id
-/// is thought about here.
+/// Everything that the named ids ask for. A name that no rule covers is one string, or, among the
+/// pictures, one picture of the kind that its name ends in; one that ends otherwise is
+/// `unclassified`, so that a new kind of id is thought about here.
 std::vector<Wanted> NamedResources(std::vector<std::string>& unclassified) {
   std::vector<Wanted> wanted;
   for (const auto& [header, name, value] : kNamedIds) {
