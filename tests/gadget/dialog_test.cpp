@@ -210,6 +210,17 @@ TEST_F(Dialogs, AControlInSeveralListsComesBackEnabled) {
   host_.Take();
   Click(Item(kShared));  // It lies beneath the tabs.
   EXPECT_EQ(host_.Take(), (Notifications{{kShared, BN_CLICKED}}));
+
+  // Hidden once by each list added: only the first hiding says what the application had.
+  DestroyWindow(tabs);
+  const HWND again = host_.Add(kDialogTabClass, kTabs, {0, 0, 300, 100});
+  TAB_ADDINCLUSIONTAB(again, "Empty", 1, kList + 1, 0);
+  TAB_ADDINCLUSIONTAB(again, "With", 2, kList, 0);
+  TAB_ADDINCLUSIONTAB(again, "Also", 3, kList, 0);
+  for (const int16_t id : {1, 2, 1, 3}) {
+    TAB_SETCURRENTTAB(again, id);
+    EXPECT_EQ(Usable(kShared), id != 1) << id;
+  }
 }
 
 TEST_F(Dialogs, TheGaugeFillsByTheWidthOfItsRange) {
