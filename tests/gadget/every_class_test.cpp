@@ -31,14 +31,25 @@ struct Made {
 // The companion window that the dialog tabs make has a class of its own.
 constexpr char kCompanionClass[] = "Zindle";
 
-const Made kClasses[] = {
-    {kStopWatchClass, 0},   {kPageClass, 0},        {kDialogTabClass, 0},
-    {kCompanionClass, 0},   {kBitmapClass, 0},      {kGasGaugeClass, 0},
-    {kFieldMapperClass, 0}, {kFreeTimeClass, 0},    {kTextListClass, 0},
-    {kVListBoxClass, 0},    {kDVListBoxClass, 0},   {kWaffleClass, 0},
-    {kTimeTrackerClass, 0}, {kDateTrackerClass, 0}, {kTimeSetterClass, 0},
-    {kComboClass, 0},       {kTumblerClass, 0},     {kSuperTextClass, 0},
-    {kColorComboClass, kColorComboStyle}};
+const Made kClasses[] = {{kStopWatchClass, 0},
+                         {kPageClass, 0},
+                         {kDialogTabClass, 0},
+                         {kCompanionClass, 0},
+                         {kBitmapClass, 0},
+                         {kGasGaugeClass, 0},
+                         {kFieldMapperClass, 0},
+                         {kFreeTimeClass, 0},
+                         {kTextListClass, 0},
+                         {kVListBoxClass, 0},
+                         {kDVListBoxClass, 0},
+                         {kWaffleClass, 0},
+                         {kTimeTrackerClass, 0},
+                         {kDateTrackerClass, 0},
+                         {kTimeSetterClass, 0},
+                         {kComboClass, 0},
+                         {kTumblerClass, 0},
+                         {kSuperTextClass, 0},
+                         {kColorComboClass, kColorComboStyle}};
 static_assert(std::size(kClasses) == 19);
 
 using EveryClass = GadgetTest;
@@ -70,7 +81,8 @@ TEST_F(EveryClass, SurvivesRandomInputAndMessages) {
       }
       std::ranges::fill(scratch, 0);
       const auto pointer = ToParam(scratch.data());
-      const auto wparam = WPARAM(one_of({0, 1, 2, 5, 99, 100, 255, 0xFFFF, int(random() & 0xFFFF)}));
+      const auto wparam =
+          WPARAM(one_of({0, 1, 2, 5, 99, 100, 255, 0xFFFF, int(random() & 0xFFFF)}));
       switch (below(8)) {
         case 0:
           SendMessage(control, WM_USER + below(41), wparam, pointer);
@@ -84,8 +96,8 @@ TEST_F(EveryClass, SurvivesRandomInputAndMessages) {
           SendMessage(control, WM_TIMER, below(32), 0);
           break;
         case 3:
-          SendMessage(control, WM_SETFONT,
-                      below(2) ? GetStockObject(ANSI_VAR_FONT).value : 0, below(2));
+          SendMessage(control, WM_SETFONT, below(2) ? GetStockObject(ANSI_VAR_FONT).value : 0,
+                      below(2));
           break;
         case 4:
           if (below(2)) {
@@ -107,9 +119,10 @@ TEST_F(EveryClass, SurvivesRandomInputAndMessages) {
       const RECT client = ClientRect(control);
       const POINT at{below(client.right + 20) - 10, below(client.bottom + 20) - 10};
       user::Mouse(static_cast<InputEvent::Kind>(below(4)), control, at);
-      user::Press(one_of({VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END,
-                          VK_SPACE, VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_F4, VK_ADD, '7', 'K'}),
-                  one_of({0, 0, 0, VK_SHIFT, VK_CONTROL}));
+      user::Press(
+          one_of({VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_SPACE,
+                  VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_F4, VK_ADD, '7', 'K'}),
+          one_of({0, 0, 0, VK_SHIFT, VK_CONTROL}));
       if (below(5) == 0) user::Type("a1:");
       if (below(25) == 0) user::Wait(below(1200));
       user::Settle();
