@@ -18,6 +18,7 @@
 #include "controls/virtual_list.h"
 #include "controls/waffle.h"
 #include "foundation/error_display.h"
+#include "platform/dialog.h"
 #include "tests/support/gadget_test.h"
 
 namespace brevon::testing {
@@ -69,6 +70,11 @@ TEST_F(EveryClass, SurvivesRandomInputAndMessages) {
     return std::nullopt;
   };
 
+  // Controls for the tabs to show and hide, a list of their ids from each start.
+  constexpr uint16_t kPageIds[] = {21, 22, 23, 0};
+  for (const uint16_t id : kPageIds)
+    if (id) host_.Add("Button", id, {10, 150 + 20 * id, 60, 165 + 20 * id});
+
   for (const Made& made : kClasses) {
     SCOPED_TRACE(made.name);
     for (int step = 0; step < 400; ++step) {
@@ -115,6 +121,29 @@ TEST_F(EveryClass, SurvivesRandomInputAndMessages) {
         default:
           user::Then([&] { SetFocus(below(3) ? control : host_.window()); });
       }
+      if (made.name == kDialogTabClass && IsWindow(control)) {
+        const int16_t tab = int16_t(below(5));
+        const uint16_t* ids = kPageIds + below(4);
+        switch (below(6)) {
+          case 0:
+            TAB_ADDINCLUSIONTAB(control, "In", tab, ids, 0);
+            break;
+          case 1:
+            TAB_ADDEXCLUSIONTAB(control, "Out", tab, ids);
+            break;
+          case 2:
+            TAB_HIDETAB(control, tab);
+            break;
+          case 3:
+            TAB_SHOWTAB(control, tab);
+            break;
+          default:
+            TAB_SETCURRENTTAB(control, tab);
+        }
+        EnableWindow(GetDlgItem(host_.window(), 21 + below(3)), below(2));
+      }
+      if (made.name == kColorComboClass && IsWindow(control))
+        KQPALSETRGB(control, RGB(below(256), below(256), below(256)));
       if (!IsWindow(control)) continue;
       const RECT client = ClientRect(control);
       const POINT at{below(client.right + 20) - 10, below(client.bottom + 20) - 10};
