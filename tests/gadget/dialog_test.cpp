@@ -223,6 +223,27 @@ TEST_F(Dialogs, AControlInSeveralListsComesBackEnabled) {
   }
 }
 
+TEST_F(Dialogs, AnExclusionTabKeepsWhatTheApplicationDisabled) {
+  dialog_ = host_.window();
+  const HWND tabs = host_.Add(kDialogTabClass, kTabs, {0, 0, 300, 100});
+  host_.Add("Button", kShared, {10, 40, 90, 60});
+  constexpr uint16_t kList[] = {kShared, 0};
+  TAB_ADDEXCLUSIONTAB(tabs, "Without", 1, kList);
+  TAB_ADDINCLUSIONTAB(tabs, "With", 2, kList, 0);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(Usable(kShared));
+  EnableWindow(Item(kShared), false);
+  TAB_SETCURRENTTAB(tabs, 1);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(IsWindowVisible(Item(kShared)));
+  EXPECT_FALSE(IsWindowEnabled(Item(kShared)));
+
+  EnableWindow(Item(kShared), true);
+  TAB_SETCURRENTTAB(tabs, 1);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(Usable(kShared));
+}
+
 TEST_F(Dialogs, TheGaugeFillsByTheWidthOfItsRange) {
   const HWND gauge = host_.Add(kGasGaugeClass, 1, {0, 0, 200, 20});
   const auto filled = [&](GASGAUGERANGE range, uint32_t value) {
