@@ -6,7 +6,6 @@
 #include "platform/path.h"
 #include "platform/text.h"
 #include "services/mail/store/maildir.h"
-#include "services/mail/store/mime.h"
 #include "services/mail_store.h"
 
 namespace brevon::mail {

@@ -1,4 +1,5 @@
-#include "services/mail/store/mime.h"
+// Mail as standard MIME, written and read with GMime.
+#include "services/mail_store.h"
 
 #include <gmime/gmime.h>
 
