@@ -196,9 +196,10 @@ TEST_F(Transport, PythonReadsWhatWeDeliver) {
                .items = {MailItem("ATTACH", data), MailItem("r\xE9sum\xE9.txt", "x")}},
               "Retry 1");
   const ProgramResult result = RunToEnd({"/usr/bin/python3", "-c", R"(
-import email, email.policy, mailbox, sys
+import email, email.policy, mailbox, os, sys
 box = mailbox.Maildir(sys.argv[1], create=False)
 assert box.list_folders() == ['Retry 1'] and len(box) == 0
+assert os.path.isfile(os.path.join(sys.argv[1], '.Retry 1', 'maildirfolder'))
 folder = box.get_folder('Retry 1')
 [mail] = [email.message_from_bytes(folder.get_bytes(k), policy=email.policy.strict)
           for k in folder.keys()]

@@ -25,7 +25,7 @@ std::string FolderFileName(std::string_view folder) {
 
 StoreError MakeFolder(const Mailbox& mailbox, std::string_view folder) {
   const StoreError error = MakeMaildir(mailbox.Path());
-  return error || folder.empty() ? error : MakeMaildir(mailbox.Path(folder));
+  return error || folder.empty() ? error : MakeMaildir(mailbox.Path(folder), true);
 }
 
 /// Runs `action` on the message's path, and again wherever a reader has renamed it to.
