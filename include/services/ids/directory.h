@@ -9,4 +9,8 @@ namespace brevon::ids {
 inline constexpr char kNamePickerDialog[] = "NAMEPICKER";
 inline constexpr uint16_t kPickerNames = 100;  ///< The list; item data is the entry's kind.
 
+/// The chooser: the entries that a name matches, to choose one of.
+inline constexpr char kNameChooserDialog[] = "NAMECHOOSER";
+inline constexpr uint16_t kChooserNames = 100;  ///< The list of their full names and names.
+
 }  // namespace brevon::ids
