@@ -89,7 +89,7 @@ BRV_VISIBLE Bytes FormatMail(const Mail& mail, std::span<const directory::Entry>
                              std::string_view unique);
 
 /// The mail that the bytes of a message file hold. `ParseMail(FormatMail(mail, ...))` has the
-/// sender, subject, text and items of `mail`.
+/// sender, subject and text of `mail`, but for blanks at their ends, and its items byte for byte.
 BRV_VISIBLE Mail ParseMail(ByteView bytes);
 
 }  // namespace brevon::mail
