@@ -3,6 +3,7 @@
 #include "tests/support/window_test.h"
 
 #include "platform/controls.h"
+#include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"
@@ -215,6 +216,26 @@ TEST_F(Windows, KeyStateAndMessagePosAreThoseOfTheMessageBeingRead) {
                       std::pair(false, POINT{3, 4}), std::pair(false, POINT{3, 4})};
   EXPECT_THAT(seen, ::testing::ElementsAreArray(kSeen));
   EXPECT_FALSE(IsKeyDown(VK_SHIFT) || IsKeyDown(VK_LBUTTON));
+}
+
+TEST_F(Windows, TheCursorTakesTheShapeThatTheWindowUnderItAsksFor) {
+  const HWND edit = host_.Add("Edit", 2, {10, 10, 110, 30});
+  const auto shape_at = [](HWND window, POINT point) {
+    MouseMove(window, point);
+    Settle();
+    return GetCursor();
+  };
+  EXPECT_EQ(shape_at(edit, {5, 5}), LoadCursor(nullptr, IDC_IBEAM));
+  EXPECT_EQ(shape_at(host_.window(), {602, 402}), LoadCursor(nullptr, IDC_SIZENWSE));
+  EXPECT_EQ(shape_at(host_.window(), {300, -10}), LoadCursor(nullptr, IDC_ARROW));
+
+  // A parent that answers for its children keeps the shape that it chose.
+  host_.handler = [](uint16_t message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_SETCURSOR) return std::nullopt;
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    return true;
+  };
+  EXPECT_EQ(shape_at(edit, {6, 6}), LoadCursor(nullptr, IDC_WAIT));
 }
 
 /// Each window that the hook saw, in order.
