@@ -52,6 +52,7 @@ const ResourceProvider kProvider([](ResourceSet& set) {
           DialogTemplate{.items = {EditField(kSecondOnly, {16, 50, 60, 12}),
                                    Label("Two", {16, 24, 40, 8}, kShared)}}
               .Encode());
+  set.Add(RT_DIALOG, "BARE", DialogTemplate{.caption = "Bare", .box = {0, 0, 80, 40}}.Encode());
   set.Add(
       RT_DIALOG, "FIELDS",
       DialogTemplate{
@@ -310,6 +311,15 @@ TEST_F(Dialogs, TheLookIsGraySunkenAndCentred) {
   EXPECT_EQ(ColorAt(dialog_, {2, 2}), kLightGray);
   Open("FIELDS");
   EXPECT_EQ(ColorAt(dialog_, {2, 2}), kWhite);
+}
+
+TEST_F(Dialogs, ADialogIsDressedOnlyOnceItHasAControl) {
+  Open("BARE");
+  EXPECT_NE(GetWindowLong(dialog_, GWL_WNDPROC), ToParam(UIDIALOGSUBCLASSPROC));
+  EXPECT_EQ(ColorAt(dialog_, {2, 2}), kWhite);
+  DestroyWindow(dialog_);
+  Open("FIELDS");
+  EXPECT_EQ(GetWindowLong(dialog_, GWL_WNDPROC), ToParam(UIDIALOGSUBCLASSPROC));
 }
 
 TEST_F(Dialogs, LengthsAreReadAsTheyAreWritten) {
