@@ -366,9 +366,18 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   const Table items = OpenTable(file.get(), "Items");
   std::vector<Record> records;
   for (int32_t number = 1; number < kItems; ++number) records.push_back(FindItem(items, number));
+  // The commit grew the file and wrote a record at its far end, but never got to the stretch
+  // before it. What lies beyond that stretch belongs to the commit, and is left out.
   PlainFile marked(site_);
   marked.SetLong(kMarkerOffset, 0x1FE);
-  marked.bytes.resize(marked.bytes.size() + 8192);
+  const auto model = marked.ObjectsTagged(kItemType).back();
+  const uint32_t forged = marked.bytes.size() + 8192;
+  marked.bytes.resize(forged);
+  marked.bytes.insert(marked.bytes.end(), marked.bytes.begin() + model.offset,
+                      marked.bytes.begin() + model.offset + model.size);
+  marked.SetLong(forged + 4, forged);
+  marked.SetLong(forged + 12, marked.Long(model.offset + 12) + 1000);
+  marked.SetLong(forged + 44, 9999);
   marked.Save(site_);
   EXPECT_FALSE(AddItem(items, 0));
   EXPECT_EQ(TakeError(), RV_IntegrityFailure);
@@ -378,8 +387,26 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
     EXPECT_EQ(OpenLinkedRecord(record.get(), kNextType).Get<int32_t>(Item::kNumber),
               record.Get<int32_t>(Item::kNumber) + 1);
   }
+  EXPECT_FALSE(FindItem(items, 9999));
   ASSERT_TRUE(records[0].Put(Item::kText, "edited") && records[0].Commit());
   EXPECT_EQ(ReadItems(OpenAsAnotherUser().get()).value().at(1), "edited");
+}
+
+TEST_F(RepairTest, AnOpenFileIsNotReplacedWhileAnotherUserHasItOpen) {
+  const DatabaseFile file = OpenDatabase();
+  DatabaseFile other = OpenAsAnotherUser();
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_NE(TakeError(), RV_Success);
+  EXPECT_TRUE(site_.Read(kSharedFile) == start_);
+  EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
+  // Both go on with the file as it is.
+  EXPECT_TRUE(AddItem(OpenTable(file.get(), "Items"), 500));
+  EXPECT_EQ(ReadItems(other.get()).value().count(500), 1u);
+
+  other.reset();
+  ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(ReadItems(file.get()).value().count(500), 1u);
 }
 
 TEST_F(DatabaseTest, RepairUpdatesTheLinksOfAnOpenRecordThatStaysInPlace) {
