@@ -396,9 +396,11 @@ TEST_F(RepairTest, AnOpenFileIsNotReplacedWhileAnotherUserHasItOpen) {
   const DatabaseFile file = OpenDatabase();
   DatabaseFile other = OpenAsAnotherUser();
   ASSERT_TRUE(other);
+  const std::vector<std::string> beside = site_.List("C:\\users");
   EXPECT_FALSE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
   EXPECT_NE(TakeError(), RV_Success);
   EXPECT_TRUE(site_.Read(kSharedFile) == start_);
+  EXPECT_EQ(site_.List("C:\\users"), beside);
   EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
   // Both go on with the file as it is.
   EXPECT_TRUE(AddItem(OpenTable(file.get(), "Items"), 500));
