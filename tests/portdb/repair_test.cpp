@@ -335,7 +335,9 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
     bool repairable;
   } cases[] = {
       {{{record.offset + 48, 0xFFF0}}, true},  // Its text lies beyond it.
-      {{{record.offset + 24, 0}}, true},       // It has no table.
+      {{{record.offset + 48, (sound.Long(record.offset + 48) & 0xFFFF0000) | 5}},
+       true},                             // Its text overlaps its header.
+      {{{record.offset + 24, 0}}, true},  // It has no table.
       {{{record.offset + 12, sound.Long(other.offset + 12)},
         {record.offset + 16, sound.Long(other.offset + 16)}},
        true},
@@ -357,7 +359,12 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
               repairable);
     EXPECT_EQ(TakeError(), repairable ? RV_Success : RV_Warning);
     EXPECT_EQ(unreadable, changes[0].first == record.offset + 8);
-    if (repairable) ExpectUntouchedIntact(victim);
+    if (!repairable) continue;
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(victim));
+    // The damaged record is whole, or not there at all.
+    const Items found = ReadItems(OpenDatabase().get()).value();
+    const int32_t number = *victim.begin();
+    EXPECT_TRUE(!found.contains(number) || found.at(number) == state_.at(number));
   }
 }
 
