@@ -294,6 +294,8 @@ TEST_F(RepairTest, StoppingLeavesTheFileAlone) {
     EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
     if (stop.first != DBREPAIR_PROGRESS) {
       EXPECT_EQ(site_.Read(kBackup), "an older backup");
+    } else if (stop.second > 10) {
+      EXPECT_TRUE(site_.Read(kBackup) == start_);  // The backup was complete.
     }
   }
 }
