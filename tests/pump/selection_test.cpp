@@ -84,6 +84,15 @@ TEST_F(Selecting, ClicksSpanFromTheAnchor) {
   EXPECT_EQ(PendingError(), RV_Success);
 }
 
+TEST_F(Selecting, WithoutAnAnchorARangeStartsAtTheNewestSelection) {
+  PUMPSELECTRECORD(window_, Rec(5), 0);
+  const PUMPSTACK first = PUMPSWAPCURRENTSELECTSTACK(window_, PUMPCREATEOBJECTSTACK(window_));
+  PUMPSWAPCURRENTSELECTSTACK(window_, first);  // The empty stack let go of the anchor.
+  EXPECT_EQ(Click(3, VK_SHIFT), (std::vector{3, 4, 5}));
+  EXPECT_EQ(Click(7, VK_SHIFT), (std::vector{5, 6, 7}));
+  EXPECT_EQ(PendingError(), RV_Success);
+}
+
 TEST_F(Selecting, SelectionAndFocusOutliveTheirObjects) {
   Click(2);
   PUMPSELECTRECORD(window_, Rec(11), 77);
