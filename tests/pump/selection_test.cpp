@@ -156,6 +156,13 @@ TEST_F(Selecting, AFreezeHoldsDeselectionsBack) {
   PUMPTHAWOBJECTSELECTSTACK(window_, nullptr);
   EXPECT_EQ(Selected(), std::vector{9});
   EXPECT_FALSE(At(Find(2)).flags & PUMPATTR_SELECTED);
+  // The looks that the freeze held back are on the screen once it thaws.
+  const Rows drawn = ToRows(ClientPixels(window_));
+  for (const int row : {2, 3, 4, 5, 9}) {
+    EXPECT_EQ(ColorAt(window_, Middle(row)), row == 9 ? kBlack : kWhite) << row;
+  }
+  InvalidateRect(window_, nullptr, true);
+  EXPECT_TRUE(ToRows(ClientPixels(window_)) == drawn);
 }
 
 TEST_F(Selecting, AWalkMayDeselectAsItGoes) {
