@@ -79,7 +79,7 @@ std::string ExplainError() {
   const ScopedValue capture(agent.captured_error, &text);
   ShowError();
   if (code == RV_Success || !text.empty()) return text;
-  const std::string name = OSERRORGETRVERRORSTRING(code);
+  std::string name = OSERRORGETRVERRORSTRING(code);
   Say(kLevelError, ids::kErrorWithoutText, agent.caption, name);
   return name;
 }

@@ -20,6 +20,7 @@ bool AGENTFINDMAILFILE() {
   AGENTCONTEXT& agent = TheAgent();
   Settings& settings = agent.settings;
   const DirectoryEntry entry(settings.agent_name, kQuickLookUp);
+  if (entry.failed()) return false;
   if (entry.result() == kDirAmbiguous) return Refuse(ids::kNameAmbiguous, entry.name());
   if (!entry.found()) return Refuse(ids::kAgentNotListed, entry.name());
   settings.agent_name = entry.name();

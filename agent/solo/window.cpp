@@ -251,14 +251,12 @@ void SoloAgent::AGENTPOLL(AGENTCYCLEKIND kind) {
   running_kind_ = kind;
 
   OSDATETIME now{};
-  if (!OSGETDATETIME(&now)) {
-    ShowError();
-  } else if (now.day != log_date_.day && !ChangeOfDay()) {
-    ShowError();
-  } else if (PostOfficeIsWatched() && !AGENTCHECKPOSTOFFICE()) {
+  const bool logging = OSGETDATETIME(&now) && (now.day == log_date_.day || ChangeOfDay());
+  if (logging && PostOfficeIsWatched() && !AGENTCHECKPOSTOFFICE()) {
     PostOfficeDown();
     return;
-  } else if (!AGENTRUNCYCLE(kind)) {
+  }
+  if (!logging || !AGENTRUNCYCLE(kind)) {
     ShowError();
   } else if (kind == kCycleFinalRetry && !AGENTPUMPMESSAGE()) {
     RunCycle(kCycleRetry);

@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/owner.h"
 #include "platform/resource.h"
+#include "platform/text.h"
 
 namespace brevon::client {
 namespace {
@@ -89,12 +90,16 @@ void ShowProgress(const char* activity, int percent) {
 }
 
 void ReportError() {
-  const RV code = OSERRORGETERRORVALUE();
+  const OSERRORINFO error = *OSERRORGETERRORINFO();
   if (UIHANDLEERRORFUNC(nullptr, false, ShowOnStandardError) == IDOK) return;
   // The error display keeps some codes to itself, but a command must say why it failed.
-  const bool locked = code == RV_Cancel || code == RV_FileLocked;
-  Complain(locked ? "The calendar is in use by somebody else. Try again in a moment."
-                  : Format("The command failed (%s).", OSERRORGETRVERRORSTRING(code)));
+  if (error.rv == RV_Cancel || error.rv == RV_FileLocked) {
+    Complain("The calendar is in use by somebody else. Try again in a moment.");
+  } else if (error.rv == RV_AlreadyInvited) {
+    Complain(Format("%s is invited already.", std::string(TextIn(error.text))));
+  } else {
+    Complain(Format("The command failed (%s).", OSERRORGETRVERRORSTRING(error.rv)));
+  }
 }
 
 std::optional<std::string> AskPassword(const std::string& user, bool twice) {

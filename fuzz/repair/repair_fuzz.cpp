@@ -1,4 +1,5 @@
-// Repairs a damaged database. Whatever a repair calls a success must be sound.
+// Repairs a damaged database. Whatever a repair calls a success must be sound, and a repair that
+// fails leaves the file as it was.
 
 #include "fuzz/support/damaged_database.h"
 #include "portdb/repair.h"
@@ -14,6 +15,8 @@ BREVON_FUZZ_TARGET(input) {
     const RV error = OSERRORGETERRORVALUE();
     Require(file ? database.Exercise(file.get())
                  : error == RV_BadID || error == RV_AccessViolation);
+  } else {
+    Require(database.Untouched());
   }
   OSERRORCLEARERROR();
   Require(brevon::OpenFileCount() == 0);

@@ -33,7 +33,11 @@ class DamagedDatabase {
       }
     }
     file.Save(site_, kLocalFile);
+    written_ = site_.Read(kLocalFile);
   }
+
+  /// Whether `kLocalFile` is as `Write` left it.
+  bool Untouched() const { return site_.Read(kLocalFile) == written_; }
 
   /// Reads all there is to read, and changes some of it. Returns whether the reads all succeeded.
   static bool Exercise(DBFILE file) {
@@ -115,6 +119,7 @@ class DamagedDatabase {
   Site site_;
   DatabaseClient client_;
   PlainFile sound_;
+  mutable std::string written_;
   std::map<uint32_t, std::vector<uint32_t>> objects_;  ///< Offsets, by tag.
 };
 

@@ -181,7 +181,8 @@ BRV_EXPORT HDIRPICKER DIRDESTROYNAMEPICKER(HDIRPICKER picker);
 BRV_EXPORT BOOL DIRATTACHNAMECOMPLETION(HWND edit, HDIRCONTEXT context, uint16_t form);
 
 /// Lets the user choose, in a modal dialog, among the entries that `name` matches. `kDirChosen`
-/// writes what `DIRLOOKUPNAME` would for the chosen one; else `kDirCancelled` or `kDirFailed`.
+/// writes what `DIRLOOKUPNAME` would for the chosen one; else `kDirCancelled`, `kDirNotFound` when
+/// nothing matches, or `kDirFailed`.
 BRV_EXPORT DIRRESULT DIRCHOOSENAME(HWND owner, HDIRCONTEXT context, uint16_t flags,
                                    const char* name, void* part_a, void* part_b, char* canonical,
                                    uint16_t* size, uint32_t reserved = 0);

@@ -83,7 +83,13 @@ class BRV_VISIBLE Mailbox {
 BRV_VISIBLE StoreError Deliver(const Mail& mail, std::span<const directory::Entry> recipients,
                                std::string_view folder, Place& place);
 
-/// The mail that the bytes of a message file hold.
+/// The bytes of a message file that holds `mail` for `recipients`, dated now. `unique` goes into
+/// its Message-Id.
+BRV_VISIBLE Bytes FormatMail(const Mail& mail, std::span<const directory::Entry> recipients,
+                             std::string_view unique);
+
+/// The mail that the bytes of a message file hold. `ParseMail(FormatMail(mail, ...))` has the
+/// sender, subject and text of `mail`, but for blanks at their ends, and its items byte for byte.
 BRV_VISIBLE Mail ParseMail(ByteView bytes);
 
 }  // namespace brevon::mail

@@ -90,11 +90,16 @@ File* StartFile(const RepairJob& job, const FileName& work, const Object& image)
   return file;
 }
 
-/// Whether every value lies within the record, and can be compared with others.
+/// Whether every value lies within the record and clear of its header, which the commit rewrites,
+/// and can be compared with others.
 bool IsSound(const Table& table, const Object& record) {
   return std::ranges::all_of(table.fields, [&](const Field& field) {
     const std::optional<Value> value = FindValue(record, field);
-    if (!value || field.type().number != kTypeFileName) return value.has_value();
+    if (!value) return false;
+    const bool overlaps_header = field.variable() && value->offset != 0 &&
+                                 value->offset < record_header::kSize + field.slot_size();
+    if (overlaps_header) return false;
+    if (field.type().number != kTypeFileName) return true;
     return std::ranges::all_of(field.Elements(value->bytes), [&](ByteView name) {
       return field.Compare(name, name).has_value();
     });

@@ -1,4 +1,6 @@
 // What becomes of a mail: served, retried, reported or set aside.
+#include <fstream>
+
 #include "agent/engine/outgoing_mail.h"
 #include "foundation/error_display.h"
 #include "tests/agent/agent_test.h"
@@ -70,6 +72,12 @@ TEST_F(AgentCycle, ServesTheRecipientsOfItsOwnBlocksAndCountsThem) {
   AGENTCLOSESESSION();
   EXPECT_THAT(TakeLines(), AllOf(HasSubstr("\tNew messages: 2, with 2 recipients\n"),
                                  HasSubstr("\tMails sent in this session: 2\n")));
+
+  // Serving calendars draws nothing, so the libraries of the screen and of fonts stay out.
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+  EXPECT_THAT(mapped, AllOf(HasSubstr("libQWPORTDB"), Not(HasSubstr("libSDL2")),
+                            Not(HasSubstr("libfreetype")), Not(HasSubstr("libDISPLAY"))));
 }
 
 TEST_F(AgentCycle, SortsOutWhatIsNoRequestAndNeverRetriesIt) {

@@ -9,6 +9,7 @@
 namespace brevon::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using Words = std::vector<std::string>;
 
@@ -24,6 +25,14 @@ class CommandLine : public SiteTest {
   static ProgramResult Try(Words words) {
     words.insert(words.begin(), BuildPath("bin/brevon"));
     return RunToEnd(words);
+  }
+
+  /// Lets the agent carry the mail until nothing waits for it.
+  static void Deliver() {
+    for (int run = 0; run < 2; ++run) {
+      const ProgramResult result = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+      ASSERT_EQ(result.status, 0) << result.output;
+    }
   }
 
   static std::string Do(const Words& words) {
@@ -86,6 +95,75 @@ TEST_F(CommandLine, ChecksPasswordsAndNeverStoresThem) {
   EXPECT_THAT(Refusal({"inbox", "--as", "Bob"}), HasSubstr("cannot log on"));
   unsetenv("BREVON_PASSWORD");
   EXPECT_THAT(Refusal({"inbox", "--as", "Bob"}), HasSubstr("BREVON_PASSWORD"));
+}
+
+TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
+  Do({"add-user", "Bob"});
+  Do({"add-user", "Cleo"});
+  site_.Write("plan.txt", "the plan");
+  const std::string budget = Invite(Invitation("Zoë,Library", "2027-03-08T09:00", "Café"),
+                                    {"--attach", site_.Path("plan.txt")});
+  const std::string review = Invite(Invitation("Zoë,Bob", "2027-03-09T10:00", "Review"),
+                                    {"--repeat", "weekly", "--until", "2027-03-23"});
+  Deliver();
+
+  const std::string inbox = Do({"inbox", "--as", "zoë"});
+  EXPECT_THAT(inbox, ::testing::StartsWith("1\tinvitation\tAnn\t2027-03-08T09:00\t60\tCafé\t"));
+  const std::string first = inbox.substr(0, inbox.find('\n'));
+  EXPECT_EQ(site_.Read(first.substr(first.rfind('\t') + 1)), "the plan");
+  EXPECT_THAT(inbox, HasSubstr("\n2\tinvitation (series)\tAnn\t2027-03-09T10:00\t60\tReview\t\n"));
+  EXPECT_THAT(Refusal({"answer", "--as", "Zoë", "2", "delegate", "Bob"}),
+              HasSubstr("Bob is invited already"));
+  Do({"answer", "--as", "Zoë", "2", "delegate", "Cleo"});
+  Do({"answer", "--as", "Zoë", "1", "decline"});
+  Deliver();
+  Do({"answer", "--as", "Cleo", "1", "accept"});
+  Do({"answer", "--as", "Bob", "1", "accept"});
+  Deliver();
+
+  const Words calendar = {"calendar", "--as", "Ann"};
+  const std::string entries = Do(calendar);
+  const auto id_at = [&](const std::string& start) {
+    const size_t row = entries.rfind('\n', entries.find('\t' + start + '\t')) + 1;
+    return entries.substr(row, entries.find('\t', row) - row);
+  };
+  const std::string second = id_at("2027-03-16T10:00");
+  const std::string third = id_at("2027-03-23T10:00");
+  Do({"move", "--as", "Ann", second, "--at", "2027-03-17T11:00"});
+  Do({"cancel", "--as", "Ann", third});
+  Deliver();
+  const auto review_row = [](const std::string& bob, const std::string& cleo) {
+    return "60\tReview\tAnn (organiser), Bob (" + bob + "), Cleo (" + cleo + "), Zoë (delegated)\n";
+  };
+  EXPECT_EQ(Do(calendar), budget +
+                              "\t2027-03-08T09:00\t60\tCafé\tAnn (organiser), Library (accepted), "
+                              "Zoë (declined)\n" +
+                              review + "\t2027-03-09T10:00\t" + review_row("accepted", "accepted") +
+                              second + "\t2027-03-17T11:00\t" +
+                              review_row("no answer", "no answer"));
+  EXPECT_EQ(Do({"inbox", "--as", "Bob"}),
+            "1\tmove\tAnn\t2027-03-17T11:00\t60\tReview\t\n"
+            "2\tcancellation\tAnn\t2027-03-23T10:00\t60\tReview\t\n");
+  EXPECT_EQ(Do({"busy", "--as", "Ann", "Cleo", "--from", "2027-03-10", "--to", "2027-04-01"}),
+            "2027-03-16T10:00\t2027-03-16T11:00\tbusy\n"
+            "2027-03-23T10:00\t2027-03-23T11:00\tbusy\n");
+}
+
+TEST_F(CommandLine, AlignsItsColumnsAndShowsProgressOnATerminal) {
+  Invite(Invitation("Library", "2027-03-08T09:00", "Café au lait"));
+  const auto on_terminal = [](Words words) {
+    words.insert(words.begin(), BuildPath("bin/brevon"));
+    const ProgramResult result = RunOnTerminal(words);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result.output;
+  };
+  EXPECT_THAT(on_terminal({"calendar", "--as", "Ann"}),
+              ::testing::MatchesRegex("ID +START +MINUTES  TEXT +ATTENDEES\n"
+                                      "[0-9]+ +2027-03-08T09:00  60       Café au lait  Ann "
+                                      "\\(organiser\\), Library \\(no answer\\)\n"));
+  EXPECT_THAT(on_terminal({"repair", "Ann"}), HasSubstr("Repairing: 100%\n"));
+  EXPECT_THAT(Do({"--help"}), AllOf(HasSubstr("Examples:\n  brevon init\n"),
+                                    HasSubstr("brevon answer --as Bob 1 accept")));
 }
 
 TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {

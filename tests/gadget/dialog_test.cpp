@@ -52,6 +52,7 @@ const ResourceProvider kProvider([](ResourceSet& set) {
           DialogTemplate{.items = {EditField(kSecondOnly, {16, 50, 60, 12}),
                                    Label("Two", {16, 24, 40, 8}, kShared)}}
               .Encode());
+  set.Add(RT_DIALOG, "BARE", DialogTemplate{.caption = "Bare", .box = {0, 0, 80, 40}}.Encode());
   set.Add(
       RT_DIALOG, "FIELDS",
       DialogTemplate{
@@ -104,6 +105,14 @@ class Dialogs : public GadgetTest {
     return Item(kTabs);
   }
 
+  /// Tabs over the host window, which holds one button: the controls of the lists.
+  HWND ListTabs() {
+    dialog_ = host_.window();
+    if (!Item(kShared)) host_.Add("Button", kShared, {10, 40, 90, 60});
+    return host_.Add(kDialogTabClass, kTabs, {0, 0, 300, 100});
+  }
+
+  static constexpr uint16_t kList[] = {kShared, 0};
   const Notifications kChange{{kTabs, TABN_CHANGING}, {kTabs, TABN_CHANGED}};
   HWND dialog_;
   std::string messages_;
@@ -192,10 +201,7 @@ TEST_F(Dialogs, TabsCanBeHiddenChangedAndMissing) {
 }
 
 TEST_F(Dialogs, AControlInSeveralListsComesBackEnabled) {
-  dialog_ = host_.window();
-  const HWND tabs = host_.Add(kDialogTabClass, kTabs, {0, 0, 300, 100});
-  host_.Add("Button", kShared, {10, 40, 90, 60});
-  constexpr uint16_t kList[] = {kShared, 0};
+  const HWND tabs = ListTabs();
   TAB_ADDEXCLUSIONTAB(tabs, "Without", 1, kList);
   TAB_ADDINCLUSIONTAB(tabs, "With", 2, kList, 0);
   TAB_ADDINCLUSIONTAB(tabs, "Also", 3, kList, 0);
@@ -210,6 +216,35 @@ TEST_F(Dialogs, AControlInSeveralListsComesBackEnabled) {
   host_.Take();
   Click(Item(kShared));  // It lies beneath the tabs.
   EXPECT_EQ(host_.Take(), (Notifications{{kShared, BN_CLICKED}}));
+
+  // Hidden once by each list added: only the first hiding says what the application had.
+  DestroyWindow(tabs);
+  const HWND again = ListTabs();
+  TAB_ADDINCLUSIONTAB(again, "Empty", 1, kList + 1, 0);
+  TAB_ADDINCLUSIONTAB(again, "With", 2, kList, 0);
+  TAB_ADDINCLUSIONTAB(again, "Also", 3, kList, 0);
+  for (const int16_t id : {1, 2, 1, 3}) {
+    TAB_SETCURRENTTAB(again, id);
+    EXPECT_EQ(Usable(kShared), id != 1) << id;
+  }
+}
+
+TEST_F(Dialogs, AnExclusionTabKeepsWhatTheApplicationDisabled) {
+  const HWND tabs = ListTabs();
+  TAB_ADDEXCLUSIONTAB(tabs, "Without", 1, kList);
+  TAB_ADDINCLUSIONTAB(tabs, "With", 2, kList, 0);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(Usable(kShared));
+  EnableWindow(Item(kShared), false);
+  TAB_SETCURRENTTAB(tabs, 1);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(IsWindowVisible(Item(kShared)));
+  EXPECT_FALSE(IsWindowEnabled(Item(kShared)));
+
+  EnableWindow(Item(kShared), true);
+  TAB_SETCURRENTTAB(tabs, 1);
+  TAB_SETCURRENTTAB(tabs, 2);
+  EXPECT_TRUE(Usable(kShared));
 }
 
 TEST_F(Dialogs, TheGaugeFillsByTheWidthOfItsRange) {
@@ -276,6 +311,15 @@ TEST_F(Dialogs, TheLookIsGraySunkenAndCentred) {
   EXPECT_EQ(ColorAt(dialog_, {2, 2}), kLightGray);
   Open("FIELDS");
   EXPECT_EQ(ColorAt(dialog_, {2, 2}), kWhite);
+}
+
+TEST_F(Dialogs, ADialogIsDressedOnlyOnceItHasAControl) {
+  Open("BARE");
+  EXPECT_NE(GetWindowLong(dialog_, GWL_WNDPROC), ToParam(UIDIALOGSUBCLASSPROC));
+  EXPECT_EQ(ColorAt(dialog_, {2, 2}), kWhite);
+  DestroyWindow(dialog_);
+  Open("FIELDS");
+  EXPECT_EQ(GetWindowLong(dialog_, GWL_WNDPROC), ToParam(UIDIALOGSUBCLASSPROC));
 }
 
 TEST_F(Dialogs, LengthsAreReadAsTheyAreWritten) {

@@ -330,6 +330,12 @@ TEST_F(DVListBox, KeepsTheTopOfAShortListAtZeroAndItsNumbersAtTheBottom) {
   EXPECT_TRUE(DVLISTBOX_SETTOPINDEX(box_, 5, 0));
   EXPECT_EQ(Top(), 0);
   EXPECT_EQ(Text(2), "Record 2");
+  // Reloading and jumping start from nothing reached, and still end at the top.
+  for (const int32_t position : {0, int32_t(DVLB_FROMTOP), int32_t(DVLB_FROMBOTTOM)}) {
+    EXPECT_TRUE(DVLISTBOX_SETTOPINDEX(box_, position, 1));
+    EXPECT_EQ(Top(), 0) << position;
+    EXPECT_EQ(Text(0), "Record 0") << position;
+  }
 
   // An open list whose owner says where it ends, beyond what it has shown: nothing moves.
   owner_.size = 1000;

@@ -82,9 +82,11 @@ TEST_F(Grids, StoresWhatIsTypedAndMovesItWithItsRow) {
   EXPECT_EQ(Text(4) + '|' + Text(2), "c|");
 
   const std::string list = "one" + ('\0' + std::string(128, 'y')) + '\0';
-  EXPECT_EQ(Send(WFM_STORECOLUMN, 1, ToParam(list.c_str())), -1);
-  EXPECT_EQ(TakeError(), RV_Failure);
-  EXPECT_EQ(Text(1) + '|' + Text(5), "one|");
+  for (const uint16_t message : {WFM_STORECOLUMN, WFM_SETCOLUMN}) {
+    EXPECT_EQ(Send(message, 1, ToParam(list.c_str())), -1);
+    EXPECT_EQ(TakeError(), RV_Failure);
+    EXPECT_EQ(Text(1) + '|' + Text(5), "one|");
+  }
 }
 
 TEST_F(Grids, HeadersFillTheCurrentCell) {
@@ -169,6 +171,14 @@ TEST_F(SmallControls, AStopWatchFollowsTheClockAcrossItsWrap) {
   Wait(2000);
   EXPECT_EQ(ToRows(ClientPixels(watch)), at_six);
   EXPECT_EQ(elapsed(), "30:0:0");
+
+  // Stopped by its owner, it starts again at the next click, from zero.
+  Click(watch);
+  Wait(1100);
+  EXPECT_EQ(host_.Take(), Notifications(1, {1, SWN_TICK}));
+  EXPECT_EQ(elapsed(), "0:0:1");
+  Click(watch);
+  Settle();
 
   // With no timer to be had it does not count as running, so the next click tries again.
   uint16_t timers = 0;

@@ -362,6 +362,19 @@ TEST_F(VListBox, KeysMoveTheCaretAndTellOwnerAndParent) {
   Settle();
   EXPECT_EQ(Selection(), (std::vector<uint32_t>{1}));
 
+  // A range that no memory block holds is refused, and the owner hears of it.
+  constexpr uint32_t kHuge = 0xFFFFFFF0;
+  Create(VLBS_NOTIFY | VLBS_EXTENDEDSEL, kHuge);
+  SetFocus(box_);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  owner_.Take();
+  Press(VK_END, VK_SHIFT);
+  Settle();
+  EXPECT_EQ(owner_.Take("code 9").size(), 2u);  // Shift, a key of no use here, is the other.
+  EXPECT_EQ(TakeError(), RV_OutOfGlobalMemory);
+  EXPECT_EQ(Selection(), (std::vector<uint32_t>{1, kHuge - 1}));
+
   // Toggling: keys only move the caret, Space flips its item.
   Create(VLBS_MULTIPLESEL);
   SetFocus(box_);

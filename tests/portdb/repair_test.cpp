@@ -294,6 +294,8 @@ TEST_F(RepairTest, StoppingLeavesTheFileAlone) {
     EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
     if (stop.first != DBREPAIR_PROGRESS) {
       EXPECT_EQ(site_.Read(kBackup), "an older backup");
+    } else if (stop.second > 10) {
+      EXPECT_TRUE(site_.Read(kBackup) == start_);  // The backup was complete.
     }
   }
 }
@@ -335,7 +337,9 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
     bool repairable;
   } cases[] = {
       {{{record.offset + 48, 0xFFF0}}, true},  // Its text lies beyond it.
-      {{{record.offset + 24, 0}}, true},       // It has no table.
+      {{{record.offset + 48, (sound.Long(record.offset + 48) & 0xFFFF0000) | 5}},
+       true},                             // Its text overlaps its header.
+      {{{record.offset + 24, 0}}, true},  // It has no table.
       {{{record.offset + 12, sound.Long(other.offset + 12)},
         {record.offset + 16, sound.Long(other.offset + 16)}},
        true},
@@ -357,7 +361,12 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
               repairable);
     EXPECT_EQ(TakeError(), repairable ? RV_Success : RV_Warning);
     EXPECT_EQ(unreadable, changes[0].first == record.offset + 8);
-    if (repairable) ExpectUntouchedIntact(victim);
+    if (!repairable) continue;
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(victim));
+    // The damaged record is whole, or not there at all.
+    const Items found = ReadItems(OpenDatabase().get()).value();
+    const int32_t number = *victim.begin();
+    EXPECT_TRUE(!found.contains(number) || found.at(number) == state_.at(number));
   }
 }
 
@@ -366,9 +375,18 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   const Table items = OpenTable(file.get(), "Items");
   std::vector<Record> records;
   for (int32_t number = 1; number < kItems; ++number) records.push_back(FindItem(items, number));
+  // The commit grew the file and wrote a record at its far end, but never got to the stretch
+  // before it. What lies beyond that stretch belongs to the commit, and is left out.
   PlainFile marked(site_);
   marked.SetLong(kMarkerOffset, 0x1FE);
-  marked.bytes.resize(marked.bytes.size() + 8192);
+  const auto model = marked.ObjectsTagged(kItemType).back();
+  const uint32_t forged = marked.bytes.size() + 8192;
+  marked.bytes.resize(forged);
+  marked.bytes.insert(marked.bytes.end(), marked.bytes.begin() + model.offset,
+                      marked.bytes.begin() + model.offset + model.size);
+  marked.SetLong(forged + 4, forged);
+  marked.SetLong(forged + 12, marked.Long(model.offset + 12) + 1000);
+  marked.SetLong(forged + 44, 9999);
   marked.Save(site_);
   EXPECT_FALSE(AddItem(items, 0));
   EXPECT_EQ(TakeError(), RV_IntegrityFailure);
@@ -378,8 +396,28 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
     EXPECT_EQ(OpenLinkedRecord(record.get(), kNextType).Get<int32_t>(Item::kNumber),
               record.Get<int32_t>(Item::kNumber) + 1);
   }
+  EXPECT_FALSE(FindItem(items, 9999));
   ASSERT_TRUE(records[0].Put(Item::kText, "edited") && records[0].Commit());
   EXPECT_EQ(ReadItems(OpenAsAnotherUser().get()).value().at(1), "edited");
+}
+
+TEST_F(RepairTest, AnOpenFileIsNotReplacedWhileAnotherUserHasItOpen) {
+  const DatabaseFile file = OpenDatabase();
+  DatabaseFile other = OpenAsAnotherUser();
+  ASSERT_TRUE(other);
+  const std::vector<std::string> beside = site_.List("C:\\users");
+  EXPECT_FALSE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_NE(TakeError(), RV_Success);
+  EXPECT_TRUE(site_.Read(kSharedFile) == start_);
+  EXPECT_EQ(site_.List("C:\\users"), beside);
+  EXPECT_THAT(site_.List("C:\\tmp"), IsEmpty());
+  // Both go on with the file as it is.
+  EXPECT_TRUE(AddItem(OpenTable(file.get(), "Items"), 500));
+  EXPECT_EQ(ReadItems(other.get()).value().count(500), 1u);
+
+  other.reset();
+  ASSERT_TRUE(DBFILEREPAIREX(nullptr, file.get(), nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(ReadItems(file.get()).value().count(500), 1u);
 }
 
 TEST_F(DatabaseTest, RepairUpdatesTheLinksOfAnOpenRecordThatStaysInPlace) {

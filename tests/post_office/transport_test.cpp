@@ -61,6 +61,13 @@ TEST_F(Transport, NamesSurviveButReachNoPathAndNoHeader) {
 
   ASSERT_TRUE(Send(agent, "Eve\nBcc: b", "Cy\0"));
   EXPECT_THAT(site_.Read("mail/cy/" + ListMail("Cy")[0].file), Not(HasSubstr("\nBcc")));
+  TakeMail("Cy");
+
+  // Readers decode whatever looks like an encoded word, which must not turn one name into another.
+  const std::string encoded = "=?utf-8?q?Bob?= =?iso-8859-1?q?Bcc=3A_x?= Zo\xEB";
+  ASSERT_TRUE(Send(agent, encoded.c_str(), "Cy\0", encoded));
+  EXPECT_EQ(ReadMail("Cy").at(0).sender, encoded);
+  EXPECT_THAT(Subjects("Cy"), ElementsAre(encoded));
 }
 
 TEST_F(Transport, OnlyAgentsAndDeputiesSendUnderOtherNames) {
@@ -184,19 +191,20 @@ TEST_F(Transport, PythonReadsWhatWeDeliver) {
   const std::string data = EveryByte();
   DeliverMail("Bob",
               {.sender = "Ann",
-               .subject = "Caf\xE9",
+               .subject = "Caf\xE9 =?utf-8?q?Bob?=",
                .text = "Gr\xFC\xDF\r\ndich",
                .items = {MailItem("ATTACH", data), MailItem("r\xE9sum\xE9.txt", "x")}},
               "Retry 1");
   const ProgramResult result = RunToEnd({"/usr/bin/python3", "-c", R"(
-import email, email.policy, mailbox, sys
+import email, email.policy, mailbox, os, sys
 box = mailbox.Maildir(sys.argv[1], create=False)
 assert box.list_folders() == ['Retry 1'] and len(box) == 0
+assert os.path.isfile(os.path.join(sys.argv[1], '.Retry 1', 'maildirfolder'))
 folder = box.get_folder('Retry 1')
 [mail] = [email.message_from_bytes(folder.get_bytes(k), policy=email.policy.strict)
           for k in folder.keys()]
 assert mail['from'] == 'Ann <ann@example.org>' and mail['to'] == 'Bob <bob@brevon.invalid>'
-assert mail['subject'] == 'Caf\xe9' and mail['date'].datetime and mail['message-id']
+assert mail['subject'] == 'Caf\xe9 =?utf-8?q?Bob?=' and mail['date'].datetime and mail['message-id']
 assert mail.get_body().get_content() == 'Gr\xfc\xdf\ndich'
 assert [(a.get_filename(), a.get_content()) for a in mail.iter_attachments()] == [
     ('ATTACH', b'line\r\nline\nFrom here\r' + bytes(range(256))), ('r\xe9sum\xe9.txt', b'x')]

@@ -105,6 +105,24 @@ TEST_F(Gestures, AButtonClicksWhenReleasedOverIt) {
   EXPECT_THAT(Take(), ::testing::Contains("click 1:0").Times(2));
 }
 
+TEST_F(Gestures, AButtonLeavesOutItsTransparentColour) {
+  PUMPSETOBJECTPAINTPROC(window_, root_,
+                         [](HWND, HDC dc, PUMPOBJECT, PUMPATTRIBUTES* root) -> BOOL {
+                           return FillSolid(dc, root->rect, kGreen), true;
+                         });
+  const PUMPOBJECT button = AddButton(PUMPCLASS_BUTTON, 1);
+  At(button).transparent = RGB(0, 0, 9);  // The colour of its normal cell.
+  At(button).flags |= PUMPATTR_TRANSPARENT;
+  InvalidateRect(window_, nullptr, true);
+  EXPECT_EQ(ColorAt(window_, Over(1)), kGreen);
+  Hold({Over(1)});
+  EXPECT_EQ(ColorAt(window_, Over(1)), RGB(1, 0, 9));
+  user::MouseUp(window_, Over(1));
+  user::Settle();
+  InvalidateRect(window_, nullptr, true);
+  EXPECT_EQ(ColorAt(window_, Over(1)), kGreen);
+}
+
 TEST_F(Gestures, AHeldButtonRepeatsUntilItIsReleasedOrRemoved) {
   const PUMPOBJECT button = AddButton(PUMPCLASS_BUTTON, 1, PUMPSTATE_REPEAT);
   Watch(PUMPCLASS_BUTTON, PUMPEV_CLICKED, "click");

@@ -84,6 +84,15 @@ TEST_F(Selecting, ClicksSpanFromTheAnchor) {
   EXPECT_EQ(PendingError(), RV_Success);
 }
 
+TEST_F(Selecting, WithoutAnAnchorARangeStartsAtTheNewestSelection) {
+  PUMPSELECTRECORD(window_, Rec(5), 0);
+  const PUMPSTACK first = PUMPSWAPCURRENTSELECTSTACK(window_, PUMPCREATEOBJECTSTACK(window_));
+  PUMPSWAPCURRENTSELECTSTACK(window_, first);  // The empty stack let go of the anchor.
+  EXPECT_EQ(Click(3, VK_SHIFT), (std::vector{3, 4, 5}));
+  EXPECT_EQ(Click(7, VK_SHIFT), (std::vector{5, 6, 7}));
+  EXPECT_EQ(PendingError(), RV_Success);
+}
+
 TEST_F(Selecting, SelectionAndFocusOutliveTheirObjects) {
   Click(2);
   PUMPSELECTRECORD(window_, Rec(11), 77);
@@ -147,6 +156,13 @@ TEST_F(Selecting, AFreezeHoldsDeselectionsBack) {
   PUMPTHAWOBJECTSELECTSTACK(window_, nullptr);
   EXPECT_EQ(Selected(), std::vector{9});
   EXPECT_FALSE(At(Find(2)).flags & PUMPATTR_SELECTED);
+  // The looks that the freeze held back are on the screen once it thaws.
+  const Rows drawn = ToRows(ClientPixels(window_));
+  for (const int row : {2, 3, 4, 5, 9}) {
+    EXPECT_EQ(ColorAt(window_, Middle(row)), row == 9 ? kBlack : kWhite) << row;
+  }
+  InvalidateRect(window_, nullptr, true);
+  EXPECT_TRUE(ToRows(ClientPixels(window_)) == drawn);
 }
 
 TEST_F(Selecting, AWalkMayDeselectAsItGoes) {

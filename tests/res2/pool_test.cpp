@@ -49,12 +49,37 @@ class ContactSheet {
   POINT next_{4, 4};
 };
 
+/// The ids of `ranges`, each a first and last id.
+std::vector<int> Expand(std::initializer_list<std::pair<int, int>> ranges) {
+  std::vector<int> ids;
+  for (const auto& [first, last] : ranges) {
+    for (int id = first; id <= last; ++id) ids.push_back(id);
+  }
+  return ids;
+}
+
 TEST_F(PicturePool, HoldsAllItsPictures) {
   const HINSTANCE pool = RESOURCEGETHANDLE2();
   const std::vector<int> bitmaps = IdsOf(pool, RT_BITMAP);
   const std::vector<int> cursors = IdsOf(pool, RT_CURSOR);
+  std::vector<int> expected_bitmaps =
+      Expand({{1, 1},       {3, 5},       {7, 8},       {10, 31},     {40, 43},     {46, 58},
+              {60, 61},     {70, 72},     {80, 81},     {90, 93},     {110, 121},   {150, 158},
+              {160, 160},   {170, 173},   {180, 185},   {190, 195},   {200, 203},   {210, 214},
+              {220, 231},   {240, 240},   {300, 318},   {400, 413},   {420, 421},   {500, 517},
+              {901, 914},   {1000, 1002}, {1100, 1101}, {1202, 1203}, {1300, 1302}, {1400, 1401},
+              {1500, 1500}, {1600, 1600}, {1700, 1700}, {1800, 1803}, {1900, 1903}, {1910, 1910},
+              {2000, 2004}, {2020, 2023}, {2100, 2102}, {2200, 2208}, {2300, 2311}, {2320, 2350},
+              {2360, 2360}, {2400, 2401}, {2410, 2411}, {2420, 2421}, {2430, 2431}});
+  for (int pair = 2450; pair <= 2720; pair += 10) {
+    expected_bitmaps.insert(expected_bitmaps.end(), {pair, pair + 1});
+  }
   EXPECT_EQ(bitmaps.size(), 336);
-  EXPECT_EQ(cursors.size(), 110);
+  EXPECT_EQ(bitmaps, expected_bitmaps);
+  EXPECT_EQ(cursors, Expand({{1, 8},     {10, 11},   {20, 24},   {30, 31},   {41, 48},
+                             {50, 50},   {52, 54},   {60, 60},   {70, 71},   {80, 85},
+                             {100, 107}, {111, 117}, {120, 127}, {131, 137}, {140, 147},
+                             {151, 157}, {160, 167}, {171, 177}, {180, 187}, {190, 193}}));
   for (const int id : bitmaps) EXPECT_TRUE(UniqueBitmap(LoadBitmap(pool, id))) << id;
   for (const int id : cursors) {
     const IconImage* image = ImageOf(LoadCursor(pool, id));

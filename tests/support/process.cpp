@@ -100,4 +100,26 @@ ProgramResult RunToEnd(const std::vector<std::string>& arguments) {
   return result;
 }
 
+ProgramResult RunOnTerminal(const std::vector<std::string>& arguments) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    throw std::runtime_error("Cannot open a terminal");
+  }
+  const std::string screen = ptsname(terminal);
+  ProgramResult result{.status = Child([&] {
+                                   return Execute(arguments,
+                                                  open(screen.c_str(), O_RDWR | O_CLOEXEC));
+                                 }).Wait()};
+  // What the program wrote waits in the terminal until it is read, after the program has ended.
+  fcntl(terminal, F_SETFL, O_NONBLOCK);
+  char buffer[4096];
+  for (ssize_t size; (size = read(terminal, buffer, sizeof buffer)) > 0;) {
+    result.output.append(buffer, size);
+  }
+  close(terminal);
+  for (size_t at; (at = result.output.find("\r\n")) != std::string::npos;)
+    result.output.erase(at, 1);
+  return result;
+}
+
 }  // namespace brevon::testing

@@ -64,4 +64,8 @@ struct ProgramResult {
 /// Runs a program to its end, in the environment of the test.
 ProgramResult RunToEnd(const std::vector<std::string>& arguments);
 
+/// The same, with its output and errors going to a terminal; its line ends are read as "\n". For
+/// programs that print less than a terminal holds.
+ProgramResult RunOnTerminal(const std::vector<std::string>& arguments);
+
 }  // namespace brevon::testing

@@ -130,7 +130,15 @@ TEST_F(Controls, ADialogCanBeFilledInByTheMouse) {
 }
 
 TEST_F(Controls, ADialogThatNobodyAnswersIsCancelled) {
+  std::vector<HWND> idle;
+  host_.handler = [&](uint16_t message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_ENTERIDLE && wparam == 0) idle.push_back(HWND(LOWORD(lparam)));
+    return std::nullopt;
+  };
+  HWND dialog{};
+  Then([&] { dialog = GetActiveWindow(); });
   EXPECT_EQ(RunDialog(), IDCANCEL);
+  EXPECT_THAT(idle, ::testing::ElementsAre(dialog));
   Bytes cut = EveryControl();
   cut.pop_back();
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, cut, nullptr, EveryControlProc, 0), -1);

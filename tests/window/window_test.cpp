@@ -2,6 +2,8 @@
 
 #include "tests/support/window_test.h"
 
+#include "platform/controls.h"
+#include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"
@@ -196,6 +198,94 @@ TEST_F(Windows, InputFollowsTheFocusAndTheCapture) {
   const auto kInput = {WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK};
   EXPECT_THAT(first->Take(kInput), ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK));
   EXPECT_THAT(second->Take(kInput), ElementsAre(WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN));
+}
+
+TEST_F(Windows, KeyStateAndMessagePosAreThoseOfTheMessageBeingRead) {
+  const auto probe = Add({20, 30, 70, 80});
+  std::vector<std::pair<bool, POINT>> seen;
+  Probe::on_message = [&](uint16_t message) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+      seen.emplace_back(IsKeyDown(VK_SHIFT),
+                        MapPoint(nullptr, probe->window, MAKEPOINT(GetMessagePos())));
+  };
+  Click(probe->window, {7, 9}, VK_SHIFT);
+  MouseDown(probe->window, {3, 4});
+  MouseUp(probe->window, {3, 4});
+  Settle();
+  const auto kSeen = {std::pair(true, POINT{7, 9}), std::pair(true, POINT{7, 9}),
+                      std::pair(false, POINT{3, 4}), std::pair(false, POINT{3, 4})};
+  EXPECT_THAT(seen, ::testing::ElementsAreArray(kSeen));
+  EXPECT_FALSE(IsKeyDown(VK_SHIFT) || IsKeyDown(VK_LBUTTON));
+}
+
+TEST_F(Windows, TheCursorTakesTheShapeThatTheWindowUnderItAsksFor) {
+  const HWND edit = host_.Add("Edit", 2, {10, 10, 110, 30});
+  const auto shape_at = [](HWND window, POINT point) {
+    MouseMove(window, point);
+    Settle();
+    return GetCursor();
+  };
+  EXPECT_EQ(shape_at(edit, {5, 5}), LoadCursor(nullptr, IDC_IBEAM));
+  EXPECT_EQ(shape_at(host_.window(), {602, 402}), LoadCursor(nullptr, IDC_SIZENWSE));
+  EXPECT_EQ(shape_at(host_.window(), {300, -10}), LoadCursor(nullptr, IDC_ARROW));
+
+  // A parent that answers for its children keeps the shape that it chose.
+  host_.handler = [](uint16_t message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_SETCURSOR) return std::nullopt;
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    return true;
+  };
+  EXPECT_EQ(shape_at(edit, {6, 6}), LoadCursor(nullptr, IDC_WAIT));
+}
+
+/// Each window that the hook saw, in order.
+std::vector<HWND> hooked;
+void NoteCreation(HWND window, const CREATESTRUCT*) { hooked.push_back(window); }
+
+WNDPROC stock_button;
+int presses;
+LRESULT CountingButton(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_LBUTTONDOWN) ++presses;
+  return CallWindowProc(stock_button, window, message, wparam, lparam);
+}
+LRESULT DeafButton(HWND, uint16_t message, WPARAM, LPARAM) { return message == WM_NCCREATE; }
+
+TEST_F(Windows, ClassesHooksAndPropertiesServeTheWindowsTheyName) {
+  hooked.clear();
+  presses = 0;
+  WNDCLASS button{};
+  ASSERT_TRUE(GetClassInfo(nullptr, "BUTTON", &button));
+  stock_button = std::exchange(button.lpfnWndProc, CountingButton);
+  button.lpszClassName = "CountingButton";
+  ASSERT_TRUE(RegisterClass(&button));
+
+  AddCreationHook(NoteCreation);
+  const HWND counting = host_.Add("CountingButton", 7, {0, 0, 60, 20}, BS_PUSHBUTTON, "Go");
+  EXPECT_TRUE(RemoveCreationHook(GetCurrentTask(), NoteCreation));
+  EXPECT_FALSE(RemoveCreationHook(GetCurrentTask(), NoteCreation));
+  const HWND plain = host_.Add("Button", 8, {0, 30, 60, 50}, BS_PUSHBUTTON, "Stop");
+  EXPECT_EQ(hooked, std::vector{counting});
+
+  // The superclass keeps the stock behaviour; a subclass comes before either.
+  Click(counting);
+  EXPECT_EQ(host_.Take(), (Notifications{{7, BN_CLICKED}}));
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(SubclassWindow(plain, DeafButton), stock_button);
+  Click(plain);
+  EXPECT_EQ(host_.Take(), Notifications{});
+  EXPECT_EQ(SubclassWindow(plain, stock_button), DeafButton);
+  Click(plain);
+  EXPECT_EQ(host_.Take(), (Notifications{{8, BN_CLICKED}}));
+
+  EXPECT_TRUE(SetProp(counting, "QwOffset", 12) && SetProp(plain, "QwOffset", 13));
+  EXPECT_EQ(GetProp(counting, "QWOFFSET"), 12);
+  EXPECT_EQ(RemoveProp(counting, "qwoffset"), 12);
+  EXPECT_EQ(GetProp(counting, "QwOffset"), 0);
+  EXPECT_EQ(GetProp(plain, "QwOffset"), 13);
+  DestroyWindow(plain);
+  EXPECT_FALSE(SetProp(plain, "QwOffset", 1) || GetProp(plain, "QwOffset"));
+  DestroyWindow(counting);
+  EXPECT_TRUE(UnregisterClass("CountingButton", nullptr));
 }
 
 TEST_F(Windows, FramesMoveSizeScrollAndClose) {

@@ -77,6 +77,19 @@ void ToggleLooks(const std::vector<Object*>& objects) {
   }
 }
 
+/// Draws the looks at once, or while the stack is frozen keeps them for its thaw.
+void ChangeLooks(Pump& pump, const Stack& stack, const std::vector<Object*>& objects) {
+  if (!stack.frozen()) return ToggleLooks(objects);
+  pump.held_looks.insert(pump.held_looks.end(), objects.begin(), objects.end());
+}
+
+/// Repaints what a freeze held back. The objects may have gone meanwhile.
+void ShowHeldLooks(Pump& pump) {
+  for (Object* object : std::exchange(pump.held_looks, {})) {
+    if (pump.Owns(object) && object->Live()) Invalidate(*object);
+  }
+}
+
 /// Takes a record out of a stack at once, and its look off its objects.
 void Discard(Stack& stack, DBRECORD record) {
   PumpSelection* entry = stack.Find(record);
@@ -103,6 +116,7 @@ void DestroyStack(Pump& pump, Stack& stack) {
   if (pump.current_stack == keep) pump.current_stack = nullptr;
   stack.SetFrozen(false);
   Flush(stack);
+  ShowHeldLooks(pump);
 }
 
 void SetAnchor(Pump& pump, DBRECORD record) {
@@ -120,7 +134,7 @@ bool Enter(Pump& pump, Stack& stack, DBRECORD record, intptr_t value, Object* ob
 
   if (object) Attach(*object, *entry);
   if (!RaiseUnlessDeferred(pump)) return false;
-  if (object && !stack.frozen()) ToggleLooks({object});
+  if (object) ChangeLooks(pump, stack, {object});
   return true;
 }
 
@@ -145,11 +159,12 @@ bool Deselect(Pump& pump, Stack& stack, DBRECORD record) {
   const auto objects = DetachAll(*entry);
   if (entry->frozen) {
     entry->pending = true;
+    ChangeLooks(pump, stack, objects);
     return true;
   }
   stack.Erase(record);
   const bool raised = RaiseUnlessDeferred(pump);
-  if (!stack.frozen()) ToggleLooks(objects);
+  ChangeLooks(pump, stack, objects);
   return raised;
 }
 
@@ -262,6 +277,7 @@ void DropIdleAnchor(Pump& pump) {
 }
 
 void ReleaseSelection(Pump& pump) {
+  pump.held_looks.clear();  // A closing pump shows nothing more.
   while (!pump.stacks.empty()) DestroyStack(pump, *pump.stacks.back());
   SetAnchor(pump, nullptr);
 }
@@ -330,6 +346,7 @@ BOOL PUMPTHAWOBJECTSELECTSTACK(HWND window, PUMPSTACK stack) {
       const PumpSelection* entry = found.Find(record);
       if (entry && entry->pending) Discard(found, record);
     }
+    ShowHeldLooks(pump);
     return stack || RaiseChanged(pump);
   });
 }

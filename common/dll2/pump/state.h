@@ -102,6 +102,7 @@ struct Pump {
   std::vector<std::shared_ptr<Stack>> stacks;
   std::shared_ptr<Stack> current_stack;
   DBRECORD anchor = nullptr;
+  std::vector<Object*> held_looks;  ///< Selection looks that a frozen stack has not drawn yet.
   PumpFocusInfo focus{};
 
   Gesture gesture;

@@ -96,8 +96,10 @@ void Page::Leave(const Page* next) const {
   for (const uint16_t id : ids_) {
     const HWND control = GetDlgItem(Dialog(), id);
     if (kind_ == kExclusion) {
+      // Another page may have put it away after the application had disabled it.
+      const bool disabled = StateOf<PutAway>(control) && GetProp(control, kWasDisabled);
       DetachState<PutAway>(control);
-      EnableWindow(control, true);
+      if (!disabled) EnableWindow(control, true);
       SetVisible(control, true);
     } else if (!next || next->kind_ == kExclusion || !std::ranges::count(next->ids_, id)) {
       Hide(control);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/gadget/vlist/list_view.h"
+#include "platform/memory.h"
 #include "platform/scroll_bar.h"
 #include "platform/text.h"
 
@@ -325,18 +326,23 @@ class IndexListBox : public ListView {
     if (!on && present) selection_.erase(place);
   }
 
-  void SelectRange() {
+  /// Selects every item between the anchor and the caret. A range too long for one memory block
+  /// leaves the selection as it was.
+  bool SelectRange() {
     int64_t caret = caret_;
     int64_t anchor = anchor_;
     if (!Known()) {
       caret = std::min<int64_t>(caret, items_seen_ - 1);
       anchor = std::min<int64_t>(anchor, items_seen_);
     }
+    const int64_t first = std::max<int64_t>(std::min(anchor, caret), 0);
+    const int64_t last = std::max(anchor, caret);
+    const int64_t bytes = std::max<int64_t>(last - first + 1, 0) * int64_t(sizeof(uint32_t));
+    if (bytes > kMaxGlobalBlock) return Fail(RV_OutOfGlobalMemory, bytes);
     selection_.clear();
-    for (int64_t i = std::max<int64_t>(std::min(anchor, caret), 0); i <= std::max(anchor, caret);
-         ++i)
-      selection_.push_back(uint32_t(i));
+    for (int64_t i = first; i <= last; ++i) selection_.push_back(uint32_t(i));
     Repaint(false);
+    return true;
   }
 
   void ExtendTo(int64_t from, int64_t to) {
@@ -466,13 +472,14 @@ class IndexListBox : public ListView {
     caret_ = uint32_t(next);
     current_ = uint32_t(next);
     SelectionMoved();
+    bool ok = true;
     if (IsToggling(style)) {
       current_ = selection;
     } else if (IsExtended(style)) {
       Select(next, true);
       if (IsKeyDown(VK_SHIFT)) {
         if (key == VK_HOME || key == VK_END) {
-          SelectRange();
+          ok = SelectRange();
         } else {
           ExtendTo(caret, next);
         }
@@ -484,7 +491,7 @@ class IndexListBox : public ListView {
       }
       SelectionMoved();
     }
-    bool ok = RedrawItem(caret);
+    ok = RedrawItem(caret) && ok;
     if (IsSingle() && selection != caret) ok = RedrawItem(selection) && ok;
     if (next < top_) {
       ok = SetTop(next, stroke) && ok;
@@ -529,7 +536,7 @@ class IndexListBox : public ListView {
         ok = RedrawItem(old_caret) && RedrawItem(item);
         ReleaseIfCaptured();
       } else if (keys & MK_SHIFT) {
-        SelectRange();
+        ok = SelectRange();
       } else {
         anchor_ = uint32_t(item);
         selection_.clear();

@@ -118,8 +118,17 @@ void ReferenceListBox::SelectRun(int64_t from, int64_t to, uint16_t mode) {
       ++position;
       continue;
     }
+    // Nothing is held outside the cache: a stretch there ends at the cache or at the range's end.
     int64_t end = position;
-    while (end < to && !ValidSlot(end + 1)) ++end;
+    while (end < to && !ValidSlot(end + 1)) {
+      if (end + 1 < cache_base_) {
+        end = std::min(to, cache_base_ - 1);
+      } else if (end + 1 >= CacheEnd()) {
+        end = to;
+      } else {
+        ++end;
+      }
+    }
     const bool top = jumping_top_ || (top_reached_ && position == 0);
     const bool bottom = jumping_bottom_ || (bottom_reached_ && end == Total() - 1);
     DVLBSELECTRUNBLOCK block{top      ? DVLB_FROMTOP

@@ -6,7 +6,6 @@
 #include "platform/path.h"
 #include "platform/text.h"
 #include "services/mail/store/maildir.h"
-#include "services/mail/store/mime.h"
 #include "services/mail_store.h"
 
 namespace brevon::mail {
@@ -26,7 +25,7 @@ std::string FolderFileName(std::string_view folder) {
 
 StoreError MakeFolder(const Mailbox& mailbox, std::string_view folder) {
   const StoreError error = MakeMaildir(mailbox.Path());
-  return error || folder.empty() ? error : MakeMaildir(mailbox.Path(folder));
+  return error || folder.empty() ? error : MakeMaildir(mailbox.Path(folder), true);
 }
 
 /// Runs `action` on the message's path, and again wherever a reader has renamed it to.

@@ -105,13 +105,18 @@ std::string NewMessageName() {
   return name;
 }
 
-StoreError MakeMaildir(const std::string& maildir) {
+StoreError MakeMaildir(const std::string& maildir, bool is_folder) {
   const auto exists = [&](const char* sub) { return access((maildir + sub).c_str(), F_OK) == 0; };
   if (exists("/tmp") && exists("/new") && exists("/cur")) return 0;
 
   const std::string parent = maildir.substr(0, maildir.rfind('/'));
   for (const std::string& path : {parent, maildir, maildir + "/cur", maildir + "/new"}) {
     if (const StoreError error = MakeDirectory(path)) return error;
+  }
+  if (is_folder) {
+    const Descriptor marker(
+        open((maildir + "/maildirfolder").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kFileMode));
+    if (!marker) return errno;
   }
   for (const std::string& path : {maildir, parent, parent + "/.."}) {
     if (const StoreError error = SyncDirectory(path)) return error;

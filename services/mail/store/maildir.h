@@ -12,8 +12,9 @@ namespace brevon::mail {
 /// A file name that no other delivery has, and that sorts after this process's earlier ones.
 std::string NewMessageName();
 
-/// Makes whatever is missing of a Maildir, durably. Its parent's parent exists.
-StoreError MakeMaildir(const std::string& maildir);
+/// Makes whatever is missing of a Maildir, durably. Its parent's parent exists. A folder also gets
+/// the empty file "maildirfolder" that marks one.
+StoreError MakeMaildir(const std::string& maildir, bool is_folder = false);
 
 /// The messages as "new/NAME" or "cur/NAME:2,FLAGS", in the order of delivery.
 StoreError ListMessages(const std::string& maildir, std::vector<std::string>& files);

@@ -1,7 +1,9 @@
-#include "services/mail/store/mime.h"
+// Mail as standard MIME, written and read with GMime.
+#include "services/mail_store.h"
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "services/logon.h"
@@ -23,7 +25,49 @@ using Owned = Unique<T*, Release>;
 /// GMime is the process's, and is never shut down.
 void StartGMime() { [[maybe_unused]] static const bool started = (g_mime_init(), true); }
 
-std::string ToHeader(std::string_view text) { return AnsiToUtf8(services::OneLine(text)); }
+/// The most that the encoded text of one word may take: 75 characters, less "=?utf-8?q?" and "?=".
+constexpr size_t kMaxEncodedText = 75 - 12;
+
+constexpr bool ContinuesCharacter(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
+
+/// A byte as the "Q" encoding writes it where a display name may stand.
+std::string QuotedByte(char byte) {
+  const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                     (byte >= '0' && byte <= '9') ||
+                     std::string_view("!*+-/").find(byte) != std::string_view::npos;
+  if (plain) return std::string(1, byte);
+  return byte == ' ' ? "_" : Format("=%02X", static_cast<uint8_t>(byte));
+}
+
+/// `text` as encoded words that each hold whole characters. Readers join adjacent ones.
+std::string EncodedWords(std::string_view text) {
+  std::string words;
+  std::string word;
+  const auto end_word = [&] {
+    if (!words.empty()) words += ' ';
+    words.append("=?").append(kCharset).append("?q?").append(word).append("?=");
+    word.clear();
+  };
+  while (!text.empty()) {
+    size_t length = 1;
+    while (length < text.size() && ContinuesCharacter(text[length])) ++length;
+    std::string character;
+    for (const char byte : text.substr(0, length)) character += QuotedByte(byte);
+    if (word.size() + character.size() > kMaxEncodedText) end_word();
+    word += character;
+    text.remove_prefix(length);
+  }
+  if (!word.empty()) end_word();
+  return words;
+}
+
+/// A text for a header, as UTF-8. Readers decode whatever looks like an encoded word, so a text
+/// with "=?" is encoded whole: else a subject, a label or a display name would come back as
+/// another.
+std::string ToHeader(std::string_view text) {
+  const std::string utf8 = AnsiToUtf8(services::OneLine(text));
+  return utf8.find("=?") == utf8.npos ? utf8 : EncodedWords(utf8);
+}
 std::string FromHeader(const char* text) {
   return services::OneLine(Utf8ToAnsi(TextOrEmpty(text)));
 }

@@ -19,8 +19,21 @@ Bytes NamePickerDialog() {
       .Encode();
 }
 
+Bytes NameChooserDialog() {
+  return DialogTemplate{
+      .caption = "Directory",
+      .box = {0, 0, 200, 120},
+      .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+      .items = {Label("Several entries have this name. &Choose one:", {6, 6, 188, 8}),
+                ListField(kChooserNames, {6, 16, 188, 80}, LBS_USETABSTOPS),
+                DefaultButton("OK", IDOK, {90, 100, 50, 14}),
+                PushButton("Cancel", IDCANCEL, {144, 100, 50, 14})}}
+      .Encode();
+}
+
 const ResourceProvider kProvider([](ResourceSet& set) {
   set.Add(RT_DIALOG, kNamePickerDialog, NamePickerDialog());
+  set.Add(RT_DIALOG, kNameChooserDialog, NameChooserDialog());
 });
 
 }  // namespace
