@@ -66,8 +66,10 @@ std::vector<PALETTEENTRY> ColorsOf(const Dib& dib) {
 
 /// 8 reds, 8 greens and 4 blues.
 std::vector<PALETTEENTRY> EvenlySpreadColors() {
+  constexpr int kColors = 256;
   std::vector<PALETTEENTRY> entries;
-  for (int index = 0; index < 256; ++index) {
+  entries.reserve(kColors);
+  for (int index = 0; index < kColors; ++index) {
     entries.push_back({static_cast<uint8_t>(index % 8 * 32),
                        static_cast<uint8_t>(index / 8 % 8 * 32),
                        static_cast<uint8_t>(index / 64 * 64)});

@@ -107,7 +107,8 @@ MF_HANDLE MF_STREAMTOMF(const void* stream) {
 
 BOOL MF_MFTOSTREAM(void* stream, MF_HANDLE picture) {
   const METAFILEPICT* opened = PictureIn(picture);
-  const ByteView bits = opened ? GetMetaFileBits(opened->hMF) : ByteView();
+  if (!opened) return Fail(RV_GDIError);
+  const ByteView bits = GetMetaFileBits(opened->hMF);
   if (bits.empty()) return Fail(RV_GDIError);
   ByteWriter out;
   out.I16(opened->mm).I16(opened->xExt).I16(opened->yExt).U16(opened->hMF.value).Append(bits);
