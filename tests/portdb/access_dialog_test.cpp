@@ -7,11 +7,14 @@
 #include "foundation/error_display.h"
 #include "platform/dialog.h"
 #include "platform/file_seam.h"
+#include "portdb/legacy.h"
 #include "services/address_book.h"
 #include "services/ids/database.h"
 #include "services/ids/directory.h"
+#include "services/net.h"
 #include "tests/portdb/access_test.h"
 #include "tests/portdb/items.h"
+#include "tests/portdb/legacy_file.h"
 #include "tests/support/window_test.h"
 
 namespace brevon::testing {
@@ -415,6 +418,63 @@ TEST_F(AccessDialogTest, AFileOpenedWithoutAWindowNeverAsks) {
   EXPECT_EQ(StoredPassword(site_), "");
   EXPECT_TRUE(RemoveCreationHook(GetCurrentTask(), count));
   EXPECT_EQ(windows_made, 0);
+}
+
+TEST_F(AccessDialogTest, AFileOfTheEarlierFormatAsksOverItsOwnerWindow) {
+  constexpr char kOld[] = "C:\\old.dat";
+  LegacyFileModel model = LegacyCalendar();
+  model.passwords = {"owner", "editor", "reader"};
+  site_.Write(kOld, AsText(WriteLegacyFile(model).bytes));
+  const auto open = [&](HWND owner) -> int {
+    BRV10FILE file = nullptr;
+    uint16_t level = 0;
+    const bool opened = BRV10_DBFILEOPEN(owner, 0, nullptr, kOld, BRV10_PASSWORD_ASK, &level, &file,
+                                         BRV10_SIGNATURE);
+    const UniqueLegacyFile closed(file);
+    return opened ? level : -TakeError();
+  };
+  char shown[128];
+  ASSERT_TRUE(NETGETDISPLAYNAME(kOld, shown, sizeof shown, nullptr));
+
+  // The prompt is named after the file, and what is typed never shows.
+  std::string caption;
+  Surface typed_editor, typed_reader;
+  const auto answer = [](std::string text, Surface& typed) {
+    return [text, &typed] {
+      Type(text);
+      Then([&typed] { typed = Look(Control(ids::kPasswordText)); });
+      Press(VK_RETURN);
+    };
+  };
+  Script::Play({[&] {
+    caption = WindowText(Dialog());
+    EXPECT_EQ(HelpContext(), ids::kPasswordHelp);
+    Shoot("legacy-password");
+    answer("editor", typed_editor)();
+  }});
+  EXPECT_EQ(open(host_.window()), BRV10_LEVEL_MIDDLE);
+  EXPECT_EQ(caption, shown);
+  Script::Play({answer("reader", typed_reader)});
+  EXPECT_EQ(open(host_.window()), BRV10_LEVEL_LOW);
+  EXPECT_EQ(ToRows(typed_editor), ToRows(typed_reader));
+  EXPECT_GT(CountPixels(typed_editor, kBlack), 20);
+
+  Script::Play({Answer("owner")});
+  EXPECT_EQ(open(host_.window()), BRV10_LEVEL_FULL);
+  Script::Play({Answer("Owner")});
+  EXPECT_EQ(open(host_.window()), -RV_BadPassword);
+  Script::Play({[] { Press(VK_ESCAPE); }});
+  EXPECT_EQ(open(host_.window()), -RV_UserTerminatedProcess);
+  EXPECT_EQ(OpenFileCount(), 0u);
+
+  // Without an owner window nobody is asked, and the file stays shut.
+  static int windows_made = 0;
+  const auto count = [](HWND, const CREATESTRUCT*) { ++windows_made; };
+  AddCreationHook(count);
+  EXPECT_EQ(open(nullptr), -RV_UserTerminatedProcess);
+  EXPECT_TRUE(RemoveCreationHook(GetCurrentTask(), count));
+  EXPECT_EQ(windows_made, 0);
+  EXPECT_EQ(OpenFileCount(), 0u);
 }
 
 }  // namespace

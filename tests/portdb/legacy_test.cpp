@@ -423,6 +423,15 @@ TEST(LegacyDates, ADiaryIndexHoldsTheMinute) {
   OSDATETIME back{};
   EXPECT_TRUE(BRV10_DIARYINDEXTODATETIME(index, &back));
   EXPECT_EQ(back, (OSDATETIME{1994, 3, 7, 9, 30, 0, 0}));
+
+  // An item keeps when it was made after its 80-byte name, to the second.
+  uint8_t item[kLegacyItemNameSize + kDiaryIndexSize + 2] = {};
+  std::fill_n(item, kLegacyItemNameSize, 0x55);
+  const uint8_t created[] = {0xCB, 0x07, 12, 31, 23, 59, 58, 0x66};
+  std::ranges::copy(created, item + kLegacyItemNameSize);
+  OSDATETIME made{0, 0, 0, 0, 0, 0, 9};
+  EXPECT_TRUE(BRV10_UNIQTODATETIME(item, &made));
+  EXPECT_EQ(made, (OSDATETIME{1995, 12, 31, 23, 59, 58, 0}));
 }
 
 }  // namespace
