@@ -1,5 +1,6 @@
 // Merging a copy of a file that was taken away back into its source, and the other way round.
 #include "portdb/merge.h"
+#include "portdb/filter.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/structure.h"
 
@@ -437,6 +438,25 @@ TEST_F(MergeTest, ALinkIntoAnotherFileNeedsItsTableInTheTarget) {
   EXPECT_FALSE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, delta_, nullptr));
   EXPECT_EQ(TakeError(), RV_Warning);
   EXPECT_EQ(delta_->flags, DBMERGE_RECORD_DONE);
+}
+
+TEST_F(MergeTest, ARecordThatAFilterHidesInTheTargetIsUpdatedNotAddedAgain) {
+  const DatabaseFile copy = TakeCopy();
+  const int32_t two = 2;
+  const DBFILTERCONDITION not_two{static_cast<int16_t>(Item::kNumber), DBFILTER_NOT_EQUAL, 0, &two,
+                                  0};
+  const DBFILTER filter{&not_two, 0, "Items\0"};
+  const Table copied = OpenTable(copy.get(), "Items");
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, copy.get(), &filter));
+  ASSERT_EQ(DBINDEXGETRECCOUNT(copied.get(), kUniqueIdField), 5);
+  ASSERT_TRUE(EditItem(items_, 2, "new"));
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_UPDATE, 2}));
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, copy.get(), nullptr));
+  const auto items = ReadItems(copy.get());
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->at(2), "new");
 }
 
 TEST_F(MergeTest, PurgingABrokenListStopsWhereItBreaks) {
