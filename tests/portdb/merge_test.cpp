@@ -477,6 +477,7 @@ TEST_F(MergeTest, PurgingABrokenListStopsWhereItBreaks) {
   const ExpectedError broken(RV_ListBroken);
   EXPECT_TRUE(DBMERGEPURGEDELTA(&delta_) && broken.Take());
   EXPECT_EQ(delta_, nullptr);
+  OSFARLOCALFREE(third);  // Past the break: the caller's to free.
 }
 
 }  // namespace
