@@ -111,13 +111,13 @@ bool Contains(std::string text, std::string part) {
 }
 
 /// One string of a text value; nothing for a code that is none.
-std::optional<bool> TestString(const std::string& text, const std::string& value, uint16_t test) {
+std::optional<bool> TestString(const std::string& text, const char* value, uint16_t test) {
   switch (test) {
     case DBFILTER_EQUAL:
     case DBFILTER_GREATER:
     case DBFILTER_LESS:
     case DBFILTER_NOT_EQUAL: {
-      const int order = lstrcmpi(text.c_str(), value.c_str());
+      const int order = lstrcmpi(text.c_str(), value);
       // Against texts, "greater" and "less" let equal ones pass.
       return test == DBFILTER_GREATER ? order >= 0
              : test == DBFILTER_LESS  ? order <= 0
@@ -143,7 +143,7 @@ std::optional<bool> TestString(const std::string& text, const std::string& value
 }
 
 /// Texts: excluded as soon as one string excludes. A value without strings is tested as "".
-Outcome TestTexts(ByteView texts, const std::string& value, uint16_t test) {
+Outcome TestTexts(ByteView texts, const char* value, uint16_t test) {
   const auto* at = reinterpret_cast<const char*>(texts.data());
   const char* const end = at + texts.size();
   do {
@@ -160,14 +160,16 @@ Outcome TestTexts(ByteView texts, const std::string& value, uint16_t test) {
 }
 
 /// The test of one field. A value that cannot be read passes.
-Outcome TestField(const Field& field, const Object& record, const DBFILTERCONDITION& condition,
-                  const std::string& text) {
+Outcome TestField(const Field& field, const Object& record, const DBFILTERCONDITION& condition) {
   const auto value = FindValue(record, field);
   const auto caller_form = value ? field.FromStored(value->bytes) : std::nullopt;
   if (!caller_form) return Outcome::kKeep;
   switch (field.type().number) {
     case kTypeText:
-      return TestTexts(*caller_form, text, condition.test);
+      // Only a condition on text has a terminated value; one on a number has just the number.
+      return TestTexts(*caller_form,
+                       condition.value ? static_cast<const char*>(condition.value) : "",
+                       condition.test);
     case kTypeWord:
     case kTypeLong:
     case kTypeFlags:
@@ -190,9 +192,7 @@ std::optional<Conditions> Conditions::From(const DBFILTER& filter) {
   const DBFILTERCONDITION* condition = filter.conditions;
   const auto add = [&](std::u16string table) {
     if (!condition) return Fail(RV_Warning, "");
-    Rule rule{std::move(table), *condition++, {}};
-    if (rule.condition.value) rule.text = static_cast<const char*>(rule.condition.value);
-    conditions.rules_.push_back(std::move(rule));
+    conditions.rules_.push_back({std::move(table), *condition++});
     return true;
   };
   if (filter.tables == DBFILTER_ALL_TABLES) {
@@ -233,11 +233,11 @@ bool Conditions::Keeps(const std::u16string& name, const Table& table, const Obj
       if (condition.field != DBFILTER_ANY_TEXT) {
         // `CheckFields` refused fields that the table lacks.
         if (number < table.fields.size()) {
-          outcome = TestField(table.fields[number], record, condition, rule.text);
+          outcome = TestField(table.fields[number], record, condition);
         }
       } else {
         const auto keeps = [&](const Field& field) {
-          return field.text() && TestField(field, record, condition, rule.text) == Outcome::kKeep;
+          return field.text() && TestField(field, record, condition) == Outcome::kKeep;
         };
         outcome = KeepIf(std::ranges::any_of(table.fields, keeps));
       }

@@ -11,7 +11,7 @@ namespace brevon::portdb {
 
 class Conditions {
  public:
-  /// A copy of the caller's filter, which is not read again; nothing when a name cannot be stored.
+  /// The caller's filter; nothing when a name cannot be stored.
   static std::optional<Conditions> From(const DBFILTER& filter);
 
   /// Whether the filter names the table.
@@ -24,8 +24,8 @@ class Conditions {
  private:
   struct Rule {
     std::u16string table;  ///< Empty for every table.
+    /// Its value is the caller's, and read only while the filter is being applied.
     DBFILTERCONDITION condition;
-    std::string text;  ///< The value of a condition on text, as the caller gave it.
   };
 
   bool Applies(const Rule& rule, const std::u16string& table) const;

@@ -21,6 +21,9 @@ DBMERGEDELTA* PushEntry(const DeltaList& list, uint8_t kind, uint8_t flags);
 DBMERGEDELTA* PushRecordEntry(const DeltaList& list, uint8_t kind, Table& source_table,
                               Record* source, Table& target_table, Record* target);
 
+/// Closes the handles of the entries above `kept`, which stays the head, and frees them.
+void DropEntriesAbove(const DeltaList& list, const DBMERGEDELTA* kept);
+
 /// The id that a copy in the target got for the source's record `id`, or `id`.
 DBUNIQID MappedId(const DeltaList& list, DBUNIQID id);
 

@@ -43,6 +43,19 @@ bool IsLinked(DBMERGEDELTA* const* head, const DBMERGEDELTA& entry) {
   return from_front && (!entry.next || entry.next->previous == &entry);
 }
 
+/// Gives back the opens that a record entry holds.
+void CloseHandles(DBMERGEDELTA& entry) {
+  if (entry.kind < DBMERGE_UPDATE || entry.kind > DBMERGE_DELETE) return;
+  auto& records = entry.records;
+  for (const DBRECORD record : {records.sourceRecord, records.targetRecord}) {
+    if (IsObject(record)) DBRECCLOSE(record, 0);
+  }
+  for (const DBTABLE table : {records.sourceTable, records.targetTable}) {
+    if (IsObject(table)) DBTABLECLOSE(table, 0);
+  }
+  records = {};
+}
+
 bool WasAdded(DBMERGEDELTA* entry, const char* name) {
   for (; entry; entry = entry->next) {
     if (entry->kind == DBMERGE_TABLE_ADDED && lstrcmp(entry->tableName, name) == 0) return true;
@@ -122,6 +135,15 @@ DBMERGEDELTA* PushRecordEntry(const DeltaList& list, uint8_t kind, Table& source
   return entry;
 }
 
+void DropEntriesAbove(const DeltaList& list, const DBMERGEDELTA* kept) {
+  while (*list.head && *list.head != kept) {
+    DBMERGEDELTA* entry = *list.head;
+    CloseHandles(*entry);
+    Unlink(list.head, *entry);
+    OSFARLOCALFREE(entry);
+  }
+}
+
 DBUNIQID MappedId(const DeltaList& list, DBUNIQID id) {
   for (const DBMERGEDELTA* entry = *list.head; entry; entry = entry->next) {
     if (entry->kind == DBMERGE_ID_MAP && entry->ids.source == id) return entry->ids.target;
@@ -183,15 +205,7 @@ BOOL DBMERGEADDTABLE(DBFILE source, DBFILE target, const char* name, DBMERGEDELT
 BOOL DBMERGEPURGEDELTA(DBMERGEDELTA** list) {
   if (!CheckHandle(list)) return false;
   while (DBMERGEDELTA* entry = *list) {
-    if (entry->kind >= DBMERGE_UPDATE && entry->kind <= DBMERGE_DELETE) {
-      auto& records = entry->records;
-      for (const DBRECORD record : {records.sourceRecord, records.targetRecord}) {
-        if (IsObject(record)) DBRECCLOSE(record, 0);
-      }
-      for (const DBTABLE table : {records.sourceTable, records.targetTable}) {
-        if (IsObject(table)) DBTABLECLOSE(table, 0);
-      }
-    }
+    CloseHandles(*entry);
     if (!IsLinked(list, *entry)) {
       // What follows cannot be reached safely; it stays with the caller's heap.
       Fail(RV_ListBroken);

@@ -227,12 +227,15 @@ bool ProcessEntry(File& source, File& target, const DeltaList& list, DBMERGEDELT
   if (!read || !write) return false;
   const Step step{target, list, callback, value};
   const uint8_t before = entry.flags;
+  const DBMERGEDELTA* const head = *list.head;
   const bool links = entry.flags & DBMERGE_RECORD_DONE;
   if (links ? LinkStep(step, entry) : RecordStep(step, entry)) {
     entry.flags |= links ? DBMERGE_DONE : DBMERGE_RECORD_DONE;
     if (write.Commit()) return true;
   }
+  // The copies that the step made go with it, and so do the entries that tell of them.
   entry.flags = before;
+  DropEntriesAbove(list, head);
   return false;
 }
 

@@ -1,4 +1,7 @@
 // Filters: which records their conditions keep, and the life of the file that holds them.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/message_box.h"
@@ -174,6 +177,21 @@ TEST_F(FilterTest, BadConditionsAreRefusedOrWarnedOf) {
 
   EXPECT_FALSE(DBFILTERAPPLY(nullptr, DBFILE_ERROR, nullptr));
   EXPECT_EQ(TakeError(), RV_Warning);
+}
+
+TEST_F(FilterTest, ANumberIsReadAsNoMoreThanTheNumber) {
+  // The value ends a page, and no byte of it is 0: reading on, as through a text, would fault.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  auto* guard = static_cast<std::byte*>(pages) + page;
+  ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+  const int32_t limit = 0x01010101;
+  std::memcpy(guard - sizeof limit, &limit, sizeof limit);
+  EXPECT_TRUE(Apply({{kScore, DBFILTER_LESS, 0, guard - sizeof limit, 0}}));
+  EXPECT_EQ(Shown().size(), std::size(kPeople));
+  EXPECT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), nullptr));
+  munmap(pages, 2 * page);
 }
 
 TEST_F(FilterTest, RecordsCommittedUnderAFilterShowUntested) {

@@ -1,5 +1,6 @@
 // Merging a copy of a file that was taken away back into its source, and the other way round.
 #include "portdb/merge.h"
+#include "portdb/filter.h"
 #include "tests/portdb/database_test.h"
 #include "tests/portdb/structure.h"
 
@@ -385,6 +386,98 @@ TEST_F(MergeTest, ATableThatOnlyTheSourceHasIsAddedWithItsLayout) {
 
   EXPECT_FALSE(DBMERGEADDTABLE(source_.get(), copy.get(), "Nothing", &delta_, heap_));
   EXPECT_EQ(TakeError(), RV_Warning);
+}
+
+TEST_F(MergeTest, AFailedLinkStepLeavesNoEntriesBehind) {
+  const DatabaseFile copy = TakeCopy();
+  const Table notes =
+      NewTable(source_.get(), "Notes", 78, {{0, "Title", kTypeText | kFieldIndexed, 1}});
+  {
+    TableWriteLock lock(items_.get());
+    ASSERT_TRUE(lock && AddItem(items_, 7, "added") && AddItem(items_, 8, "added"));
+    const Record note = CreateRecord(notes.get());
+    ASSERT_TRUE(note.Put(kFirstOwnField, "agenda") && note.Commit());
+    // The link to 8 is walked first, and copies 8, before the one to the note fails.
+    ASSERT_TRUE(DBLINKCREATE(FindItem(items_, 7).get(), note.get(), 1, 1));
+    ASSERT_TRUE(Join(items_.get(), 7, 8) && lock.Commit());
+  }
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get(), false, true, false));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_ADD, 7}, Entry{DBMERGE_ADD, 8}));
+  DBMERGEDELTA* seven = delta_;
+  ASSERT_TRUE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, seven, nullptr));
+  const DBMERGEDELTA* const head = delta_;
+  EXPECT_FALSE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, seven, nullptr));
+  EXPECT_EQ(TakeError(), RV_Warning);
+  EXPECT_EQ(delta_, head);
+
+  ASSERT_TRUE(DBMERGEADDTABLE(source_.get(), copy.get(), "Notes", &delta_, heap_));
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  const auto items = ReadItems(copy.get());
+  ASSERT_TRUE(items);
+  EXPECT_THAT(*items,
+              ElementsAre(Pair(1, "old"), Pair(2, "old"), Pair(3, "old"), Pair(4, "old"),
+                          Pair(5, "old"), Pair(6, "old"), Pair(7, "added"), Pair(8, "added")));
+  const Table copied = OpenTable(copy.get(), "Items");
+  EXPECT_THAT(Linked(FindItem(copied, 8).get()), ElementsAre(7));
+  EXPECT_EQ(Linked(FindItem(copied, 7).get()).size(), 2u);
+  EXPECT_EQ(DBLINKEXISTS(FindItem(copied, 7).get(), FindItem(copied, 8).get(), 1), 1);
+}
+
+TEST_F(MergeTest, ALinkIntoAnotherFileNeedsItsTableInTheTarget) {
+  const DatabaseFile copy = TakeCopy();
+  const DatabaseFile far = NewDatabase("C:\\users\\far.brv");
+  const Table notes = NewTable(far.get(), "Notes", 78, {{0, "Title", kTypeText, 1}});
+  {
+    const Record note = CreateRecord(notes.get());
+    ASSERT_TRUE(note.Put(kFirstOwnField, "agenda") && note.Commit());
+    ASSERT_TRUE(DBLINKCREATE(FindItem(items_, 1).get(), note.get(), 1, 1));
+  }
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_UPDATE, 1}));
+  ASSERT_TRUE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, delta_, nullptr));
+  EXPECT_FALSE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, delta_, nullptr));
+  EXPECT_EQ(TakeError(), RV_Warning);
+  EXPECT_EQ(delta_->flags, DBMERGE_RECORD_DONE);
+}
+
+TEST_F(MergeTest, ARecordThatAFilterHidesInTheTargetIsUpdatedNotAddedAgain) {
+  const DatabaseFile copy = TakeCopy();
+  const int32_t two = 2;
+  const DBFILTERCONDITION not_two{static_cast<int16_t>(Item::kNumber), DBFILTER_NOT_EQUAL, 0, &two,
+                                  0};
+  const DBFILTER filter{&not_two, 0, "Items\0"};
+  const Table copied = OpenTable(copy.get(), "Items");
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, copy.get(), &filter));
+  ASSERT_EQ(DBINDEXGETRECCOUNT(copied.get(), kUniqueIdField), 5);
+  ASSERT_TRUE(EditItem(items_, 2, "new"));
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_UPDATE, 2}));
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, copy.get(), nullptr));
+  const auto items = ReadItems(copy.get());
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->at(2), "new");
+}
+
+TEST_F(MergeTest, PurgingABrokenListStopsWhereItBreaks) {
+  const auto entry = [&] {
+    auto* made = static_cast<DBMERGEDELTA*>(OSFARLOCALALLOC(heap_, sizeof(DBMERGEDELTA)));
+    *made = {};
+    made->kind = DBMERGE_TABLE_ADDED;
+    return made;
+  };
+  DBMERGEDELTA* first = entry();
+  DBMERGEDELTA* second = entry();
+  DBMERGEDELTA* third = entry();
+  first->next = second;
+  second->previous = first;
+  second->next = third;
+  third->previous = first;  // Does not lead back to the second.
+  delta_ = first;
+  const ExpectedError broken(RV_ListBroken);
+  EXPECT_TRUE(DBMERGEPURGEDELTA(&delta_) && broken.Take());
+  EXPECT_EQ(delta_, nullptr);
+  OSFARLOCALFREE(third);  // Past the break: the caller's to free.
 }
 
 }  // namespace
