@@ -12,11 +12,17 @@ install_packages() {
   done <packages.txt
   ((${#missing[@]})) || return 0
 
+  if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+      echo "Brevon needs ${missing[*]}; install them as root, or install sudo." >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
   echo "Installing ${missing[*]}" >&2
-  ((EUID == 0)) || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq >&2
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}" >&2
 }
 
 # build PRESET [TARGET...]: configures and builds, and sets $build_dir. Warnings are errors in CI.
