@@ -332,7 +332,9 @@ bool SoloAgent::AGENTARMRESTART(SuspendReason reason) {
   return false;
 }
 
+// Also after a start that could not open the session: the one opened now is closed at the end.
 void SoloAgent::AGENTRESTARTED() {
+  session_open_ = true;
   KillRestartTimer();
   Say(kLevelAlways, ids::kSessionReopened);
   PostMessage(agent_.window, WM_COMMAND, ids::kStartCommand);

@@ -492,6 +492,20 @@ TEST_F(SoloAgentPreferences, ARestartThatFailsIsShownAndTriedAgain) {
               AllOf(HasSubstr("The mail session is open again."), EndsWith("Waiting for mail.\n")));
 }
 
+// The start could not log on; the session that a corrected name opens is closed at the end like
+// any other, and its last statistics reach the log.
+TEST_F(SoloAgentPreferences, ASessionOpenedAfterAFailedStartIsClosedAtTheEnd) {
+  SetAgentSetting("UserName", "Nobody");
+  SetAgentSetting("StatsFrequency", "0");
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
+  ChangePreferences(Field(ids::kPrefsUserName, kAgent));
+  Then([] {}, [] { return Between() && TheAgent().state == AGENT_IDLE; });
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Meetings("Bob").size(), 1u);
+  EXPECT_THAT(Log(), HasSubstr("\tNew messages: 1, with 1 recipients\r\n"));
+}
+
 class SoloAgentOutput : public SoloAgentTest {
  protected:
   /// Puts a line out while the program runs.
