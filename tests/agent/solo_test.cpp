@@ -389,6 +389,25 @@ TEST_F(SoloAgentPostOffice, APostOfficeFoundDownDuringAScanSuspendsAfterTheMessa
   EXPECT_EQ(Count(shown_[0], "Checking for new mail."), 2u);
 }
 
+// With no restart the session stays closed: no timer goes on, and a poll that was put off until
+// after the suspension does not run.
+TEST_F(SoloAgentPostOffice, AClosedSessionIsLeftAlone) {
+  SetAgentSetting("RestartFrequency", "0");
+  SetAgentSetting("StatsFrequency", "10");
+  Then([this] { GoDown(); });
+  Pass(60);
+  NoteList();
+  Then([] { PostMessage(Window(), WM_AGENTPOLL, kCycleFinalRetry); });
+  Pass(60);
+  NoteList();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_THAT(shown_[0], AllOf(HasSubstr("The post office is down."),
+                               EndsWith("Closing the mail session.\n")));
+  EXPECT_EQ(shown_[1], shown_[0]);
+}
+
 class SoloAgentPreferences : public SoloAgentTest {
  protected:
   /// Opens the preferences, has `change` fill in the fields, and presses OK.
