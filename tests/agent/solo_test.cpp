@@ -566,11 +566,22 @@ TEST_F(SoloAgentOutput, LevelsAndFlagsChooseWhereALineGoes) {
 
 TEST_F(SoloAgentOutput, LinesFromMailStayOneLineWithinTheirRoom) {
   DeliverMail(kAgent, {.sender = "Ann\r\n" + Stamp() + "Forged", .subject = "Hello"});
+  // What a scheduling message names reaches the lines as it came.
+  PutLater(kLevelAlways, kLineOrdinary, "Cy\r\n" + Stamp() + "Forged too");
   PutLater(kLevelAlways, kLineOrdinary, std::string(2000, 'x'));
+  Then([this] {
+    const HWND list = GetWindow(Window(), GW_CHILD);
+    LRESULT longest = 0;
+    for (LRESULT i = SendMessage(list, LB_GETCOUNT); i-- > 0;) {
+      longest = std::max(longest, SendMessage(list, LB_GETTEXTLEN, i));
+    }
+    shown_.push_back(std::to_string(longest));
+  });
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(shown_, ElementsAre(std::to_string(kMaxLineLength)));
   const std::string log = Log();
-  EXPECT_THAT(log, AllOf(HasSubstr("Ann  " + Stamp() + "Forged"),
+  EXPECT_THAT(log, AllOf(HasSubstr("Ann  " + Stamp() + "Forged"), HasSubstr("Cy  " + Stamp()),
                          Not(HasSubstr("\n" + Stamp() + "Forged"))));
   const size_t long_line = log.find("xxx");
   ASSERT_NE(long_line, std::string::npos);
