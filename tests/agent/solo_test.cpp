@@ -314,6 +314,28 @@ TEST_F(SoloAgentTest, AStopDuringTheStartHoldsUntilStart) {
   EXPECT_EQ(Meetings("Di").size(), 1u);
 }
 
+// Both are chosen while a recipient is served: the Start is not lost, and runs once the message in
+// hand is done.
+TEST_F(SoloAgentTest, AStartChosenDuringAScanRunsAfterIt) {
+  Hire("Di", kAutoEverything);
+  Hire("Ed", kAutoEverything);
+  DeliverMail(kAgent, TestRequest{.to = {"Bob", "Di", "Ed"}}.Mail());
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}, .slot = 1}.Mail());
+  Then(
+      [] {
+        PostMessage(Window(), WM_COMMAND, ids::kStopCommand);
+        PostMessage(Window(), WM_COMMAND, ids::kStartCommand);
+      },
+      InScan);
+  Then([this] { shown_.push_back(Places()); },
+       [] { return Between() && TheAgent().state == AGENT_IDLE; });
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(shown_, ElementsAre(""));
+  EXPECT_EQ(Meetings("Bob").size(), 2u);
+  EXPECT_EQ(Meetings("Ed").size(), 1u);
+}
+
 TEST_F(SoloAgentTest, AClosedWindowWaitsForTheMessageInHand) {
   Hire("Di", kAutoEverything);
   DeliverMail(kAgent, TestRequest{.to = {"Bob", "Di"}}.Mail());
