@@ -485,6 +485,35 @@ TEST_F(SoloAgentPreferences, ShowTheSettingsAndWriteOnlyWhatChanged) {
                     Not(HasSubstr("Closing the mail session."))));
 }
 
+// The profile cannot be written: the dialog says why and stays open, and nothing is taken.
+TEST_F(SoloAgentPreferences, AFailedWriteKeepsTheDialogOpen) {
+  Command(ids::kStopCommand);
+  ChangePreferences([](HWND dialog) {
+    SetFileHook([](const FileOperation& operation) {
+      const bool profile = operation.path.find("BREVON.INI") != std::string::npos;
+      const bool writes =
+          operation.kind == FileOperation::kWrite || operation.kind == FileOperation::kRename;
+      return profile && writes ? kDosWriteProtected : kDosOk;
+    });
+    SetDlgItemText(dialog, ids::kPrefsPollFrequency, "30");
+  });
+  Then([this] {
+    SetFileHook(nullptr);
+    shown_.push_back(WindowText(GetActiveWindow()));
+    user::Press(VK_ESCAPE);
+  });
+  Then([this] { shown_.push_back(WindowText(GetActiveWindow())); });
+  NoteList();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0], "Agent Preferences");
+  EXPECT_EQ(shown_[1], "Brevon Agent - Agent");
+  EXPECT_THAT(shown_[2], AllOf(HasSubstr("Error: "), HasSubstr("BREVON.INI")));
+  EXPECT_THAT(site_.Read("BREVON.INI"), Not(HasSubstr("PollFrequency")));
+  EXPECT_THAT(Log(), Not(HasSubstr("PollFrequency")));
+}
+
 TEST_F(SoloAgentPreferences, ANewUserNameReopensTheSessionUnlessRestartsAreOff) {
   AddAgent("Relay");
   SetAgentSetting("OutputDetail", "3");
