@@ -145,6 +145,7 @@ class SoloAgent final : public FrontEnd {
   int busy_ = 0;
   bool close_pending_ = false;  ///< The window is to be destroyed once the work has unwound.
   std::optional<SuspendReason> suspend_pending_;
+  bool start_pending_ = false;  ///< Start was chosen during the work, and runs after it.
 };
 
 }  // namespace brevon::agent

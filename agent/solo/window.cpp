@@ -164,10 +164,16 @@ void SoloAgent::OnInitMenu(HMENU menu) const {
 void SoloAgent::AGENTCOMMAND(uint16_t id) {
   switch (id) {
     case ids::kStopCommand:
+      start_pending_ = false;
       if (EnabledIn(agent_.state, {AGENT_SCANNING, AGENT_IDLE})) StopCommand();
       break;
     case ids::kStartCommand:
-      AGENTSTARTPROCESSING();
+      // Chosen after a Stop, while the message in hand is still served.
+      if (busy_ > 0) {
+        start_pending_ = true;
+      } else {
+        AGENTSTARTPROCESSING();
+      }
       break;
     case ids::kPreferencesCommand:
       if (busy_ == 0) PreferencesCommand();
@@ -303,11 +309,14 @@ void SoloAgent::Suspend(SuspendReason reason) {
 }
 
 void SoloAgent::AfterWork() {
+  const bool start = std::exchange(start_pending_, false);
   if (std::exchange(close_pending_, false)) {
     suspend_pending_.reset();
     DestroyWindow(agent_.window);
   } else if (const auto reason = std::exchange(suspend_pending_, std::nullopt)) {
     Suspend(*reason);
+  } else if (start) {
+    PostMessage(agent_.window, WM_COMMAND, ids::kStartCommand);
   }
 }
 
@@ -332,7 +341,9 @@ bool SoloAgent::AGENTARMRESTART(SuspendReason reason) {
   return false;
 }
 
+// Also after a start that could not open the session: the one opened now is closed at the end.
 void SoloAgent::AGENTRESTARTED() {
+  session_open_ = true;
   KillRestartTimer();
   Say(kLevelAlways, ids::kSessionReopened);
   PostMessage(agent_.window, WM_COMMAND, ids::kStartCommand);

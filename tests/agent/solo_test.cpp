@@ -314,6 +314,28 @@ TEST_F(SoloAgentTest, AStopDuringTheStartHoldsUntilStart) {
   EXPECT_EQ(Meetings("Di").size(), 1u);
 }
 
+// Both are chosen while a recipient is served: the Start is not lost, and runs once the message in
+// hand is done.
+TEST_F(SoloAgentTest, AStartChosenDuringAScanRunsAfterIt) {
+  Hire("Di", kAutoEverything);
+  Hire("Ed", kAutoEverything);
+  DeliverMail(kAgent, TestRequest{.to = {"Bob", "Di", "Ed"}}.Mail());
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}, .slot = 1}.Mail());
+  Then(
+      [] {
+        PostMessage(Window(), WM_COMMAND, ids::kStopCommand);
+        PostMessage(Window(), WM_COMMAND, ids::kStartCommand);
+      },
+      InScan);
+  Then([this] { shown_.push_back(Places()); },
+       [] { return Between() && TheAgent().state == AGENT_IDLE; });
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(shown_, ElementsAre(""));
+  EXPECT_EQ(Meetings("Bob").size(), 2u);
+  EXPECT_EQ(Meetings("Ed").size(), 1u);
+}
+
 TEST_F(SoloAgentTest, AClosedWindowWaitsForTheMessageInHand) {
   Hire("Di", kAutoEverything);
   DeliverMail(kAgent, TestRequest{.to = {"Bob", "Di"}}.Mail());
@@ -389,6 +411,25 @@ TEST_F(SoloAgentPostOffice, APostOfficeFoundDownDuringAScanSuspendsAfterTheMessa
   EXPECT_EQ(Count(shown_[0], "Checking for new mail."), 2u);
 }
 
+// With no restart the session stays closed: no timer goes on, and a poll that was put off until
+// after the suspension does not run.
+TEST_F(SoloAgentPostOffice, AClosedSessionIsLeftAlone) {
+  SetAgentSetting("RestartFrequency", "0");
+  SetAgentSetting("StatsFrequency", "10");
+  Then([this] { GoDown(); });
+  Pass(60);
+  NoteList();
+  Then([] { PostMessage(Window(), WM_AGENTPOLL, kCycleFinalRetry); });
+  Pass(60);
+  NoteList();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_THAT(shown_[0], AllOf(HasSubstr("The post office is down."),
+                               EndsWith("Closing the mail session.\n")));
+  EXPECT_EQ(shown_[1], shown_[0]);
+}
+
 class SoloAgentPreferences : public SoloAgentTest {
  protected:
   /// Opens the preferences, has `change` fill in the fields, and presses OK.
@@ -444,6 +485,35 @@ TEST_F(SoloAgentPreferences, ShowTheSettingsAndWriteOnlyWhatChanged) {
                     Not(HasSubstr("Closing the mail session."))));
 }
 
+// The profile cannot be written: the dialog says why and stays open, and nothing is taken.
+TEST_F(SoloAgentPreferences, AFailedWriteKeepsTheDialogOpen) {
+  Command(ids::kStopCommand);
+  ChangePreferences([](HWND dialog) {
+    SetFileHook([](const FileOperation& operation) {
+      const bool profile = operation.path.find("BREVON.INI") != std::string::npos;
+      const bool writes =
+          operation.kind == FileOperation::kWrite || operation.kind == FileOperation::kRename;
+      return profile && writes ? kDosWriteProtected : kDosOk;
+    });
+    SetDlgItemText(dialog, ids::kPrefsPollFrequency, "30");
+  });
+  Then([this] {
+    SetFileHook(nullptr);
+    shown_.push_back(WindowText(GetActiveWindow()));
+    user::Press(VK_ESCAPE);
+  });
+  Then([this] { shown_.push_back(WindowText(GetActiveWindow())); });
+  NoteList();
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0], "Agent Preferences");
+  EXPECT_EQ(shown_[1], "Brevon Agent - Agent");
+  EXPECT_THAT(shown_[2], AllOf(HasSubstr("Error: "), HasSubstr("BREVON.INI")));
+  EXPECT_THAT(site_.Read("BREVON.INI"), Not(HasSubstr("PollFrequency")));
+  EXPECT_THAT(Log(), Not(HasSubstr("PollFrequency")));
+}
+
 TEST_F(SoloAgentPreferences, ANewUserNameReopensTheSessionUnlessRestartsAreOff) {
   AddAgent("Relay");
   SetAgentSetting("OutputDetail", "3");
@@ -492,6 +562,20 @@ TEST_F(SoloAgentPreferences, ARestartThatFailsIsShownAndTriedAgain) {
               AllOf(HasSubstr("The mail session is open again."), EndsWith("Waiting for mail.\n")));
 }
 
+// The start could not log on; the session that a corrected name opens is closed at the end like
+// any other, and its last statistics reach the log.
+TEST_F(SoloAgentPreferences, ASessionOpenedAfterAFailedStartIsClosedAtTheEnd) {
+  SetAgentSetting("UserName", "Nobody");
+  SetAgentSetting("StatsFrequency", "0");
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
+  ChangePreferences(Field(ids::kPrefsUserName, kAgent));
+  Then([] {}, [] { return Between() && TheAgent().state == AGENT_IDLE; });
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Meetings("Bob").size(), 1u);
+  EXPECT_THAT(Log(), HasSubstr("\tNew messages: 1, with 1 recipients\r\n"));
+}
+
 class SoloAgentOutput : public SoloAgentTest {
  protected:
   /// Puts a line out while the program runs.
@@ -533,11 +617,22 @@ TEST_F(SoloAgentOutput, LevelsAndFlagsChooseWhereALineGoes) {
 
 TEST_F(SoloAgentOutput, LinesFromMailStayOneLineWithinTheirRoom) {
   DeliverMail(kAgent, {.sender = "Ann\r\n" + Stamp() + "Forged", .subject = "Hello"});
+  // What a scheduling message names reaches the lines as it came.
+  PutLater(kLevelAlways, kLineOrdinary, "Cy\r\n" + Stamp() + "Forged too");
   PutLater(kLevelAlways, kLineOrdinary, std::string(2000, 'x'));
+  Then([this] {
+    const HWND list = GetWindow(Window(), GW_CHILD);
+    LRESULT longest = 0;
+    for (LRESULT i = SendMessage(list, LB_GETCOUNT); i-- > 0;) {
+      longest = std::max(longest, SendMessage(list, LB_GETTEXTLEN, i));
+    }
+    shown_.push_back(std::to_string(longest));
+  });
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(shown_, ElementsAre(std::to_string(kMaxLineLength)));
   const std::string log = Log();
-  EXPECT_THAT(log, AllOf(HasSubstr("Ann  " + Stamp() + "Forged"),
+  EXPECT_THAT(log, AllOf(HasSubstr("Ann  " + Stamp() + "Forged"), HasSubstr("Cy  " + Stamp()),
                          Not(HasSubstr("\n" + Stamp() + "Forged"))));
   const size_t long_line = log.find("xxx");
   ASSERT_NE(long_line, std::string::npos);
