@@ -76,7 +76,8 @@ class CommandLine {
   template <typename T>
   static CLI::Option* WordOption(CLI::App& verb, const char* name, T& value,
                                  std::map<std::string, T> words, const char* description) {
-    return verb
+    // A false leak inside the library: the option it makes owns the callback.
+    return verb  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
         .add_option_function<std::string>(
             name, [&value, words](const std::string& word) { value = words.at(word); }, description)
         ->check(CLI::IsMember(words));

@@ -25,6 +25,7 @@ class Area {
   void Combine(HRGN other, CombineMode mode) {
     if (CombineRgn(get(), get(), other, mode) == RGN_ERROR) region_.reset();
   }
+  void Offset(int dx, int dy) { OffsetRgn(get(), dx, dy); }
 
  private:
   UniqueRegion region_;
@@ -140,8 +141,8 @@ class Painter {
   }
 
   bool ClipTo(const Area& area) {
-    const Area pixels = area;
-    OffsetRgn(pixels.get(), -origin_.x, -origin_.y);
+    Area pixels = area;
+    pixels.Offset(-origin_.x, -origin_.y);
     if (!pixels.get() || SelectClipRgn(dc_, pixels.get()) == RGN_ERROR) clipping_failed_ = true;
     return Checked(!clipping_failed_);
   }

@@ -37,7 +37,8 @@ auto WithStack(HWND window, const Stack* named, Action action) {
   const Call pump(window);
   const auto stack = pump ? FindStack(*pump, named) : nullptr;
   using Result = decltype(action(*pump, *stack));
-  return common::Checked(stack != nullptr, RV_Warning) ? action(*pump, *stack) : Result{};
+  if (!common::Checked(pump && stack, RV_Warning)) return Result{};
+  return action(*pump, *stack);
 }
 
 /// The selectable objects that satisfy `wanted`, without those inside them.
@@ -66,7 +67,7 @@ void Attach(Object& object, PumpSelection& entry) {
 
 /// Returns the objects that the entry had.
 std::vector<Object*> DetachAll(PumpSelection& entry) {
-  const std::vector<Object*> objects = entry.objects;
+  std::vector<Object*> objects = entry.objects;
   for (Object* object : objects) DetachFromSelection(*object);
   return objects;
 }
@@ -128,7 +129,8 @@ void SetAnchor(Pump& pump, DBRECORD record) {
 bool Enter(Pump& pump, Stack& stack, DBRECORD record, intptr_t value, Object* object) {
   PumpSelection* entry = stack.Find(record);
   const bool changes = !entry || (object && object->selection != entry);
-  if (!entry && !(entry = stack.Push(record, value))) return false;
+  if (!entry) entry = stack.Push(record, value);
+  if (!entry) return false;
   if (entry->pending) entry->frozen = entry->pending = false;
   if (!changes) return true;
 

@@ -15,12 +15,13 @@ Object& NewNode(Pump& pump, const PUMPATTRIBUTES& attributes) {
   return node = {.pump = &pump, .attributes = attributes};
 }
 
-/// Between two neighbouring children of its parent; null is the end of their list.
-void Link(Object& object, Object* previous, Object* next) {
+/// Between two neighbouring children of `parent`; null is the end of their list.
+void Link(Object& object, Object& parent, Object* previous, Object* next) {
+  object.parent = &parent;
   object.previous = previous;
   object.next = next;
-  (previous ? previous->next : object.parent->first_child) = &object;
-  (next ? next->previous : object.parent->last_child) = &object;
+  (previous ? previous->next : parent.first_child) = &object;
+  (next ? next->previous : parent.last_child) = &object;
 }
 
 void Unlink(const Object& object) {
@@ -104,10 +105,11 @@ bool Introduce(Object& object) {
 
 /// Moves the object to one end of its siblings, where `end` stands now.
 void MoveToEnd(Object& object, Object& end, Object* previous, Object* next) {
-  if (&object == &end || object.life == Object::kPurging) return;
+  Object* parent = object.parent;
+  if (!parent || &object == &end || object.life == Object::kPurging) return;
   Invalidate(object);
   Unlink(object);
-  Link(object, previous, next);
+  Link(object, *parent, previous, next);
   Invalidate(end);
 }
 
@@ -152,10 +154,9 @@ PUMPOBJECT PUMPAPPENDCHILDOBJECT(HWND window, PUMPOBJECT parent, PUMPATTRIBUTES*
   }
   Normalize(*attributes);
   Object& object = NewNode(*pump, *attributes);
-  object.parent = parent;
   object.paint = paint;
   object.fast_paint = fast_paint;
-  Link(object, parent->last_child, nullptr);
+  Link(object, *parent, parent->last_child, nullptr);
 
   if (!Introduce(object)) Remove(object);
   return object.Live() && !pump->doomed() ? &object : common::FailWithNull(RV_Warning);

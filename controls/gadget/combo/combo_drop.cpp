@@ -1,6 +1,8 @@
 // A QwCombo while it is dropped: a child of the desktop that watches its former ancestors, and runs
 // a message loop of its own.
 
+#include <ranges>
+
 #include "controls/dialog_tab.h"
 #include "controls/gadget/combo/combo.h"
 #include "platform/controls.h"
@@ -44,8 +46,8 @@ void LowerBackdrops(HWND control) {
       if (is_group_box || HasClass(each, kDialogTabClass)) backdrops.push_back(each);
     }
   }
-  for (auto each = backdrops.rbegin(); each != backdrops.rend(); ++each)
-    SetWindowPos(*each, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  for (HWND each : std::views::reverse(backdrops))
+    SetWindowPos(each, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
 }
 
 /// Gives the window a client area at that place in its parent, keeping its frame.

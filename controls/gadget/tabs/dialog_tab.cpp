@@ -1,6 +1,7 @@
 #include "controls/dialog_tab.h"
 
 #include <deque>
+#include <ranges>
 
 #include "common/drawing.h"
 #include "controls/blit.h"
@@ -244,8 +245,8 @@ class DialogTab : public Gadget {
     GetObject(Font(), &lighter);
     lighter.lfWeight = kOtherTabsWeight;
     const UniqueFont other_font(CreateFontIndirect(&lighter));
-    for (auto tab = tabs_.rbegin(); tab != tabs_.rend(); ++tab) {
-      if (!tab->hidden && &*tab != current_) PaintTab(dc, *tab, other_font.get());
+    for (const Tab& tab : std::views::reverse(tabs_)) {
+      if (!tab.hidden && &tab != current_) PaintTab(dc, tab, other_font.get());
     }
     if (current_) PaintTab(dc, *current_, Font());
     FillSolid(dc, {0, bottom - 1, width, bottom}, kWhite);

@@ -1,5 +1,7 @@
 #include "controls/gadget/tabs/page.h"
 
+#include <ranges>
+
 #include "controls/combo.h"
 #include "controls/dialog_tab.h"
 #include "controls/gadget/core/gadget.h"
@@ -132,8 +134,8 @@ void Page::LayOutTemplate() const {
     if (takes_text && WindowText(control) != item.text) SetWindowText(control, item.text.c_str());
   }
   SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
-  for (auto box = group_boxes.rbegin(); box != group_boxes.rend(); ++box)
-    SetWindowPos(*box, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  for (HWND box : std::views::reverse(group_boxes))
+    SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
 }
 
 }  // namespace brevon::gadget

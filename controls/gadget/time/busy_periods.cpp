@@ -10,6 +10,7 @@ constexpr int kLastColumn = 5;
 template <typename T>
 std::vector<T*> AddressesOf(std::vector<T>& items) {
   std::vector<T*> addresses;
+  addresses.reserve(items.size());
   for (T& item : items) addresses.push_back(&item);
   return addresses;
 }
@@ -93,6 +94,7 @@ bool BusyPeriods::Overlap(Span span) const {
 
 std::vector<Span> BusyPeriods::SortedSpans() const {
   std::vector<Span> spans;
+  spans.reserve(periods_.size());
   for (const Period& period : periods_) spans.push_back(period.span);
   std::ranges::sort(spans, {}, &Span::start);
   return spans;

@@ -1,5 +1,7 @@
 // Where the parts of a TimeTracker lie, and how they are drawn.
 
+#include <ranges>
+
 #include "common/drawing.h"
 #include "controls/blit.h"
 #include "controls/gadget/time/time_tracker.h"
@@ -117,10 +119,9 @@ void TimeTracker::DrawStrip(HDC dc) const {
                    std::min(bottom, now.PositionOf(span.end) + 1)},
                   color);
   };
-  const auto periods = busy_.periods();
-  for (auto period = periods.rbegin(); period != periods.rend(); ++period) {
-    if (period->column <= highest && period->span.Overlaps({top_, ViewBottom()}))
-      draw_box(period->span, period->column, kBusyColor);
+  for (const auto& period : std::views::reverse(busy_.periods())) {
+    if (period.column <= highest && period.span.Overlaps({top_, ViewBottom()}))
+      draw_box(period.span, period.column, kBusyColor);
   }
   draw_box(range_, 0, ConflictColor());
 }

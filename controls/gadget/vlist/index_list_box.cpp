@@ -436,7 +436,7 @@ class IndexListBox : public ListView {
     const int64_t caret = caret_ == kNone ? 0 : caret_;
     const int64_t last = int64_t(count_) - 1;  // An open count sets no limit.
     const uint32_t selection = current_;
-    int64_t next = caret;
+    int64_t next = 0;
     int stroke = item_height_;
     switch (key) {
       case VK_PRIOR:
