@@ -1,6 +1,7 @@
 #include "platform/art/sketch.h"
 
 #include <cmath>
+#include <ranges>
 #include <stdexcept>
 
 #include "platform/draw/dib.h"
@@ -108,8 +109,8 @@ Bytes Sketch::ToDib(uint32_t key) const {
   if (size_.cx == 0 || size_.cy == 0) throw std::runtime_error("a picture is empty");
   std::vector<uint32_t> table{kColors[0], kColors[1]};
   std::vector<uint8_t> indices;
-  for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
-    for (const char letter : *row) {
+  for (const std::string& row : std::views::reverse(rows_)) {
+    for (const char letter : row) {
       const uint32_t color = letter == kClear ? key : kColors[kLetters.find(letter)];
       indices.push_back(std::ranges::find(table, color) - table.begin());
       if (indices.back() == table.size()) table.push_back(color);

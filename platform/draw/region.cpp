@@ -44,7 +44,8 @@ Region::Region(const Region& other) : Region() { pixman_region32_copy(native(), 
 
 Region::Region(Region&& other) noexcept : Region() { std::swap(*native(), *other.native()); }
 
-Region& Region::operator=(Region other) noexcept {
+// Copy and swap: the parameter is the copy.
+Region& Region::operator=(Region other) noexcept {  // NOLINT(performance-unnecessary-value-param)
   std::swap(*native(), *other.native());
   return *this;
 }

@@ -13,7 +13,7 @@
 #include "platform/text.h"
 
 /// The function of that name in the FreeType that `code_` holds.
-#define BRV_FREETYPE(name) reinterpret_cast<decltype(&name)>(dlsym(code_, #name))
+#define BRV_FREETYPE(name) reinterpret_cast<decltype(&(name))>(dlsym(code_, #name))
 
 namespace brevon::draw {
 namespace {

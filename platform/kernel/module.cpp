@@ -188,7 +188,7 @@ BOOL StartModules() {
   SiteDirectory();  // The site is chosen now, whatever becomes of the environment.
   auto& modules = TheRegistry().modules;
   // By index, since a start-up may load further libraries.
-  for (size_t index = 0; index < modules.size(); ++index) {
+  for (size_t index = 0; index < modules.size(); ++index) {  // NOLINT(modernize-loop-convert)
     if (modules[index].linked && !Acquire(modules[index])) return false;
   }
   return true;

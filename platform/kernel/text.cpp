@@ -65,7 +65,7 @@ int16_t Compare(std::string_view a, std::string_view b,
     const auto order = std::lexicographical_compare_three_way(
         a.begin(), a.end(), b.begin(), b.end(),
         [&](char x, char y) { return weight(x) <=> weight(y); });
-    if (order != 0) return order < 0 ? -1 : 1;
+    if (std::is_neq(order)) return std::is_lt(order) ? -1 : 1;
   }
   return 0;
 }

@@ -64,6 +64,7 @@ uint16_t ResultOf(int error, const std::string& program) {
 
 int Spawn(std::vector<std::string>& words, const std::optional<std::string>& directory) {
   std::vector<char*> arguments;
+  arguments.reserve(words.size() + 1);
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
 

@@ -80,6 +80,7 @@ std::unique_ptr<LegacyFile> OpenFile(const OSVIRTUALFILENAME& name, intptr_t pas
       level = LevelOf(header, std::move(*entered));
       if (level == 0) return nullptr;
       // The lowest level reads through a handle of its own, opened after the password.
+      // NOLINTNEXTLINE(bugprone-assignment-in-if-condition)
       if (level == BRV10_LEVEL_LOW && !(file = OpenVirtualFile(name, kReadShared))) return nullptr;
     }
   }

@@ -92,11 +92,11 @@ bool AddTable(File& source, File& target, const char* name, const DeltaList& lis
   TableRef to(DBTABLEOPEN(&target, name));
   if (!to) return to.failed() ? false : Fail(RV_Warning, "");
 
-  DBMERGEDELTA* entry = nullptr;
-  if (CopyFields(*from.get(), *to.get()) && WriteDescriptor(*to.get()) &&
-      (entry = PushEntry(list, DBMERGE_TABLE_ADDED, DBMERGE_DONE))) {
-    CopyText({entry->tableName, sizeof entry->tableName}, name);
-    return true;
+  if (CopyFields(*from.get(), *to.get()) && WriteDescriptor(*to.get())) {
+    if (DBMERGEDELTA* entry = PushEntry(list, DBMERGE_TABLE_ADDED, DBMERGE_DONE)) {
+      CopyText({entry->tableName, sizeof entry->tableName}, name);
+      return true;
+    }
   }
   {
     const ErrorAside aside;

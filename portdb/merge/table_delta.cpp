@@ -1,5 +1,7 @@
 // Finding what differs between the two copies of a table.
 #include "portdb/index/index.h"
+
+#include <ranges>
 #include "portdb/merge/delta.h"
 #include "portdb/sharing/locks.h"
 
@@ -79,8 +81,8 @@ bool ListRecord(Record& record, Table& target, const DeltaList& list, DeltaReque
 bool ListChanges(Table& source, Table& target, const DeltaList& list, DeltaRequest request) {
   const auto offsets = ListRecords(source);
   if (!offsets) return false;
-  for (auto at = offsets->rbegin(); at != offsets->rend(); ++at) {
-    const RecordRef record(OpenRecordAt(source, *at));
+  for (const auto at : std::views::reverse(*offsets)) {
+    const RecordRef record(OpenRecordAt(source, at));
     if (!record) return false;
     if (HidesConfidential(source) && IsConfidential(record.get()->image)) continue;
     if (!ListRecord(*record.get(), target, list, request)) return false;

@@ -61,7 +61,7 @@ bool RefreshTables(File& file, Resync reason) {
   }
   for (const ResyncPass pass : {ResyncPass::kDescriptor, ResyncPass::kContent}) {
     // A change callback may open more tables.
-    for (size_t index = 0; index < file.tables.size(); ++index) {
+    for (size_t index = 0; index < file.tables.size(); ++index) {  // NOLINT(modernize-loop-convert)
       const ErrorAside aside;
       all = ResyncTable(*file.tables[index], reason, pass) && all;
     }

@@ -1,6 +1,7 @@
 // The buffer's dealings with its file and with the other buffers on it.
 
 #include <algorithm>
+#include <ranges>
 
 #include "foundation/wait.h"
 #include "portdb/storage/buffer.h"
@@ -59,8 +60,8 @@ bool Buffer::Flush() {
   // From the highest down: whenever this stops, the objects still lead from one to the next.
   std::sort(changed_.begin(), changed_.end());
   Bytes scratch;
-  for (auto index = changed_.rbegin(); index != changed_.rend(); ++index) {
-    if (!WriteChunk(*index, *index == 0 ? kSector : 0, chunk_size(), scratch)) return false;
+  for (const uint32_t index : std::views::reverse(changed_)) {
+    if (!WriteChunk(index, index == 0 ? kSector : 0, chunk_size(), scratch)) return false;
   }
   if (!disk_.Sync() || !AnnounceChanges(changed_)) return false;
   // The first sector holds a database's commit marker, so writing it declares all the rest done.

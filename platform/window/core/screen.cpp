@@ -1,6 +1,7 @@
 #include "platform/window/core/screen.h"
 
 #include <cstdlib>
+#include <ranges>
 
 #include "platform/clock.h"
 #include "platform/display/display.h"
@@ -52,10 +53,10 @@ class Screen {
     const Desktop& desktop = TheDesktop();
     std::map<HWND, Shown> before = std::exchange(shown_, {});
     const auto& stack = desktop.root->children;
-    for (auto each = stack.rbegin(); each != stack.rend(); ++each) {
-      const WindowRef window = Find(*each);
+    for (const HWND each : std::views::reverse(stack)) {
+      const WindowRef window = Find(each);
       if (!window->Has(WS_VISIBLE) || window->rect.Empty()) continue;
-      const auto old = before.extract(*each);
+      const auto old = before.extract(each);
       Present(*window, old ? &old.mapped() : nullptr);
     }
     for (const auto& [window, shown] : before) display_->Remove(window);
