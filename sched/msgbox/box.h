@@ -30,6 +30,10 @@ struct Message {
 struct Box {
   Table table;  ///< Empty for a box that does not exist.
   std::list<Message> messages;
+  /// Where the walk goes on. The table's own position is a plain number that a deletion before it
+  /// shifts, so the walk keeps to the message found last, or to the place of one deleted since.
+  const Message* last = nullptr;
+  int32_t after_deleted = 0;
 };
 
 }  // namespace brevon::msgbox

@@ -69,11 +69,17 @@ BOOL MSGABORTMESSAGEDELETE(MSGHANDLE message) {
 
 MSGHANDLE MSGDELETEMESSAGE(MSGHANDLE message) {
   if (!CheckHandle(message)) return message;
+  const int32_t number = DBGETRECNOFROMINDEX(message->record.get(), kClass);
   if (!DBRECDELETE(message->record.get()) || (message->deletion && !message->deletion->Commit())) {
     MSGABORTMESSAGEDELETE(message);
     return message;
   }
   message->locked = false;
+  Box& box = message->box;
+  if (box.last == message) {
+    box.last = nullptr;
+    box.after_deleted = number;  // The record after it has moved up to its place.
+  }
   message->box.messages.erase(message->place);
   return nullptr;
 }

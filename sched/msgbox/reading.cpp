@@ -8,7 +8,17 @@ MSGHANDLE Adopt(Box& box, Record record, int32_t class_limit) {
   if (!record) return record.failed() ? MSGHANDLE_ERROR : nullptr;
   const auto place = box.messages.emplace(box.messages.end(), box, std::move(record), class_limit);
   place->place = place;
+  box.last = &*place;
+  box.after_deleted = 0;
   return &*place;
+}
+
+int32_t NextPosition(const Box& box) {
+  if (box.last) {
+    const int32_t number = DBGETRECNOFROMINDEX(box.last->record.get(), kClass);
+    return number > 0 ? number + 1 : DBREC_NEXT;
+  }
+  return box.after_deleted > 0 ? box.after_deleted : DBREC_NEXT;
 }
 
 template <typename T>
@@ -52,7 +62,7 @@ MSGHANDLE MSGFINDFIRSTMESSAGE(MSGBOXHANDLE box, uint32_t first_class, uint32_t c
 MSGHANDLE MSGFINDNEXTMESSAGE(MSGHANDLE message) {
   if (!CheckHandle(message)) return MSGHANDLE_ERROR;
   const int32_t limit = message->class_limit;
-  Record next = OpenRecord(message->box.table.get(), kClass, DBREC_NEXT);
+  Record next = OpenRecord(message->box.table.get(), kClass, NextPosition(message->box));
   if (next && limit != 0 && next.Get<int32_t>(kClass) > limit) return nullptr;
   return Adopt(message->box, std::move(next), limit);
 }

@@ -199,6 +199,27 @@ TEST_F(MessageBoxes, ChangeAndDeleteMessagesUnderLocks) {
   EXPECT_EQ(Texts(Open(file_)), "b");
 }
 
+TEST_F(MessageBoxes, WalkOnPastMessagesDeletedOnTheWay) {
+  for (const char* text : {"a", "b", "c", "d", "e"}) ASSERT_TRUE(Write(Note(text)));
+  const auto remove = [](MSGHANDLE message) {
+    return MSGENSUREMESSAGEDELETE(message) && MSGDELETEMESSAGE(message) == nullptr;
+  };
+  const UniqueMessageBox box = Open(file_);
+  const MSGHANDLE a = First(box);
+  const MSGHANDLE b = MSGFINDNEXTMESSAGE(a);
+  ASSERT_TRUE(MSGSETMESSAGESTATUSFLAG(b, 2) && remove(a)) << "the message before the walk's place";
+  const MSGHANDLE c = MSGFINDNEXTMESSAGE(b);
+  ASSERT_TRUE(IsObject(c));
+  EXPECT_STREQ(MSGGETMESSAGETEXT(c), "c");
+  const MSGHANDLE d = MSGFINDNEXTMESSAGE(c);
+  ASSERT_TRUE(IsObject(d) && remove(d)) << "the message found last";
+  const MSGHANDLE e = MSGFINDNEXTMESSAGE(c);
+  ASSERT_TRUE(IsObject(e));
+  EXPECT_STREQ(MSGGETMESSAGETEXT(e), "e");
+  EXPECT_EQ(MSGFINDNEXTMESSAGE(e), nullptr);
+  EXPECT_EQ(Texts(Open(OpenAsAnotherUser())), "bce");
+}
+
 class Forwarding : public MessageBoxes {
  protected:
   Forwarding() {
