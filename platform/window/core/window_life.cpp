@@ -34,7 +34,7 @@ WindowRef AddWindow(const CREATESTRUCT& creation) {
   const auto window_class = FindClass(TextOrEmpty(creation.lpszClass));
   if (!window_class || (is_child && !relative) || (relative && relative->dying)) return nullptr;
 
-  const auto window = std::make_shared<Window>();
+  auto window = std::make_shared<Window>();
   window->handle = desktop.windows.Add(window);
   if (!window->handle) return nullptr;
   window->window_class = window_class;

@@ -164,7 +164,9 @@ BOOL SCHEDGETDIRECTORYDETAILS(HDIRCONTEXT context, OSFARHEAP heap, BRSADDRESS* a
   FarText copies[std::size(kTexts)];
   for (size_t i = 0; i < std::size(kTexts); ++i) {
     const auto& value = look_up.details.*kTexts[i].detail;
-    if (value && !(copies[i] = CopyToHeap(heap, *value))) return false;
+    if (!value) continue;
+    copies[i] = CopyToHeap(heap, *value);
+    if (!copies[i]) return false;
   }
   for (size_t i = 0; i < std::size(kTexts); ++i) address->*kTexts[i].member = copies[i].release();
   address->kind = look_up.details.kind;

@@ -38,7 +38,8 @@ bool CodePageConverter::ToLocal(std::string& text) {
                     KQSTR_XLATE_NO_FALLBACK) != KQSTR_OK) {
     return Fail(RV_Warning, "");
   }
-  text = local.c_str();
+  local.erase(local.find('\0'));
+  text = std::move(local);
   return true;
 }
 

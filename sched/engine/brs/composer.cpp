@@ -1,4 +1,6 @@
 // From a message to its text.
+#include <ranges>
+
 #include "foundation/locale.h"
 #include "foundation/memory.h"
 #include "platform/text.h"
@@ -28,10 +30,10 @@ class Composer {
     Line(BRS_CODEPAGE, std::to_string(OSGETCODEPAGE()));
     if (!Fields(message.header)) return {};
     Line(BRS_TYPE, std::to_string(message.type));
-    for (auto item = message.items.rbegin(); item != message.items.rend(); ++item) {
+    for (const auto& item : std::views::reverse(message.items)) {
       Line(BRS_ITEMBEGIN);
-      Line(BRS_ITEMTYPE, std::to_string(item->get()->type));
-      if (!Fields(item->get()->fields)) return {};
+      Line(BRS_ITEMTYPE, std::to_string(item.get()->type));
+      if (!Fields(item.get()->fields)) return {};
       Line(BRS_ITEMEND);
     }
     Line(BRS_BODYEND);

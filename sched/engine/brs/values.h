@@ -28,5 +28,15 @@ struct TypeOfValue {
 };
 template <>
 const ValueType TypeOfValue<char>::kType;
+// Made once, beside their definition.
+extern template struct TypeOfValue<uint16_t>;
+extern template struct TypeOfValue<uint32_t>;
+extern template struct TypeOfValue<OSDATETIME>;
+extern template struct TypeOfValue<BRSUNIQUEID>;
+extern template struct TypeOfValue<BRSADDRESS>;
+extern template struct TypeOfValue<BRSREPEATALGORITHM>;
+extern template struct TypeOfValue<BRSCUSTOMDATES>;
+extern template struct TypeOfValue<BRSREPEATACTION>;
+extern template struct TypeOfValue<BRSCREATORAPP>;
 
 }  // namespace brevon::sched

@@ -1,5 +1,7 @@
 #include "sched/engine/calendar/period.h"
 
+#include <compare>
+
 #include "sched/brs_fields.h"
 
 namespace brevon::sched {
@@ -77,7 +79,7 @@ CALENGOVERLAP CALENG_DORECORDSOVERLAP(DBRECORD placed, DBRECORD other, const OSD
   if (*start == taken->start) return kOverlapping;
   // The end of whichever starts first, against the start of the other.
   const auto gap = *start > taken->start ? taken->end <=> *start : *end <=> taken->start;
-  return gap < 0 ? kOverlapNone : gap == 0 ? kOverlapTouching : kOverlapping;
+  return std::is_lt(gap) ? kOverlapNone : std::is_eq(gap) ? kOverlapTouching : kOverlapping;
 }
 
 BOOL CALENG_CHECKCONFLICT(DBTABLE table, DBRECORD record, BRSDECOMPOSEDITEM item, BOOL* conflict) {

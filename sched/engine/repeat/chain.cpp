@@ -63,6 +63,7 @@ bool CloseGap(const Range& range, RecordView repeat) {
 
 bool MendChain(const Range& range, RecordView repeat) {
   std::vector<DBRECORD> chain;
+  chain.reserve(range.instances.size() + 1);
   for (const Record& instance : range.instances) chain.push_back(instance.get());
   if (range.backwards) std::ranges::reverse(chain);
   if (range.after) chain.push_back(range.after.get());

@@ -49,7 +49,7 @@ size_t ContentSize(const Mail& mail) {
 /// One message on its way into several Maildirs. Unless it completes, it takes its copies back.
 class Delivery {
  public:
-  explicit Delivery(std::string name) : aside_("/tmp/" + name), shown_("/new/" + name) {}
+  explicit Delivery(const std::string& name) : aside_("/tmp/" + name), shown_("/new/" + name) {}
   ~Delivery() {
     for (const std::string& maildir : maildirs_) {
       if (RemoveFile(maildir + aside_) == ENOENT) RemoveFile(maildir + shown_);

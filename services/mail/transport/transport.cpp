@@ -17,16 +17,16 @@ namespace {
 const ModuleDeclaration kModule({.name = "QWXPORT"});
 
 struct Feature {
-  XPORTFEATURE number;
   const char* key;
+  XPORTFEATURE number;
   bool fallback;
 };
 constexpr Feature kFeatures[] = {
-    {kXportAgentMailText, "AgentMailText", true},
-    {kXportSends, "Sends", false},
-    {kXportOwnsVimSession, "OwnsVimSession", false},
-    {kXportStandAlone, "StandAlone", false},
-    {kXportRemote, "Remote", false},
+    {"AgentMailText", kXportAgentMailText, true},
+    {"Sends", kXportSends, false},
+    {"OwnsVimSession", kXportOwnsVimSession, false},
+    {"StandAlone", kXportStandAlone, false},
+    {"Remote", kXportRemote, false},
 };
 
 /// What the transport keeps of a logon; the directory keeps whose it is.
@@ -96,7 +96,7 @@ int16_t XPORTUIHANDLEERROR(HWND owner, OSERRORINFO* error, UIMESSAGEFUNC show, c
 }
 
 BOOL XPORTQUERYFEATURE(uint16_t feature) {
-  for (const auto& [number, key, fallback] : kFeatures) {
+  for (const auto& [key, number, fallback] : kFeatures) {
     if (number == feature) return services::NumberSetting(kSettings, key, fallback) != 0;
   }
   return false;

@@ -56,7 +56,7 @@ Bytes AccessListDialog() {
            GroupBox("Access", {116, 38, 90, 96})};
   constexpr const char* kLevels[] = {"&Owner", "Create &tables", "&Write records",
                                      "&Read",  "&Lowest",        "No &access"};
-  for (uint16_t level = 0; level < std::size(kLevels); ++level) {
+  for (size_t level = 0; level < std::size(kLevels); ++level) {
     const uint32_t first = level == 0 ? WS_GROUP | WS_TABSTOP : 0;
     items.push_back(RadioButton(kLevels[level], acl::kOwnerLevel + level,
                                 {122, static_cast<int16_t>(50 + 13 * level), 80, 10}, first));
