@@ -123,11 +123,9 @@ BOOL BRV10_DBFILECLOSE(BRV10FILE file) {
 
 BOOL BRV10_ISBREVONFILE(HWND owner, uint16_t, HDIRCONTEXT context, const char* name) {
   const ExpectedError not_ours(RV_BadID);
-  BRV10FILE file = nullptr;
-  const bool opened = BRV10_DBFILEOPEN(owner, 0, context, name, BRV10_PASSWORD_NONE, nullptr, &file,
-                                       BRV10_SIGNATURE);
+  const bool opened =
+      OpenFile({owner, context, name}, BRV10_PASSWORD_NONE, BRV10_SIGNATURE) != nullptr;
   not_ours.Take();
-  const UniqueLegacyFile opened_file(file);
   return opened;
 }
 

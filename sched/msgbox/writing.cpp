@@ -10,6 +10,9 @@ namespace brevon::msgbox {
 
 /// Writes either to one box, or to that box of any mailbox in the file.
 struct Writer {
+  Writer(DBFILE file, uint16_t selector, Table box = {})
+      : file(file), selector(selector), box(std::move(box)) {}
+
   DBFILE file;
   uint16_t selector;
   Table box;
