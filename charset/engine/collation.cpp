@@ -15,6 +15,14 @@ constexpr uint32_t kPrimaryBits = 0xFFU << kPrimaryShift;
 constexpr uint32_t kContextBits = kContractsBit | kExpandsBit;
 constexpr uint32_t kAccentBits = kSecondaryBit - 1;
 
+// Without tables, the apostrophe, the hyphen and the space sort before everything, and the other
+// punctuation after the letters, by its code.
+constexpr int kPlaceShift = 16;
+constexpr uint32_t kApostropheWeight = 1U << kPlaceShift;
+constexpr uint32_t kHyphenWeight = 2U << kPlaceShift;
+constexpr uint32_t kSpaceWeight = 4U << kPlaceShift;
+constexpr uint32_t kPunctuationPrimary = 0x7F;
+
 /// How ASCII letters are weighed.
 struct LetterRules {
   uint32_t lower_bit = 1;
@@ -48,10 +56,10 @@ uint32_t BuiltInWeight(uint32_t unit, const LetterRules& rules) {
     return rules.built_in ? (unit - 'a' + 'A') << kPrimaryShift | rules.lower_bit : 0;
   }
   if (unit >= '0' && unit <= '9') return unit << kPrimaryShift;
-  if (unit == '\'') return 0x10000;
-  if (unit == '-') return 0x20000;
-  if (unit == ' ') return 0x40000;
-  return (0x7F00 | unit) << 16;
+  if (unit == '\'') return kApostropheWeight;
+  if (unit == '-') return kHyphenWeight;
+  if (unit == ' ') return kSpaceWeight;
+  return kPunctuationPrimary << kPrimaryShift | unit << kPlaceShift;
 }
 
 /// A weight as a comparison with these flags sees it.

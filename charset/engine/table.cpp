@@ -5,6 +5,10 @@
 namespace brevon::charset {
 namespace {
 
+// The bits of a translation that hold its first unit: two bytes in a table per sub-table, else one.
+constexpr uint32_t kWideTarget = 0xFFFF;
+constexpr uint32_t kByteTarget = 0xFF;
+
 Target Verbatim(ByteView bytes) { return Target(kOneByte, bytes, kNoGroup); }
 
 size_t UnitSize(kqtSTRCharSet charset) { return IsUnicodeForm(charset) ? sizeof(char16_t) : 1; }
@@ -34,7 +38,7 @@ Chain::Chain(ByteView table, size_t offset, bool translates) {
   reader.Seek(offset);
   kind_ = reader.U8();
   on_failure_ = reader.Read<FailureAction>();
-  if (translates) hole_mask_ = kind_ == kPerSubTable ? 0xFFFF : 0xFF;
+  if (translates) hole_mask_ = kind_ == kPerSubTable ? kWideTarget : kByteTarget;
 
   // Every step leads forward, so even a damaged chain ends.
   for (size_t step = reader.U16(); reader.ok() && Fits(offset, step, table.size());) {

@@ -71,7 +71,8 @@ kqtSTATUS ComposePair(const Session& session, char16_t first, char16_t second, M
 
 kqtSTATUS ComposeHexadecimal(Session& session, const void* keys, MutableText result) {
   uint32_t code = 0;
-  KQSTRSTRTOUL(&session, keys, nullptr, 16, &code);
+  constexpr int16_t kHexadecimal = 16;
+  KQSTRSTRTOUL(&session, keys, nullptr, kHexadecimal, &code);
   if (code == 0) return KQSTR_ERR_FAIL;
   result.Put(LOWORD(code));
   (result + 1).Put(0);
@@ -123,6 +124,7 @@ kqtSTATUS KQSTRFULL(kqtSTRHStr session, void* target, const void* source) {
 
 kqtSTATUS KQSTRCOMPOSEKEY(kqtSTRHStr session, const void* keys, void* result) {
   constexpr char16_t kNoSecondKey = 0xFFFF;
+  constexpr size_t kHexadecimalKeys = 4;
   if (!AllGiven(session, keys, result) || !session->is_unicode()) return KQSTR_ERR_FAIL;
   const Text typed = session->At(keys);
   const MutableText composed = session->MutableAt(result);
@@ -132,7 +134,7 @@ kqtSTATUS KQSTRCOMPOSEKEY(kqtSTRHStr session, const void* keys, void* result) {
       return ComposePair(*session, typed[0], kNoSecondKey, composed);
     case 2:
       return ComposePair(*session, typed[0], typed[1], composed);
-    case 4:
+    case kHexadecimalKeys:
       return ComposeHexadecimal(*session, keys, composed);
     default:
       return KQSTR_ERR_FAIL;

@@ -9,6 +9,9 @@ namespace {
 /// A shorter run is not worth a block of its own.
 constexpr size_t kLongRun = 5;
 
+/// The high byte that all units of a compressed block share; the block holds their low bytes.
+constexpr uint16_t kSharedByte = 0xFF00;
+
 /// The number of leading units that share their high byte, at most `limit`.
 size_t RunLength(const char16_t* text, size_t limit) {
   size_t length = 0;
@@ -38,7 +41,7 @@ kqtSTATUS KQSTRRUNLENENCODE(uint8_t* block, const char16_t** text, uint16_t size
   if (first_run == kLongRun || (first_run > 0 && units[first_run] == 0)) {
     *text += RunLength(units, limit);
     *written = static_cast<uint16_t>(std::transform(units, *text, block, LOBYTE) - block);
-    *info = (units[0] & 0xFF00) | KQSTR_RLE_COMPRESSED;
+    *info = (units[0] & kSharedByte) | KQSTR_RLE_COMPRESSED;
   } else {
     *text += UnitsBeforeLongRun(units, limit);
     *written = static_cast<uint16_t>((*text - units) * sizeof(char16_t));
@@ -51,7 +54,7 @@ kqtSTATUS KQSTRRUNLENENCODE(uint8_t* block, const char16_t** text, uint16_t size
 kqtSTATUS KQSTRRUNLENDECODE(char16_t* text, const uint8_t* block, uint16_t size, uint16_t info) {
   if (!AllGiven(text, block)) return KQSTR_ERR_FAIL;
   if (info & KQSTR_RLE_COMPRESSED) {
-    for (size_t i = 0; i < size; ++i) *text++ = (info & 0xFF00) | block[i];
+    for (size_t i = 0; i < size; ++i) *text++ = (info & kSharedByte) | block[i];
   } else {
     for (size_t i = 0; i + 1 < size; i += sizeof(char16_t)) *text++ = WideUnitAt(block + i);
   }

@@ -14,8 +14,11 @@
 namespace brevon::isolat {
 namespace {
 
+/// The longest path that the host takes, so that a shared directory is never cut.
+constexpr size_t kHostPathSize = 4096;
+
 std::string SharedDirectory(const std::string& private_profile) {
-  char directory[4096];  // Any host path fits, so none is ever cut.
+  char directory[kHostPathSize];
   const int16_t length = GetPrivateProfileString("Settings", "SharedIniPath", "", directory,
                                                  sizeof directory, private_profile.c_str());
   return length > 0 ? directory : LibraryDirectory();

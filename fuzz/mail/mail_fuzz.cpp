@@ -1,14 +1,16 @@
 // Anyone who can send mail decides what lies in a mailbox.
 #include <algorithm>
-#include <cstdlib>
 
+#include "fuzz/support/target.h"
 #include "services/mail_store.h"
 #include "services/support.h"
 
-namespace {
+using namespace brevon;
+using mail::Item;
+using mail::Mail;
+using testing::Require;
 
-using brevon::mail::Item;
-using brevon::mail::Mail;
+namespace {
 
 /// GMime decodes a file name that holds "=?" as though it were encoded, whatever we write.
 bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
@@ -19,17 +21,16 @@ bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Mail mail = brevon::mail::ParseMail({data, size});
+BREVON_FUZZ_TARGET(input) {
+  const Mail read = mail::ParseMail(input);
 
   // These end up in log lines.
-  std::string labels = mail.sender + mail.subject;
-  for (const Item& item : mail.items) labels += item.name;
-  if (std::any_of(labels.begin(), labels.end(), brevon::services::IsControl)) std::abort();
+  std::string labels = read.sender + read.subject;
+  for (const Item& item : read.items) labels += item.name;
+  Require(std::none_of(labels.begin(), labels.end(), services::IsControl));
 
   // What is read is delivered again when the agent retries it: the scheduling data, its name and
   // the other items must come back byte for byte.
-  const Mail again = brevon::mail::ParseMail(brevon::mail::FormatMail(mail, {}, "fuzz"));
-  if (!SameItems(mail.items, again.items)) std::abort();
-  return 0;
+  const Mail again = mail::ParseMail(mail::FormatMail(read, {}, "fuzz"));
+  Require(SameItems(read.items, again.items));
 }

@@ -26,6 +26,7 @@ inline constexpr uint16_t KQSTR_TABLES_COLLATION = 2;
 /// frees the list with `KQSTRFREETABLELIST`. Another type is `KQSTR_ERR_TABLE`.
 BRV_EXPORT kqtSTATUS KQSTRGETTABLELIST(kqtSTRHStr session, uint16_t type,
                                        kqtSTRTableListTag** list);
+/// Frees a list from `KQSTRGETTABLELIST`, or none; its handles end with it.
 BRV_EXPORT kqtSTATUS KQSTRFREETABLELIST(kqtSTRTableListTag* list);
 
 /// Makes a listed table the session's translation or collation table.

@@ -30,6 +30,7 @@ BRV_EXPORT BOOL OSDATETIMEMONTHGRIDEX(const OSDATETIME* value, uint16_t week_sta
 /// value.
 BRV_EXPORT BOOL OSWEEKNO(const OSDATETIME* value, uint16_t week_start, uint16_t* week);
 
+/// Whether the weekday is a Saturday or a Sunday.
 BRV_EXPORT BOOL OSISWEEKEND(uint16_t weekday);
 
 namespace brevon {

@@ -75,6 +75,7 @@ BRV_EXPORT BOOL OSGETDATETIME(OSDATETIME* value);
 /// Stores the fields unchecked. Returns 1.
 BRV_EXPORT BOOL OSSETDATETIME(OSDATETIME* value, uint16_t year, uint16_t month, uint16_t day,
                               uint16_t hour, uint16_t minute, uint16_t second, uint16_t hour_bias);
+/// Store `brevon::kNoDateLow`, or `brevon::kNoDateHigh`.
 BRV_EXPORT void OSSETNODATELOW(OSDATETIME* value);
 BRV_EXPORT void OSSETNODATEHIGH(OSDATETIME* value);
 
@@ -94,6 +95,8 @@ BRV_EXPORT BOOL OSDIFFDATETIME(const OSDATETIME* from, const OSDATETIME* to, int
 BRV_EXPORT BOOL OSADJUSTDATETIME(OSDATETIME* value, int16_t years, int16_t months, int16_t days,
                                  int16_t hours, int16_t minutes, int16_t seconds,
                                  int16_t extra_hours);
+/// Checks a value and moves it by whole days; 0 with the range error for an invalid value. A
+/// no-date stays as it is.
 BRV_EXPORT BOOL OSADJUSTDATETIMEBYDAYS(OSDATETIME* value, int32_t days);
 
 /// The day number of a date, which is not checked; 1 January 1800 is day 0.

@@ -30,6 +30,7 @@ inline constexpr int32_t kWholeFile = -1;
 /// Puts the file's data on the disk. `name` is for the error.
 BRV_EXPORT BOOL OSCOMMITFILE(HFILE file, const char* name);
 
+/// Deletes a file. Returns 0 with `RV_OSError` and the path.
 BRV_EXPORT BOOL OSDELETEFILE(const char* path);
 
 /// Whether the file lies on a network file system.

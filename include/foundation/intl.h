@@ -28,7 +28,7 @@ BRV_EXPORT BOOL OSDATETIMEGETINTLSETTINGS(OSINTLSETTINGS* settings);
 /// error recorded when one could not be written.
 BRV_EXPORT BOOL OSDATETIMESETINTLSETTINGS(const OSINTLSETTINGS* settings);
 
-/// Sets the first day of the week, in memory only, and returns it.
+/// Set the first day of the week, in memory only, and return it.
 BRV_EXPORT uint16_t OSDATETIMESETWEEKSTART(uint16_t weekday);
 BRV_EXPORT uint16_t OSDATETIMEGETWEEKSTART();
 

@@ -30,5 +30,6 @@ BRV_EXPORT uint16_t OSGETPROFILEINT(const char* section, const char* key, uint16
 /// Sets a key; a null value deletes it, a null key its section. Returns 0 with `RV_WriteFailure`.
 BRV_EXPORT BOOL OSWRITEPROFILESTRING(const char* section, const char* key, const char* value,
                                      const char* file, OSPROFILELOCATION location);
+/// Writes `value` in decimal, as `OSWRITEPROFILESTRING` writes a text.
 BRV_EXPORT BOOL OSWRITEPROFILEINT(const char* section, const char* key, int16_t value,
                                   const char* file, OSPROFILELOCATION location);

@@ -122,6 +122,7 @@ BRV_EXPORT void DIRCLOSECONTEXT(HDIRCONTEXT context);
 BRV_EXPORT DIRRESULT DIRGETCURRENTUSER(HWND owner, HDIRCONTEXT context, char* name, uint16_t size,
                                        uint16_t* length);
 
+/// Whether a `DIRFEATURE` is on; 0 for a number that names none.
 BRV_EXPORT BOOL DIRQUERYFEATURE(uint16_t feature);
 
 /// The directory's own spelling of `name`; `resolved` may be the same buffer, and is written only

@@ -29,6 +29,7 @@ BRV_EXPORT HOSTSTATUS HOSTRUNTIMEINIT();
 
 /// The exit status of a process that ends with `status`: 0 only for `kHostOk`.
 BRV_EXPORT int16_t HOSTRUNTIMEEXIT(HOSTSTATUS status);
+/// Flushes what the task has written, before it exits.
 BRV_EXPORT void HOSTRUNTIMETERM();
 
 /// The text for a status, in at most `max_length` characters and a NUL. They return its length,
@@ -53,6 +54,7 @@ BRV_EXPORT HOSTSTATUS HOSTREGISTERTASK(uint32_t, uint32_t, uint32_t, uint32_t, u
 
 /// Starts the add-in of a registered task; its intervals count from here.
 BRV_EXPORT HOSTSTATUS HOSTADDININIT(uint32_t, uint32_t, uint32_t);
+/// The handle of the task's running add-in, or null.
 BRV_EXPORT void HOSTGETADDINHANDLE(HADDIN* add_in, uint32_t, uint32_t, uint32_t, uint32_t);
 
 /// Ends the add-in. A `result` other than 0 gives `kHostAddInFailed`.

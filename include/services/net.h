@@ -23,6 +23,7 @@ enum NETFILEKIND : uint16_t { kNetFailed = 0, kNetStream = 1, kNetLocalPath = 6 
 
 /// Starts the layer and writes its identification text.
 BRV_EXPORT BOOL NETSTART(char* identification);
+/// Ends the layer, which holds nothing. Returns 1.
 BRV_EXPORT BOOL NETSTOP();
 
 /// Shows an `RV_NetworkNetDLLError`; a `UIHANDLEERRORPROC`.

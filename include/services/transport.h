@@ -64,6 +64,7 @@ inline constexpr char kSettings[] = "Transport";
 BRV_EXPORT int16_t XPORTUIHANDLEERROR(HWND owner, OSERRORINFO* error, UIMESSAGEFUNC show,
                                       const char* caption, uint16_t flags);
 
+/// Whether an `XPORTFEATURE` is on; 0 for a number that names none.
 BRV_EXPORT BOOL XPORTQUERYFEATURE(uint16_t feature);
 
 /// Begin and end a use of the transport. The start fails when the mail store is not installed.

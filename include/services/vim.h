@@ -200,10 +200,15 @@ struct VIMDATETIME {
   constexpr bool HasTime() const { return (hundredths & second & minute & hour) != 0xFF; }
 };
 
+/// A date and a time that are both missing.
+inline constexpr VIMDATETIME kVimNoDateTime{0, 0xFF, 0xFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
 /// Begin and end a use of the library; sessions need one. The last end closes all that is open.
 BRV_EXPORT VIMSTATUS VIMINITIALIZE();
 BRV_EXPORT VIMSTATUS VIMTERMINATE();
 
+/// Writes the answer, of the type listed beside the capability, into the `size` bytes at `buffer`:
+/// `kVimBufferTooSmall` when a number does not fit there (a name is cut to fit).
 BRV_EXPORT VIMSTATUS VIMQUERYCAPABILITY(VIMCAPABILITY capability, uint16_t size, void* buffer);
 
 /// The store's path and the default user's name.
@@ -273,6 +278,7 @@ BRV_EXPORT VIMSTATUS VIMREMOVEFROMFOLDER(VIMCONTAINER container, VIMREF referenc
 /// Reads a message, for the caller to end. A file that is not mail is a message without items.
 BRV_EXPORT VIMSTATUS VIMOPENMESSAGE(VIMCONTAINER container, VIMREF reference, uint32_t reserved,
                                     VIMMESSAGE* message);
+/// Fills `attributes` from the message's headers, as `VIMLISTMESSAGES` does.
 BRV_EXPORT VIMSTATUS VIMREADHEADERS(VIMMESSAGE message, uint16_t attribute_count,
                                     const VIMATTRIBUTE* attributes);
 

@@ -90,7 +90,7 @@ constexpr Rule kRules[] = {
     {"kWeekdaysOfMonth", RT_STRING, kLastWeekCodes + kDaysPerWeek},
     // Pictures.
     {"kFirstStatusBitmap", RT_BITMAP, kStatusIndexCount},
-    {"kFirstWaitCursor", RT_CURSOR, 8},
+    {"kFirstWaitCursor", RT_CURSOR, kWaitCursorFrames},
     {"kAgentMenu", RT_MENU, 1},
     // Controls of the dialogs, which are checked below; counts and offsets.
     {"kStatusText", RT_DIALOG, 0},

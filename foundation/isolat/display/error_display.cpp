@@ -86,9 +86,11 @@ void ShowInformationBox(HWND owner, const char* caption, const OSERRORINFO& erro
     PostMessage(focus, WM_LBUTTONUP, 0, kOutsideAnyWindow);
     InvalidateRect(focus, nullptr, false);
   }
-  uint8_t keys[256];
+  constexpr size_t kKeyCount = 256;
+  constexpr uint8_t kKeyDown = 0x80;
+  uint8_t keys[kKeyCount];
   GetKeyboardState(keys);
-  keys[VK_LBUTTON] &= 0x7F;
+  keys[VK_LBUTTON] &= ~kKeyDown;
   SetKeyboardState(keys);
   SetFocus(nullptr);
   _OSMESSAGE(owner, RESOURCEGETHANDLE(), caption, error.value, MB_ICONINFORMATION);

@@ -11,12 +11,12 @@
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "services/ids/errors.h"
+#include "services/ids/pictures.h"
 #include "services/resources.h"
 
 namespace brevon::isolat {
 namespace {
 
-constexpr uint16_t kFirstFrameId = 1;
 constexpr uint32_t kFrameTime = 500;  // ms
 
 /// Whether Escape was pressed since this was last asked.
@@ -25,7 +25,7 @@ bool TakeEscape() { return GetAsyncKeyState(VK_ESCAPE) & 1; }
 class Hourglass {
  public:
   bool Load() {
-    uint16_t id = kFirstFrameId;
+    uint16_t id = ids::kFirstWaitCursor;
     for (HCURSOR& frame : frames_) {
       frame = RESOURCELOADCURSOR(RESOURCEGETHANDLE(), id++);
       if (!frame) return Fail(RV_UserError);
@@ -84,7 +84,7 @@ class Hourglass {
     return answer == IDNO;
   }
 
-  std::array<HCURSOR, 8> frames_;
+  std::array<HCURSOR, ids::kWaitCursorFrames> frames_;
   size_t frame_ = 0;
   uint32_t turned_at_ = 0;
   int levels_ = 0;

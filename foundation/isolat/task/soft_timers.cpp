@@ -50,8 +50,8 @@ void SoftTimers::KillAll() {
 
 void SoftTimers::Tick() {
   for (Timer& timer : timers_) {
-    const uint32_t now =
-        GetTickCount();  // A callback may have set this timer since the tick began.
+    // Read for each timer: a callback may have set this one since the tick began.
+    const uint32_t now = GetTickCount();
     const uint32_t elapsed = now - timer.period_start;
     if (!timer.InUse() || elapsed < timer.interval) continue;
 

@@ -7,9 +7,11 @@
 
 namespace brevon::isolat {
 
-/// Up to twenty timers on one platform timer, which runs only while one of them does.
+/// Up to `kCapacity` timers on one platform timer, which runs only while one of them does.
 class SoftTimers {
  public:
+  static constexpr size_t kCapacity = 20;
+
   /// False when all are in use.
   bool Set(HWND window, uint16_t id, uint16_t milliseconds, OSTIMERPROC callback);
   /// False when there is no such timer.
@@ -32,7 +34,7 @@ class SoftTimers {
 
   void StopMasterIfIdle();
 
-  std::array<Timer, 20> timers_;
+  std::array<Timer, kCapacity> timers_;
   uint16_t master_ = 0;
 };
 

@@ -53,7 +53,9 @@ inline constexpr uint16_t kFlatCheckGlyphs = 71;  ///< On white.
 inline constexpr uint16_t kCurrentTabBitmap = 2100;
 inline constexpr uint16_t kOtherTabBitmap = 2101;
 
-inline constexpr uint16_t kFirstWaitCursor = 1;  ///< Of eight frames.
+/// The frames of the wait cursor, in turn from `kFirstWaitCursor`.
+inline constexpr uint16_t kFirstWaitCursor = 1;
+inline constexpr size_t kWaitCursorFrames = 8;
 inline constexpr uint16_t kNoDropCursor = 10;
 inline constexpr uint16_t kDragSeveralCursor = 11;
 inline constexpr uint16_t kLeftHandCursor = 21;

@@ -27,6 +27,7 @@ constexpr mode_t kFileMode = 0660;
 /// Room for the largest mail in the bulkiest encoding.
 constexpr off_t kMaxFileSize = off_t{4} * kMaxContentSize;
 constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
+constexpr int64_t kNanosecondsPerMicrosecond = 1'000;
 
 struct DeliveryClock {
   int64_t last_microsecond = 0;
@@ -77,7 +78,7 @@ int64_t DeliveryTime(const std::string& maildir, const std::string& file) {
     struct stat status {};
     stat((maildir + '/' + file).c_str(), &status);
     return static_cast<uint32_t>(status.st_mtim.tv_sec) * kMicrosecondsPerSecond +
-           status.st_mtim.tv_nsec / 1000;
+           status.st_mtim.tv_nsec / kNanosecondsPerMicrosecond;
   }
   const char* end = std::find(rest + 1, name.end(), '.');
   uint32_t microseconds = 0;
@@ -93,7 +94,8 @@ std::string NewMessageName() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   int64_t& time = LibraryData<DeliveryClock>().last_microsecond;
-  time = std::max(time + 1, now.tv_sec * kMicrosecondsPerSecond + now.tv_nsec / 1000);
+  time = std::max(time + 1,
+                  now.tv_sec * kMicrosecondsPerSecond + now.tv_nsec / kNanosecondsPerMicrosecond);
 
   // Process numbers repeat between hosts and containers that share a site.
   uint64_t random = 0;

@@ -25,8 +25,14 @@ using Owned = Unique<T*, Release>;
 /// GMime is the process's, and is never shut down.
 void StartGMime() { [[maybe_unused]] static const bool started = (g_mime_init(), true); }
 
-/// The most that the encoded text of one word may take: 75 characters, less "=?utf-8?q?" and "?=".
-constexpr size_t kMaxEncodedText = 75 - 12;
+/// An encoded word is "=?utf-8?q?TEXT?=", of 75 characters at the most.
+constexpr std::string_view kWordStart = "=?";
+constexpr std::string_view kQEncoding = "?q?";
+constexpr std::string_view kWordEnd = "?=";
+constexpr size_t kMaxEncodedWord = 75;
+constexpr size_t kMaxEncodedText = kMaxEncodedWord - kWordStart.size() -
+                                   std::string_view(kCharset).size() - kQEncoding.size() -
+                                   kWordEnd.size();
 
 constexpr bool ContinuesCharacter(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
 
@@ -45,7 +51,7 @@ std::string EncodedWords(std::string_view text) {
   std::string word;
   const auto end_word = [&] {
     if (!words.empty()) words += ' ';
-    words.append("=?").append(kCharset).append("?q?").append(word).append("?=");
+    words.append(kWordStart).append(kCharset).append(kQEncoding).append(word).append(kWordEnd);
     word.clear();
   };
   while (!text.empty()) {
@@ -66,7 +72,7 @@ std::string EncodedWords(std::string_view text) {
 /// another.
 std::string ToHeader(std::string_view text) {
   const std::string utf8 = AnsiToUtf8(services::OneLine(text));
-  return utf8.find("=?") == utf8.npos ? utf8 : EncodedWords(utf8);
+  return utf8.find(kWordStart) == utf8.npos ? utf8 : EncodedWords(utf8);
 }
 std::string FromHeader(const char* text) {
   return services::OneLine(Utf8ToAnsi(TextOrEmpty(text)));

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kServerSeparator = "!!";
 
 VIMDATETIME DateHeader(const std::optional<DOSDATETIME>& date) {
-  if (!date) return {0, 0xFF, 0xFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  if (!date) return kVimNoDateTime;
   return {0, date->day, date->month, date->year, 0, date->second, date->minute, date->hour};
 }
 
