@@ -5,6 +5,7 @@
 
 namespace brevon::charset {
 
+/// A character set as the builder sees it: which keys it reads, and how it writes each unit.
 struct Encoding {
   kqtSTRCharSet charset;
   std::string name;
@@ -19,6 +20,7 @@ using CodePages = std::map<uint16_t, Encoding>;
 /// Asks iconv about every character of every code page.
 CodePages ReadCodePages();
 
+// The sets that stand apart from the code pages. VMBCS gathers those of its groups from `pages`.
 Encoding UnicodeEncoding();
 Encoding AsciiEncoding();
 Encoding VmbcsEncoding(const CodePages& pages);

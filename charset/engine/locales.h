@@ -10,6 +10,7 @@ namespace brevon::charset {
 /// The country and language of a three-letter code in lower case; generic for an unknown one.
 Locale LocaleOfLanguage(std::string_view code);
 
+/// A code page by the platform's number, and the character set that stands for it here.
 struct CodePage {
   uint16_t number;
   kqtSTRCharSet charset;

@@ -10,7 +10,7 @@ struct TranslationOptions {
                               ///< is terminated instead.
   bool terminate = true;      ///< Otherwise a short source is padded with zeros up to `count`.
   bool replace = true;        ///< Write "?" for a character without a target; else drop it.
-  bool use_fallback = true;
+  bool use_fallback = true;   ///< Look for a near equivalent of a character without a target.
 };
 
 /// Writes no more than it must, and never beyond `target`. Returns the status of the table's

@@ -20,7 +20,11 @@ constexpr char kFileName[] = "directory.ini";
 /// A file's times advance in ticks, so one changed this recently may change again unnoticed.
 constexpr int64_t kTimeGrainNs = 20'000'000;
 
-int64_t Nanoseconds(const timespec& time) { return time.tv_sec * 1'000'000'000 + time.tv_nsec; }
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+int64_t Nanoseconds(const timespec& time) {
+  return time.tv_sec * kNanosecondsPerSecond + time.tv_nsec;
+}
 
 bool IsRecent(int64_t time_ns) {
   timespec now{};

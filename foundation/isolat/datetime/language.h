@@ -12,6 +12,7 @@ namespace brevon::isolat {
 inline constexpr int kLongestMonth = 31;
 inline constexpr int kNoon = 12;
 
+/// The user's settings, from WIN.INI and the private profile, and what we keep beside them.
 struct DateSettings : OSINTLSETTINGS {
   uint16_t leading_zero;
   char short_date[30];  ///< Pictures: the formatter's last resort, and hints for the parsers.
@@ -19,6 +20,7 @@ struct DateSettings : OSINTLSETTINGS {
   std::vector<std::string> unsaved_keys;  ///< Taken over, but not yet in the profile.
 };
 
+/// The names and words of dates in the system's language, from its strings.
 struct DateWords {
   using DayNames = std::array<std::string, kDaysPerWeek>;
   using MonthNames = std::array<std::string, kMonthsPerYear>;
@@ -29,6 +31,7 @@ struct DateWords {
   std::string now, today, tomorrow, yesterday, noon;
 };
 
+/// The settings and the words that all tasks share; the words once `LoadDateWords` succeeded.
 const DateSettings& Settings();
 const DateWords& Words();
 

@@ -5,7 +5,6 @@
 
 #include "foundation/dialog_frame.h"
 #include "platform/controls.h"
-#include "platform/dialog_template.h"
 #include "platform/text.h"
 #include "services/address_book.h"
 #include "services/directory.h"
