@@ -18,13 +18,20 @@ namespace brevon::client {
 namespace {
 
 constexpr size_t kColumnGap = 2;
+constexpr int kWholePercent = 100;
+
+/// Below the space lie the controls, and from the delete character to the no-break space the
+/// second set of them.
+constexpr char16_t kDelete = 0x7F;
+constexpr char16_t kNoBreakSpace = 0xA0;
 
 /// Texts come from other people's mail, and must neither break a line nor steer a terminal.
 std::string Harmless(std::string text) {
   std::ranges::replace_if(
       text,
       [](char c) {
-        return AnsiToUnicode(c) < u' ' || (AnsiToUnicode(c) >= 0x7F && AnsiToUnicode(c) < 0xA0);
+        const char16_t unit = AnsiToUnicode(c);
+        return unit < u' ' || (unit >= kDelete && unit < kNoBreakSpace);
       },
       ' ');
   return text;
@@ -86,7 +93,7 @@ void PrintLine(const std::string& text) { PrintRow({text}, {}); }
 
 void ShowProgress(const char* activity, int percent) {
   if (isatty(STDERR_FILENO))
-    std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == 100 ? "\n" : "");
+    std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == kWholePercent ? "\n" : "");
 }
 
 void ReportError() {
