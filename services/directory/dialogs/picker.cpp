@@ -15,6 +15,14 @@ namespace {
 
 const ModuleDeclaration kModule({.name = "QWDIRUI"});
 
+// The picker's layout in dialog units, where a character is 4 wide and 8 high. The margin is
+// measured across, and kept as wide on every side.
+constexpr int kCharacterWidth = 4;
+constexpr int kCharacterHeight = 8;
+constexpr int kMargin = 6;
+constexpr SIZE kButton{50, 14};
+constexpr int kListBelowLabel = 10;
+
 class NamePicker final : public DialogFrame, public std::enable_shared_from_this<NamePicker> {
  public:
   NamePicker(HWND dialog, DIRNAMESPROC callback, bool several)
@@ -74,15 +82,18 @@ class NamePicker final : public DialogFrame, public std::enable_shared_from_this
   /// Fits the controls to the place that the caller chose: the list takes what the label and the
   /// buttons leave.
   void Layout() const {
-    RECT unit{0, 0, 4, 8};  // A character, in dialog units.
-    MapDialogRect(window(), &unit);
-    const int margin = unit.right * 3 / 2;
-    const SIZE button{unit.right * 25 / 2, unit.bottom * 7 / 4};
+    RECT character{0, 0, kCharacterWidth, kCharacterHeight};
+    MapDialogRect(window(), &character);
+    const auto across = [&](int units) { return character.right * units / kCharacterWidth; };
+    const auto down = [&](int units) { return character.bottom * units / kCharacterHeight; };
+
+    const int margin = across(kMargin);
+    const SIZE button{across(kButton.cx), down(kButton.cy)};
     const RECT client = ClientRect(window());
     const int buttons_top = client.bottom - margin - button.cy;
-    MoveWindow(Item(kNoId), {margin, margin, client.right - margin, margin + unit.bottom});
-    MoveWindow(List(),
-               {margin, margin + unit.bottom * 5 / 4, client.right - margin, buttons_top - margin});
+    MoveWindow(Item(kNoId), {margin, margin, client.right - margin, margin + character.bottom});
+    MoveWindow(List(), {margin, margin + down(kListBelowLabel), client.right - margin,
+                        buttons_top - margin});
     const int close_left = client.right - margin - button.cx;
     MoveWindow(Item(IDCANCEL), RECT::At({close_left, buttons_top}, button));
     MoveWindow(Item(IDOK), RECT::At({close_left - margin / 2 - button.cx, buttons_top}, button));
