@@ -12,16 +12,22 @@ namespace {
 
 using namespace testing;
 
+constexpr size_t kRequestSize = 600;
+/// Deliveries are named by their time: a thousand in each second from this one on.
+constexpr int kFirstSecond = 1'800'000'000;
+constexpr int kPerSecond = 1000;
+
 /// A site whose agent has `length` mails waiting, as a mail server leaves them.
 class Queue {
  public:
   explicit Queue(int length) : length_(length) {
     AddAgent("Agent");
-    const std::string request(600, 'r');
+    const std::string request(kRequestSize, 'r');
     const Bytes message = mail::FormatMail(
         {.sender = "Ann", .subject = "Request", .items = {MailItem("ATTACH", request)}}, {}, "q");
     for (int i = 0; i < length; ++i) {
-      site_.Write(Format("mail/agent/new/%d.M%06dP1R0.queue", 1'800'000'000 + i / 1000, i % 1000),
+      site_.Write(Format("mail/agent/new/%d.M%06dP1R0.queue", kFirstSecond + i / kPerSecond,
+                         i % kPerSecond),
                   AsText(message));
     }
     VIMINITIALIZE();
@@ -43,8 +49,8 @@ class Queue {
     VIMPOSITION position{};
     for (BOOL more = true; more;) {
       uint16_t count = 1;
-      if (VIMLISTMESSAGES(container, &position, kVimForward, 3, attributes, &count,
-                          kVimFilterNewMail, nullptr, 0, &more) != kVimOk ||
+      if (VIMLISTMESSAGES(container, &position, kVimForward, std::size(attributes), attributes,
+                          &count, kVimFilterNewMail, nullptr, 0, &more) != kVimOk ||
           count == 0) {
         break;
       }
@@ -56,7 +62,7 @@ class Queue {
       VIMOPENMESSAGE(container, reference, 0, &message);
       VIMLISTITEMS(message, &items, kVimForward, &count, &item, kVimFilterItemClass, &files,
                    &more_items);
-      found += count == 1 && item.size == 600;
+      found += count == 1 && item.size == kRequestSize;
       VIMENDMESSAGE(message);
     }
     VIMCLOSECONTAINER(container);
