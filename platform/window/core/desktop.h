@@ -87,8 +87,10 @@ struct Desktop {
   /// Drops the windows without a message: the libraries that would get one have stopped.
   ~Desktop();
 
-  /// Handles start above `HWND_BOTTOM`.
-  HandleTable<HWND, Window, WindowRef> windows{0x100};
+  /// Handles start well above `HWND_BOTTOM` and the other handles that stand for a place.
+  static constexpr uint16_t kFirstWindow = 0x100;
+
+  HandleTable<HWND, Window, WindowRef> windows{kFirstWindow};
   WindowRef root;
   HWND focus;
   HWND active;
