@@ -87,7 +87,8 @@ struct Desktop {
   /// Drops the windows without a message: the libraries that would get one have stopped.
   ~Desktop();
 
-  /// Handles start well above `HWND_BOTTOM` and the other handles that stand for a place.
+  /// Handles start well above the small numbers that stand for a place in the z-order, such as
+  /// `HWND_BOTTOM`.
   static constexpr uint16_t kFirstWindow = 0x100;
 
   HandleTable<HWND, Window, WindowRef> windows{kFirstWindow};
