@@ -27,6 +27,11 @@ inline constexpr uint8_t FF_MODERN = 0x30;
 
 inline constexpr int LF_FACESIZE = 32;
 
+namespace brevon {
+/// A font's size in points becomes pixels by the context's `LOGPIXELSY` over this.
+inline constexpr int kPointsPerInch = 72;
+}  // namespace brevon
+
 struct LOGFONT {
   int lfHeight;  ///< Of the cell; negative: of the characters; 0: that of the system font.
   int lfWidth;   ///< Kept but not used, like the two angles, the precisions and the quality.

@@ -16,7 +16,6 @@
 namespace brevon::window {
 namespace {
 
-constexpr int kPointsPerInch = 72;
 constexpr uint8_t kNumberFollows = 0xFF;
 
 std::string ReadNameOrNumber(ByteReader& in) {
