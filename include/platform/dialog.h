@@ -28,13 +28,16 @@ inline constexpr uint16_t DC_HASDEFID = 0x534B;
 /// cannot be made. When nobody is there to answer, it is sent the command IDCANCEL.
 BRV_EXPORT int16_t DialogBoxParam(HINSTANCE module, ResourceId name, HWND owner, DLGPROC procedure,
                                   LPARAM parameter);
+/// The same from a template in memory.
 BRV_EXPORT int16_t DialogBoxIndirectParam(HINSTANCE module, brevon::ByteView dialog_template,
                                           HWND owner, DLGPROC procedure, LPARAM parameter);
+/// Makes the modal loop of `dialog` end with `result` once the current message is handled.
 BRV_EXPORT void EndDialog(HWND dialog, int16_t result);
 
 /// Makes a modeless dialog, which the caller destroys; null on failure.
 BRV_EXPORT HWND CreateDialogParam(HINSTANCE module, ResourceId name, HWND owner, DLGPROC procedure,
                                   LPARAM parameter);
+/// The same from a template in memory.
 BRV_EXPORT HWND CreateDialogIndirectParam(HINSTANCE module, brevon::ByteView dialog_template,
                                           HWND owner, DLGPROC procedure, LPARAM parameter);
 
@@ -49,6 +52,7 @@ BRV_EXPORT uint32_t GetDialogBaseUnits();
 /// From dialog units to pixels.
 BRV_EXPORT void MapDialogRect(HWND dialog, RECT* rect);
 
+/// The child of `dialog` with that control id; null when there is none.
 BRV_EXPORT HWND GetDlgItem(HWND dialog, uint16_t id);
 inline uint16_t GetDlgCtrlID(HWND control) { return GetWindowWord(control, GWW_ID); }
 
@@ -72,8 +76,10 @@ inline void CheckDlgButton(HWND dialog, uint16_t id, uint16_t check) {
 inline uint16_t IsDlgButtonChecked(HWND dialog, uint16_t id) {
   return LOWORD(SendDlgItemMessage(dialog, id, BM_GETCHECK));
 }
+/// Checks `checked` and clears the other buttons with ids from `first` to `last`.
 BRV_EXPORT void CheckRadioButton(HWND dialog, uint16_t first, uint16_t last, uint16_t checked);
 
+/// Sets the control's text to the number, read as signed when `is_signed`.
 BRV_EXPORT void SetDlgItemInt(HWND dialog, uint16_t id, uint16_t value, BOOL is_signed);
 /// 0, with `valid` (which may be null) cleared, unless the text is one number that fits 16 bits.
 BRV_EXPORT uint16_t GetDlgItemInt(HWND dialog, uint16_t id, BOOL* valid, BOOL is_signed);

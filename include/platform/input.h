@@ -60,10 +60,14 @@ BRV_EXPORT HWND GetFocus();
 /// Activates the window's top-level window too. Returns the window that had the focus.
 BRV_EXPORT HWND SetFocus(HWND window);
 
+/// The top-level window that the user works in; null when there is none.
 BRV_EXPORT HWND GetActiveWindow();
+/// Activates a top-level window (null: none) and raises it. Returns the window that was active, or
+/// null for a handle that is stale or not top-level.
 BRV_EXPORT HWND SetActiveWindow(HWND window);
 
 /// Returns the window that had the capture.
+/// While a window has the capture, all mouse input goes to it.
 BRV_EXPORT HWND SetCapture(HWND window);
 BRV_EXPORT void ReleaseCapture();
 BRV_EXPORT HWND GetCapture();
@@ -72,7 +76,7 @@ BRV_EXPORT HWND GetCapture();
 BRV_EXPORT int16_t GetKeyState(int key);
 /// Negative when it is down now; bit 0 says that it was pressed since the last such call.
 BRV_EXPORT int16_t GetAsyncKeyState(int key);
-/// 256 bytes, with 0x80 set for what is down.
+/// 256 bytes, with 0x80 set for what is down. `SetKeyboardState` changes what `GetKeyState` says.
 BRV_EXPORT void GetKeyboardState(uint8_t* keys);
 BRV_EXPORT void SetKeyboardState(const uint8_t* keys);
 

@@ -30,6 +30,7 @@ BRV_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
 BRV_EXPORT void* GlobalLock(HGLOBAL block);
 /// Returns whether locks remain.
 BRV_EXPORT BOOL GlobalUnlock(HGLOBAL block);
+/// The block's size in bytes; 0 for a stale handle.
 BRV_EXPORT uint32_t GlobalSize(HGLOBAL block);
 
 // The same for local blocks, which hold less than 64 KB.

@@ -19,10 +19,15 @@ inline constexpr uint16_t MF_END = 0x0080;
 /// The caller destroys the menu, unless a window that has it is destroyed. Null when there is none.
 BRV_EXPORT HMENU LoadMenu(HINSTANCE module, ResourceId name);
 BRV_EXPORT HMENU LoadMenuIndirect(brevon::ByteView menu_template);
+/// Returns whether `menu` named a menu.
 BRV_EXPORT BOOL DestroyMenu(HMENU menu);
 
+/// The menu bar of a top-level window; null when it has none.
 BRV_EXPORT HMENU GetMenu(HWND window);
+/// Gives a top-level window its menu bar and lays out its frame again. The menu it had is the
+/// caller's to destroy. Fails for a child window.
 BRV_EXPORT BOOL SetMenu(HWND window, HMENU menu);
+/// Paints the menu bar again after its items have changed.
 BRV_EXPORT void DrawMenuBar(HWND window);
 
 // Items are found by their command id, at any depth. The result is the item's flags before the

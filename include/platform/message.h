@@ -111,6 +111,8 @@ BRV_EXPORT LRESULT SendMessage(HWND window, uint16_t message, WPARAM wparam = 0,
 /// Queues a message for the window's task; with a null window, for the current task.
 BRV_EXPORT BOOL PostMessage(HWND window, uint16_t message, WPARAM wparam = 0, LPARAM lparam = 0);
 
+/// Makes the current task's queue give WM_QUIT, with `exit_code` as its wParam, once nothing else
+/// is posted.
 BRV_EXPORT void PostQuitMessage(int exit_code);
 
 inline constexpr uint16_t PM_NOREMOVE = 0;
@@ -134,6 +136,8 @@ BRV_EXPORT BOOL GetModalMessage(MSG* message, HWND idle_owner = nullptr,
 
 /// Posts the WM_CHAR or WM_SYSCHAR that a key message stands for.
 BRV_EXPORT BOOL TranslateMessage(const MSG* message);
+/// Sends the message to its window and returns the result. A WM_TIMER with a callback calls that
+/// instead, if the timer still exists; a WM_PAINT paints what is invalid.
 BRV_EXPORT LRESULT DispatchMessage(const MSG* message);
 
 /// The cursor's place on the screen (see `MAKEPOINT`) and the time, when the last message was
@@ -148,6 +152,7 @@ BRV_EXPORT uint16_t RegisterWindowMessage(const char* name);
 /// id, or 0. It calls `callback` when there is one, and sends WM_TIMER otherwise.
 BRV_EXPORT uint16_t SetTimer(HWND window, uint16_t id, uint16_t milliseconds,
                              TIMERPROC callback = nullptr);
+/// Returns whether there was such a timer.
 BRV_EXPORT BOOL KillTimer(HWND window, uint16_t id);
 
 namespace brevon {

@@ -21,6 +21,7 @@ struct PAINTSTRUCT {
 /// Validates the window, erases it where that was asked for, and gives a context clipped to what
 /// was invalid.
 BRV_EXPORT HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+/// Releases the context that `BeginPaint` gave.
 BRV_EXPORT void EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 // A null area is the whole client area. Children are included unless there is WS_CLIPCHILDREN.

@@ -27,13 +27,16 @@ enum ScrollCode : uint16_t {
 
 /// An empty range hides a window's own bar, and any other shows it.
 BRV_EXPORT void SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
+/// The range that `SetScrollRange` set.
 BRV_EXPORT void GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
 /// Keeps the position within the range, and returns the old one.
 BRV_EXPORT int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
 BRV_EXPORT int GetScrollPos(HWND window, int bar);
+/// Shows or hides a window's own bars, or a scroll bar control for `SB_CTL`, whatever the range.
 BRV_EXPORT void ShowScrollBar(HWND window, int bar, BOOL show);
 
 inline constexpr uint16_t ESB_ENABLE_BOTH = 0;
 inline constexpr uint16_t ESB_DISABLE_BOTH = 3;
 
+/// Enables or disables both arrows of the bar; `SB_BOTH` works on both of a window's bars.
 BRV_EXPORT BOOL EnableScrollBar(HWND window, int bar, uint16_t flags);

@@ -38,4 +38,5 @@ struct OPENFILENAME {
 
 /// Returns 0 when it was cancelled or failed; `CommDlgExtendedError` then says 0 or why.
 BRV_EXPORT BOOL GetOpenFileName(OPENFILENAME* request);
+/// Why the last `GetOpenFileName` failed; 0 when it was cancelled or succeeded.
 BRV_EXPORT uint32_t CommDlgExtendedError();

@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+/// The task that runs now.
 BRV_EXPORT HTASK GetCurrentTask();
 
 /// Whether `task` is alive.

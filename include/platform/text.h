@@ -92,6 +92,7 @@ BRV_EXPORT int16_t lstrcmpi(const char* a, const char* b);
 BRV_EXPORT char* AnsiUpper(char* text);
 BRV_EXPORT char* AnsiLower(char* text);
 
+/// The classes of a character of code page 1252, accented letters included.
 BRV_EXPORT BOOL IsCharAlpha(char c);
 BRV_EXPORT BOOL IsCharAlphaNumeric(char c);
 BRV_EXPORT BOOL IsCharUpper(char c);

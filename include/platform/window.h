@@ -37,7 +37,9 @@ struct WNDCLASS {
 BRV_EXPORT uint16_t RegisterClass(const WNDCLASS* window_class);
 /// Fails while the class has windows.
 BRV_EXPORT BOOL UnregisterClass(const char* name, HINSTANCE module);
+/// Fills `window_class` with what the class was registered with; false when there is no such class.
 BRV_EXPORT BOOL GetClassInfo(HINSTANCE module, const char* name, WNDCLASS* window_class);
+/// Copies as much of the window's class name as fits; returns the characters stored.
 BRV_EXPORT int GetClassName(HWND window, char* name, int size);
 
 inline constexpr uint32_t WS_OVERLAPPED = 0;
@@ -127,14 +129,17 @@ inline constexpr int HTBORDER = 18;
 
 // ---- The tree ----
 
+/// Whether the handle names a window that has not been destroyed.
 BRV_EXPORT BOOL IsWindow(HWND window);
 /// Whether it and all its ancestors have WS_VISIBLE.
 BRV_EXPORT BOOL IsWindowVisible(HWND window);
+/// Whether the window lacks WS_DISABLED, and has WS_MINIMIZE.
 BRV_EXPORT BOOL IsWindowEnabled(HWND window);
 BRV_EXPORT BOOL IsIconic(HWND window);
 /// Whether `window` is a descendant of `parent`.
 BRV_EXPORT BOOL IsChild(HWND parent, HWND window);
 
+/// The root of all windows, which covers the screen.
 BRV_EXPORT HWND GetDesktopWindow();
 /// A child's parent or a pop-up's owner; null for any other window and for a child of the desktop.
 BRV_EXPORT HWND GetParent(HWND window);
@@ -156,6 +161,7 @@ BRV_EXPORT HWND GetWindow(HWND window, uint16_t relation);
 BRV_EXPORT HWND FindWindow(const char* class_name, const char* text);
 /// The deepest visible, enabled window at a point of the screen.
 BRV_EXPORT HWND WindowFromPoint(POINT point);
+/// The task that created the window; null for a stale handle.
 BRV_EXPORT HTASK GetWindowTask(HWND window);
 
 /// Returns whether it was disabled.
@@ -163,6 +169,8 @@ BRV_EXPORT BOOL EnableWindow(HWND window, BOOL enable);
 
 // ---- Text ----
 
+// These send WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH, so a control answers with its own text.
+// `GetWindowText` stores as much as fits with a NUL and returns the characters stored.
 BRV_EXPORT void SetWindowText(HWND window, const char* text);
 BRV_EXPORT int GetWindowText(HWND window, char* text, int size);
 BRV_EXPORT int GetWindowTextLength(HWND window);
@@ -190,9 +198,11 @@ inline uint16_t GetWindowWord(HWND window, int index) {
 inline uint16_t SetWindowWord(HWND window, int index, uint16_t value) {
   return LOWORD(SetWindowLong(window, index, value));
 }
+/// A value of the window's class, which all its windows share, by a `GCW_` index.
 BRV_EXPORT uint16_t GetClassWord(HWND window, int index);
 BRV_EXPORT uint16_t SetClassWord(HWND window, int index, uint16_t value);
 
+/// Names a value, in any case, that lives as long as the window; false for a stale handle.
 BRV_EXPORT BOOL SetProp(HWND window, const char* name, intptr_t value);
 /// Both give 0 when there is no such property.
 BRV_EXPORT intptr_t GetProp(HWND window, const char* name);
@@ -202,7 +212,10 @@ BRV_EXPORT intptr_t RemoveProp(HWND window, const char* name);
 
 /// On the screen.
 BRV_EXPORT void GetWindowRect(HWND window, RECT* rect);
+/// From (0, 0) to the size of the client area; empty for a stale handle.
 BRV_EXPORT void GetClientRect(HWND window, RECT* rect);
+/// Between the window's client coordinates and the screen's; a stale handle leaves `point` as it
+/// is.
 BRV_EXPORT void ClientToScreen(HWND window, POINT* point);
 BRV_EXPORT void ScreenToClient(HWND window, POINT* point);
 /// Grows a client rectangle to that of its window, scroll bars apart.

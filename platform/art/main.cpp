@@ -12,6 +12,8 @@ namespace {
 
 /// The key of cursors and icons, which is none of the colours.
 constexpr uint32_t kTransparent = 0x010203;
+/// What the clear pixels of a bitmap become unless its heading names a colour.
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 /// The words of one heading or step.
 class Words {
@@ -62,7 +64,7 @@ class Compiler {
       if (!shapes_.emplace(name, Draw(steps, 0)).second)
         throw std::runtime_error("it is drawn twice");
     } else if (kind == "bitmap") {
-      const uint32_t key = heading.AtEnd() ? 0xFFFFFF : std::stoul(heading.Name(), nullptr, 16);
+      const uint32_t key = heading.AtEnd() ? kWhite : std::stoul(heading.Name(), nullptr, 16);
       for (const int id : ParseIds(name)) Emit("RT_BITMAP", id, Draw(steps, id).ToDib(key));
     } else if (kind == "cursor" || kind == "icon") {
       const POINT hot_spot = kind == "cursor" ? heading.Point() : POINT{};

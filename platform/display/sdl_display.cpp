@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -65,8 +66,9 @@ uint16_t VirtualButton(uint8_t button) {
 /// A view of pixels that stay ours.
 NativeSurface Wrap(const uint32_t* pixels, SIZE size, uint32_t format) {
   constexpr int kBytes = sizeof(uint32_t);
-  return NativeSurface(SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(pixels), size.cx, size.cy, kBytes * 8, size.cx * kBytes, format));
+  return NativeSurface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), size.cx,
+                                                          size.cy, kBytes * CHAR_BIT,
+                                                          size.cx * kBytes, format));
 }
 
 void Blit(const Surface& pixels, const RECT& area, SDL_Surface* target, POINT at) {

@@ -10,7 +10,7 @@ using namespace brevon::draw;
 namespace {
 
 int BytesPerRow(int width, bool monochrome) {
-  return (width * (monochrome ? 1 : 24) + 15) / 16 * 2;
+  return WordPaddedSize(width * BitCountOf(monochrome));
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ HBITMAP CreateBitmap(int width, int height, int planes, int bits_per_pixel, cons
   constexpr Pixel kBlackAndWhite[] = {kBlackPixel, kWhitePixel};
   for (int y = 0; bits && y < height; ++y) {
     UnpackRow({static_cast<const uint8_t*>(bits) + y * row_size, row_size},
-              bitmap.monochrome ? 1 : 24, kBlackAndWhite,
+              BitCountOf(bitmap.monochrome), kBlackAndWhite,
               {bitmap.surface.Row(y), bitmap.surface.Row(y + 1)});
   }
   return Add<HBITMAP>(std::move(bitmap));
@@ -31,7 +31,7 @@ HBITMAP CreateBitmap(int width, int height, int planes, int bits_per_pixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   const DeviceContext* context = FindContext(dc);
-  return context ? CreateBitmap(width, height, 1, context->monochrome() ? 1 : 24, nullptr)
+  return context ? CreateBitmap(width, height, 1, BitCountOf(context->monochrome()), nullptr)
                  : nullptr;
 }
 
@@ -44,7 +44,7 @@ BOOL GetObject(HBITMAP bitmap, BITMAP* description) {
   if (!found) return false;
   const SIZE size = found->surface.size();
   *description = {size.cx, size.cy, BytesPerRow(size.cx, found->monochrome), 1,
-                  static_cast<uint8_t>(found->monochrome ? 1 : 24)};
+                  static_cast<uint8_t>(BitCountOf(found->monochrome))};
   return true;
 }
 

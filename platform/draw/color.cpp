@@ -5,15 +5,24 @@
 using namespace brevon;
 using namespace brevon::draw;
 
+namespace {
+
+// The colours of the look that only some system colours have.
+constexpr COLORREF kTrackGray = RGB(224, 224, 224);
+constexpr COLORREF kTeal = RGB(0, 128, 128);
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+
+}  // namespace
+
 COLORREF GetSysColor(int index) {
   switch (index) {
     case COLOR_SCROLLBAR:
-      return RGB(224, 224, 224);
+      return kTrackGray;
     case COLOR_BACKGROUND:
-      return RGB(0, 128, 128);
+      return kTeal;
     case COLOR_ACTIVECAPTION:
     case COLOR_HIGHLIGHT:
-      return RGB(0, 0, 128);
+      return kNavy;
     case COLOR_INACTIVECAPTION:
     case COLOR_MENU:
     case COLOR_WINDOW:

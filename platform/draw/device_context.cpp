@@ -88,7 +88,7 @@ int GetDeviceCaps(HDC dc, int capability) {
   if (!FindContext(dc)) return 0;
   switch (capability) {
     case BITSPIXEL:
-      return 24;
+      return kColorBitCount;
     case PLANES:
       return 1;
     case NUMCOLORS:

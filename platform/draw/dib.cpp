@@ -83,7 +83,7 @@ void ExpandRuns(ByteView code, int bit_count, std::span<const Pixel> colors, Sur
       at.x = std::min(at.x + in.U8(), size.cx);
       at.y += in.U8();
     } else {
-      const ByteView literal = in.Take((value * bit_count + 15) / 16 * 2);
+      const ByteView literal = in.Take(WordPaddedSize(value * bit_count));
       for (int n = 0; n < value; ++n) put(IndexAt(literal, bit_count, n));
     }
   }
@@ -161,7 +161,7 @@ Bytes GetDIBits(HBITMAP bitmap) {
   if (!found) return {};
   const Surface& surface = found->surface;
   DibHeader header{.width = surface.size().cx, .height = surface.size().cy};
-  header.bit_count = found->monochrome ? 1 : 24;
+  header.bit_count = BitCountOf(found->monochrome);
   header.image_size = header.BitsSize();
   header.colors_used = header.ColorCount();
 

@@ -15,6 +15,8 @@ using Metafiles = HandleTable<HMETAFILE, const Bytes, std::shared_ptr<const Byte
 constexpr uint32_t kMaxMetafileWords = 64 << 20;
 constexpr uint32_t kRecordHeaderWords = 3;
 constexpr uint16_t kEndRecord = 0;
+/// A metafile's header says whether it was kept in memory or on disk; both read alike.
+enum MetafileType : uint16_t { kInMemory = 1, kOnDisk = 2 };
 
 /// Gives each record's function and parameters to `visit` for as long as that agrees. Returns
 /// whether the end was reached; a record whose length is not sound is no end.
@@ -42,7 +44,8 @@ std::optional<uint32_t> brevon::MetafileSize(ByteView header) {
   const uint16_t header_words = in.U16();
   in.Skip(sizeof(uint16_t));  // The version.
   const uint32_t words = in.U32();
-  const bool sound = header.size() >= kMetafileHeaderSize && (type == 1 || type == 2) &&
+  const bool sound = header.size() >= kMetafileHeaderSize &&
+                     (type == kInMemory || type == kOnDisk) &&
                      header_words * 2 == kMetafileHeaderSize && words >= header_words &&
                      words <= kMaxMetafileWords;
   return sound ? std::optional(words * 2) : std::nullopt;

@@ -14,6 +14,12 @@ namespace brevon::draw {
 inline constexpr Pixel kBlackPixel = 0x000000;
 inline constexpr Pixel kWhitePixel = 0xFFFFFF;
 
+/// The depth of every bitmap and context that is not monochrome.
+inline constexpr int kColorBitCount = 24;
+
+/// The depth that a bitmap shows to callers: 1 bit, or `kColorBitCount`.
+constexpr int BitCountOf(bool monochrome) { return monochrome ? 1 : kColorBitCount; }
+
 /// A 1-bit bitmap is kept as black and white pixels, so that one blitter serves both depths.
 struct Bitmap {
   Surface surface;

@@ -9,6 +9,11 @@ using namespace brevon::draw;
 
 namespace {
 
+/// An underline or a strike-out is this fraction of the cell high, and at least a pixel.
+constexpr int kCellsPerRule = 20;
+/// A strike-out lies this fraction of the ascent above the baseline.
+constexpr int kAscentsPerStrikeOut = 3;
+
 /// Where each character starts, in pixels, and then where the text ends.
 std::vector<int> Offsets(Typeface& face, std::string_view text, const int* advances,
                          const Mapping& mapping) {
@@ -55,11 +60,11 @@ void DrawRun(Canvas& canvas, POINT anchor, std::string_view text, const int* adv
     for (const RECT& run : (*face)[text[index]].runs) canvas.Fill(run.Moved(pen), ink);
   }
 
-  const SIZE rule{width, std::max(1, face->height() / 20)};
+  const SIZE rule{width, std::max(1, face->height() / kCellsPerRule)};
   const LOGFONT& font = state.font->description;
   if (font.lfUnderline) canvas.Fill(RECT::At({cell.left, baseline + 1}, rule), ink);
   if (font.lfStrikeOut)
-    canvas.Fill(RECT::At({cell.left, baseline - face->ascent() / 3}, rule), ink);
+    canvas.Fill(RECT::At({cell.left, baseline - face->ascent() / kAscentsPerStrikeOut}, rule), ink);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kSystemFontHeight = 16;
 constexpr int kMaxFontHeight = 1024;
+/// The rasterizer's advances are in 64ths of a pixel.
+constexpr int kSubpixels = 64;
+/// The pitch is in the low bits of `lfPitchAndFamily`, the family in the high ones.
+constexpr uint8_t kFamilyBits = 0xF0;
 constexpr size_t kMaxCachedTypefaces = 64;
 constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/liberation/",
                                         "/usr/share/fonts/truetype/liberation2/"};
@@ -50,7 +54,8 @@ class Rasterizer {
         BRV_FREETYPE(FT_Load_Char)(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
       return {(em + 1) / 2};
     }
-    return {static_cast<int>((face->glyph->advance.x + 32) / 64), Runs(*face->glyph)};
+    return {static_cast<int>((face->glyph->advance.x + kSubpixels / 2) / kSubpixels),
+            Runs(*face->glyph)};
   }
 
  private:
@@ -99,7 +104,7 @@ FontFile::Family FamilyOf(const LOGFONT& font) {
   if (has("roman") || has("times") || (has("serif") && !has("sans"))) return FontFile::kSerif;
   if (!name.empty()) return FontFile::kSans;
 
-  const uint8_t family = font.lfPitchAndFamily & 0xF0;
+  const uint8_t family = font.lfPitchAndFamily & kFamilyBits;
   if (font.lfPitchAndFamily & FIXED_PITCH || family == FF_MODERN) return FontFile::kMono;
   return family == FF_ROMAN ? FontFile::kSerif : FontFile::kSans;
 }
@@ -109,7 +114,7 @@ int CellHeight(const Font& font, const Mapping& mapping) {
   if (wanted == 0) return kSystemFontHeight;
   const int pixels = std::min(std::abs(font.scales ? mapping.ToDevice(SIZE{0, wanted}).cy : wanted),
                               kMaxFontHeight);
-  return std::max(1, wanted > 0 ? pixels : (pixels * 16 + 5) / 13);
+  return std::max(1, wanted > 0 ? pixels : (pixels * kCellSixteenths + 5) / kEmSixteenths);
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ struct FontFile {
   friend auto operator<=>(const FontFile&, const FontFile&) = default;
 };
 
+/// A cell is 16 sixteenths high; the characters without the room for accents take 13 of them, and
+/// what hangs below the baseline 3.
+inline constexpr int kCellSixteenths = 16;
+inline constexpr int kEmSixteenths = 13;
+inline constexpr int kDescentSixteenths = 3;
+
 class Typeface {
  public:
   /// The context's font at the size that its mapping gives it.
@@ -28,10 +34,12 @@ class Typeface {
   Typeface(FontFile file, int height);
 
   int height() const { return height_; }
-  int descent() const { return (height_ * 3 + 10) / 16; }
+  int descent() const { return (height_ * kDescentSixteenths + 10) / kCellSixteenths; }
   int ascent() const { return height_ - descent(); }
   /// The height of the characters without the room for accents.
-  int em() const { return std::max(1, (height_ * 13 + 8) / 16); }
+  int em() const {
+    return std::max(1, (height_ * kEmSixteenths + kCellSixteenths / 2) / kCellSixteenths);
+  }
 
   const Glyph& operator[](char character);
 

@@ -6,6 +6,9 @@
 namespace brevon::kernel {
 namespace {
 
+/// Block handles use all of 16 bits but 0xFFFF, which callers may read as -1.
+constexpr uint16_t kLastBlockHandle = 0xFFFE;
+
 /// The blocks of one kind, global or local.
 template <typename H>
 class Heap {
@@ -49,7 +52,7 @@ class Heap {
     int locks = 0;
   };
 
-  HandleTable<H, Block> blocks_{1, 0xFFFE};
+  HandleTable<H, Block> blocks_{1, kLastBlockHandle};
 };
 
 Heap<HGLOBAL>& Global() { return LibraryData<Heap<HGLOBAL>>(); }

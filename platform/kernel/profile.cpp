@@ -10,6 +10,8 @@ namespace brevon::kernel {
 namespace {
 
 constexpr const char* kSystemProfile = "WIN.INI";
+/// Room for any number that a profile holds, as text.
+constexpr size_t kNumberSize = 32;
 
 std::optional<std::string_view> SectionName(std::string_view line) {
   line = Trim(line);
@@ -142,7 +144,7 @@ int16_t GetPrivateProfileString(const char* section, const char* key, const char
 
 uint16_t GetPrivateProfileInt(const char* section, const char* key, int16_t fallback,
                               const char* file) {
-  char value[32];
+  char value[kNumberSize];
   if (GetPrivateProfileString(section, key, "", value, sizeof value, file) == 0) return fallback;
   return std::strtoll(value, nullptr, 10);
 }

@@ -33,8 +33,14 @@ constexpr std::string_view kOddUpper = "\x8A\x8C\x8E\x9F";
 constexpr std::string_view kOddLower = "\x9A\x9C\x9E\xFF";
 constexpr uint8_t kCaseDistance = 'a' - 'A';
 
+/// The accented capitals run from "À" to "Þ", apart from the multiplication sign among them.
+constexpr uint8_t kFirstAccentedUpper = 0xC0;
+constexpr uint8_t kLastAccentedUpper = 0xDE;
+constexpr uint8_t kMultiplicationSign = 0xD7;
+
 constexpr bool IsRegularUpper(uint8_t byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
+  return (byte >= 'A' && byte <= 'Z') ||
+         (byte >= kFirstAccentedUpper && byte <= kLastAccentedUpper && byte != kMultiplicationSign);
 }
 
 /// The lower-case letter without its accent; 0 for what is no letter.
@@ -52,9 +58,12 @@ char UnicodeToAnsi(char32_t character) {
 
 // The weights of a character, from the most important: punctuation sorts before digits, and digits
 // before letters.
+constexpr int kDigitWeights = 0x100;
+constexpr int kLetterWeights = 0x200;
+
 int LetterWeight(char c) {
-  if (const char base = BaseLetter(c)) return 0x200 + base;
-  return IsDigit(c) ? 0x100 + c : static_cast<uint8_t>(c);
+  if (const char base = BaseLetter(c)) return kLetterWeights + base;
+  return IsDigit(c) ? kDigitWeights + c : static_cast<uint8_t>(c);
 }
 int AccentWeight(char c) { return static_cast<uint8_t>(ToLower(c)); }
 int CaseWeight(char c) { return c != ToLower(c); }
@@ -83,7 +92,13 @@ std::string Mapped(std::string_view text, char (*map)(char)) {
   return result;
 }
 
-constexpr bool IsUtf8Continuation(char c) { return (c & 0xC0) == 0x80; }
+// A UTF-8 continuation byte is 10xxxxxx and carries six bits of the character.
+constexpr uint8_t kContinuationTag = 0x80;
+constexpr uint8_t kContinuationTagBits = 0xC0;
+constexpr uint8_t kContinuationPayload = 0x3F;
+constexpr int kContinuationBits = 6;
+
+constexpr bool IsUtf8Continuation(char c) { return (c & kContinuationTagBits) == kContinuationTag; }
 
 }  // namespace
 
@@ -119,9 +134,11 @@ std::string AnsiToUtf8(std::string_view text) {
     const char16_t unit = AnsiToUnicode(c);
     const int continuations = unit < 0x80 ? 0 : unit < 0x800 ? 1 : 2;
     constexpr uint8_t kLead[] = {0x00, 0xC0, 0xE0};
-    utf8 += static_cast<char>(kLead[continuations] | unit >> 6 * continuations);
-    for (int i = continuations - 1; i >= 0; --i)
-      utf8 += static_cast<char>(0x80 | (unit >> 6 * i & 0x3F));
+    utf8 += static_cast<char>(kLead[continuations] | unit >> kContinuationBits * continuations);
+    for (int i = continuations - 1; i >= 0; --i) {
+      utf8 += static_cast<char>(kContinuationTag |
+                                (unit >> kContinuationBits * i & kContinuationPayload));
+    }
   }
   return utf8;
 }
@@ -138,7 +155,7 @@ std::string Utf8ToAnsi(std::string_view text) {
     char32_t character = lead & 0xFF >> length;
     int read = 1;
     for (; read < length && i < text.size() && IsUtf8Continuation(text[i]); ++read) {
-      character = character << 6 | (text[i++] & 0x3F);
+      character = character << kContinuationBits | (text[i++] & kContinuationPayload);
     }
     // An overlong form must not smuggle in an ASCII character.
     const bool valid = length > 1 && read == length && character >= kFirstHigh;

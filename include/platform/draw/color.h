@@ -78,4 +78,5 @@ BRV_EXPORT int RealizePalette(HDC dc);
 /// Copies up to `count` entries from `first` on. Returns how many; with `entries` null, how many
 /// the palette has.
 BRV_EXPORT int GetPaletteEntries(HPALETTE palette, int first, int count, PALETTEENTRY* entries);
+/// The index of the entry closest to `color`; 0 for a stale handle.
 BRV_EXPORT int GetNearestPaletteIndex(HPALETTE palette, COLORREF color);

@@ -27,6 +27,11 @@ inline constexpr uint8_t FF_MODERN = 0x30;
 
 inline constexpr int LF_FACESIZE = 32;
 
+namespace brevon {
+/// A font's size in points becomes pixels by the context's `LOGPIXELSY` over this.
+inline constexpr int kPointsPerInch = 72;
+}  // namespace brevon
+
 struct LOGFONT {
   int lfHeight;  ///< Of the cell; negative: of the characters; 0: that of the system font.
   int lfWidth;   ///< Kept but not used, like the two angles, the precisions and the quality.
@@ -44,7 +49,9 @@ struct LOGFONT {
   char lfFaceName[LF_FACESIZE];
 };
 
+/// A font as described, which the caller deletes; it is matched to a face when it is drawn.
 BRV_EXPORT HFONT CreateFontIndirect(const LOGFONT* font);
+/// The description that the font was made with.
 BRV_VISIBLE BOOL GetObject(HFONT font, LOGFONT* description);
 
 struct TEXTMETRIC {
@@ -79,6 +86,8 @@ inline constexpr uint16_t TA_BASELINE = 24;
 BRV_EXPORT uint16_t SetTextAlign(HDC dc, uint16_t alignment);
 BRV_EXPORT uint16_t GetTextAlign(HDC dc);
 
+/// Draws `count` characters at (x, y), placed by the alignment, in the text colour and, unless the
+/// mode is `TRANSPARENT`, on the background colour.
 BRV_EXPORT BOOL TextOut(HDC dc, int x, int y, const char* text, int count);
 
 inline constexpr uint16_t ETO_OPAQUE = 2;   ///< Fills `rect` with the background colour first.

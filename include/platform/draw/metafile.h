@@ -20,6 +20,7 @@ BRV_VISIBLE std::optional<uint32_t> MetafileSize(ByteView header);
 BRV_EXPORT HMETAFILE SetMetaFileBits(brevon::ByteView bits);
 /// Valid until the metafile is deleted; empty for a stale handle.
 BRV_EXPORT brevon::ByteView GetMetaFileBits(HMETAFILE metafile);
+/// Returns whether the handle named a metafile.
 BRV_EXPORT BOOL DeleteMetaFile(HMETAFILE metafile);
 
 /// Plays record by record for as long as `proceed`, when given, agrees; records that cannot be

@@ -48,7 +48,10 @@ brevon::Handle<Kind> SelectObject(HDC dc, brevon::Handle<Kind> object) {
   return brevon::Handle<Kind>(brevon::SelectAnyObject(dc, object).value);
 }
 
+/// Frees an object that a call made; a context that has it selected keeps using it until it selects
+/// another. Stock objects stay, and deleting one succeeds. Returns whether `object` was live.
 BRV_EXPORT BOOL DeleteObject(HGDIOBJ object);
+/// Whether the handle names a live brush, pen, font, bitmap, region or palette.
 BRV_EXPORT BOOL IsGDIObject(HGDIOBJ object);
 
 enum HatchStyle : int {
@@ -59,6 +62,8 @@ enum HatchStyle : int {
   HS_CROSS,
   HS_DIAGCROSS,
 };
+
+// The brushes that these make are the caller's to delete; null when they cannot be made.
 
 BRV_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
 /// The gaps between the lines take the background colour, unless the mode is `TRANSPARENT`.

@@ -16,6 +16,10 @@ namespace {
 
 constexpr SIZE kSmallestWindow{120, 70};
 
+/// The cross on the close box: how far inside the box it lies, and how wide its strokes are.
+constexpr int kCrossInset = 6;
+constexpr int kCrossStroke = 2;
+
 /// The edges that each part of a sizing frame drags.
 struct Grip {
   int part;
@@ -69,10 +73,12 @@ void PaintCaption(HDC dc, const Window& window) {
     bar.right = frame.close_box.left;
     Outline(dc, frame.close_box);
     DrawFace(dc, frame.close_box.Inflated(-kBorder, -kBorder), false);
-    const RECT cross = frame.close_box.Inflated(-6, -6);
+    const RECT cross = frame.close_box.Inflated(-kCrossInset, -kCrossInset);
     for (int step = 0; step < cross.Width() - 1; ++step) {
-      Fill(dc, RECT::At({cross.left + step, cross.top + step}, {2, 1}), COLOR_BTNTEXT);
-      Fill(dc, RECT::At({cross.right - 2 - step, cross.top + step}, {2, 1}), COLOR_BTNTEXT);
+      constexpr SIZE kStroke{kCrossStroke, 1};
+      Fill(dc, RECT::At({cross.left + step, cross.top + step}, kStroke), COLOR_BTNTEXT);
+      Fill(dc, RECT::At({cross.right - kCrossStroke - step, cross.top + step}, kStroke),
+           COLOR_BTNTEXT);
     }
   }
   Fill(dc, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);

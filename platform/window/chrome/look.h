@@ -39,4 +39,8 @@ bool HasMnemonic(std::string_view text, char key);
 /// The average character width and the height of a font; null is the system font.
 SIZE BaseUnits(HFONT font);
 
+/// Dialog units are these fractions of a font's base units, across and down.
+inline constexpr int kDialogUnitsPerBaseWidth = 4;
+inline constexpr int kDialogUnitsPerBaseHeight = 8;
+
 }  // namespace brevon::window

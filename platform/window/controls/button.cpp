@@ -15,6 +15,15 @@ constexpr uint16_t kStateFocused = 8;
 constexpr int kGlyphSize = 13;
 constexpr int kTextIndent = kGlyphSize * 3 / 2;
 constexpr int kGroupTextIndent = 7;
+/// The box of a group is cleared this far on both sides of its text.
+constexpr int kGroupTextGap = 2;
+/// How far the focus mark of a check box or radio button reaches round its text.
+constexpr SIZE kLabelFocusMargin{2, 1};
+/// How far inside a radio button's circle its dot lies.
+constexpr int kRadioDotInset = 3;
+/// How deep a push button's face is shaded, and how far inside it the focus mark lies.
+constexpr int kPushFaceDepth = 2;
+constexpr int kPushFocusInset = 4;
 
 class Button : public StockControl {
  public:
@@ -139,7 +148,8 @@ class Button : public StockControl {
   }
 
   void DrawFocusMark(HDC dc, HBRUSH background) const {
-    const RECT mark = LabelRect(dc).Inflated(2, 1).Intersection(Client());
+    const RECT mark =
+        LabelRect(dc).Inflated(kLabelFocusMargin.cx, kLabelFocusMargin.cy).Intersection(Client());
     FrameRect(dc, &mark, background);
     if (HasFocus()) DrawFocusRect(dc, &mark);
   }
@@ -174,7 +184,7 @@ class Button : public StockControl {
       Ellipse(dc, rect.left, rect.top, rect.right, rect.bottom);
     };
     disc(glyph, inside);
-    if (Check()) disc(glyph.Inflated(-3, -3), mark);
+    if (Check()) disc(glyph.Inflated(-kRadioDotInset, -kRadioDotInset), mark);
   }
 
   void PaintPushButton(HDC dc) const {
@@ -183,10 +193,10 @@ class Button : public StockControl {
       Outline(dc, face);
       face = face.Inflated(-kBorder, -kBorder);
     }
-    DrawFace(dc, face, pressed_, 2);
+    DrawFace(dc, face, pressed_, kPushFaceDepth);
     DrawLabel(dc, WindowText(window_), face.Moved({pressed_, pressed_}), TextColor(COLOR_BTNTEXT),
               DT_CENTER);
-    const RECT mark = Client().Inflated(-4, -4);
+    const RECT mark = Client().Inflated(-kPushFocusInset, -kPushFocusInset);
     if (HasFocus()) DrawFocusRect(dc, &mark);
   }
 
@@ -195,7 +205,7 @@ class Button : public StockControl {
     RECT box = Client();
     box.top += BaseUnits(font_).cy / 2;
     Outline(dc, box);
-    const RECT gap = label.Inflated(2, 0);
+    const RECT gap = label.Inflated(kGroupTextGap, 0);
     if (label.Width() > 0) FillRect(dc, &gap, background);
     DrawLabel(dc, WindowText(window_), label, TextColor(COLOR_WINDOWTEXT));
   }

@@ -532,7 +532,7 @@ class ListBox : public StockControl {
       return;
     }
     std::vector<int> stops = tab_stops_;
-    for (int& stop : stops) stop = stop * BaseUnits(font_).cx / 4;
+    for (int& stop : stops) stop = stop * BaseUnits(font_).cx / kDialogUnitsPerBaseWidth;
     TabbedTextOut(dc, x, row.top, text.data(), text.size(), stops.size(), stops.data(), x);
   }
 

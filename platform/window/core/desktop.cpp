@@ -10,6 +10,9 @@
 namespace brevon::window {
 namespace {
 
+/// The name that `GetClassName` gives the desktop window.
+constexpr std::string_view kDesktopClass = "#32769";
+
 /// The deepest window at `point`, which is in the client coordinates of `parent`.
 HWND DescendantAt(const Window& parent, POINT point) {
   for (const HWND handle : parent.children) {
@@ -31,7 +34,8 @@ HWND DescendantAt(const Window& parent, POINT point) {
 
 Desktop::Desktop() : root(std::make_shared<Window>()) {
   root->handle = windows.Add(root);
-  root->window_class = std::make_shared<WindowClass>(WindowClass{.name = "#32769"});
+  root->window_class =
+      std::make_shared<WindowClass>(WindowClass{.name = std::string(kDesktopClass)});
   root->style = WS_VISIBLE | WS_CLIPCHILDREN;
   root->frame.client = root->rect = RECT::At({}, ScreenSize());
 }

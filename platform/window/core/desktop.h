@@ -87,8 +87,11 @@ struct Desktop {
   /// Drops the windows without a message: the libraries that would get one have stopped.
   ~Desktop();
 
-  /// Handles start above `HWND_BOTTOM`.
-  HandleTable<HWND, Window, WindowRef> windows{0x100};
+  /// Handles start well above the small numbers that stand for a place in the z-order, such as
+  /// `HWND_BOTTOM`.
+  static constexpr uint16_t kFirstWindow = 0x100;
+
+  HandleTable<HWND, Window, WindowRef> windows{kFirstWindow};
   WindowRef root;
   HWND focus;
   HWND active;

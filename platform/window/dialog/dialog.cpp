@@ -16,7 +16,6 @@
 namespace brevon::window {
 namespace {
 
-constexpr int kPointsPerInch = 72;
 constexpr uint8_t kNumberFollows = 0xFF;
 
 std::string ReadNameOrNumber(ByteReader& in) {
@@ -28,8 +27,13 @@ std::string ReadNameOrNumber(ByteReader& in) {
 DialogPlace ReadPlace(ByteReader& in) { return {in.I16(), in.I16(), in.I16(), in.I16()}; }
 
 RECT ToPixels(const RECT& units, SIZE base) {
-  const auto x = [&](int value) { return (value * base.cx + 2) / 4; };
-  const auto y = [&](int value) { return (value * base.cy + 4) / 8; };
+  // Rounded to the nearest pixel.
+  const auto x = [&](int value) {
+    return (value * base.cx + kDialogUnitsPerBaseWidth / 2) / kDialogUnitsPerBaseWidth;
+  };
+  const auto y = [&](int value) {
+    return (value * base.cy + kDialogUnitsPerBaseHeight / 2) / kDialogUnitsPerBaseHeight;
+  };
   return {x(units.left), y(units.top), x(units.right), y(units.bottom)};
 }
 

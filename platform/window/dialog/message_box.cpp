@@ -57,10 +57,11 @@ SIZE TextSize(const std::string& text, const DialogTemplate& dialog) {
   const SIZE base = BaseUnits(font.get());
   const WindowDC dc(nullptr);
   const Selection selection(dc.get(), font.get());
-  RECT rect{0, 0, kWidestText * base.cx / 4, 0};
+  RECT rect{0, 0, kWidestText * base.cx / kDialogUnitsPerBaseWidth, 0};
   DrawText(dc.get(), text.data(), text.size(), &rect,
            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  return {rect.Width() * 4 / base.cx + 2, rect.Height() * 8 / base.cy + 1};
+  return {rect.Width() * kDialogUnitsPerBaseWidth / base.cx + 2,
+          rect.Height() * kDialogUnitsPerBaseHeight / base.cy + 1};
 }
 
 DialogTemplate LayOut(const MessageBoxRequest& request) {

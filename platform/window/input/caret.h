@@ -1,3 +1,4 @@
+// The caret as the screen lays it over a top-level window's pixels.
 #pragma once
 
 #include "platform/window/core/desktop.h"

@@ -1,3 +1,4 @@
+// What the input layer owes a window that goes away.
 #pragma once
 
 #include "platform/window/core/desktop.h"

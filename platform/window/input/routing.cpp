@@ -17,6 +17,8 @@ constexpr size_t kKeyCount = 256;
 constexpr uint8_t kDown = 0x80;
 constexpr uint8_t kFresh = 0x01;
 constexpr LPARAM kReleased = LPARAM{1} << 31;
+/// The repeat count in the low word of a key message: every event is one stroke.
+constexpr LPARAM kOneStroke = 1;
 constexpr int kWheelLines = 3;
 
 /// A key message carries what the key types above the 32 bits that its users know.
@@ -68,7 +70,8 @@ void RouteKey(const InputEvent& event, bool was_down) {
   const LPARAM flags =
       (alt ? KF_ALTDOWN : 0) | (was_down ? KF_REPEAT : 0) | (IsPress(event) ? 0 : kReleased);
   const LPARAM character = LPARAM{static_cast<uint8_t>(event.character)} << kCharacterShift;
-  TheInput().routed.push_back(MakeMessage(window, message, event.key, character | flags | 1));
+  TheInput().routed.push_back(
+      MakeMessage(window, message, event.key, character | flags | kOneStroke));
 }
 
 struct Hit {
