@@ -88,8 +88,9 @@ bool BusyGrid::Draw(HDC dc, const RECT& client) const {
 
 bool BusyGrid::DrawHourLines(HDC dc) const {
   constexpr int kPatternSize = 8;
+  constexpr uint16_t kEveryOtherPixel = 0xAAAA;
   std::array<uint16_t, kPatternSize> dots;
-  dots.fill(0xAAAA);
+  dots.fill(kEveryOtherPixel);
   const UniqueBitmap pattern(CreateBitmap(kPatternSize, kPatternSize, 1, 1, dots.data()));
   const UniqueBrush brush(CreatePatternBrush(pattern.get()));
   if (!brush) return Fail(RV_GDIError);
