@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 constexpr uint32_t kOpen = 0xFFFFFFFF;
-/// The widest that supplying items far from the cache may make it.
-constexpr size_t kWidestCache = 0xFFFF;
 
 class IndexListBox : public ListView {
  public:
@@ -55,13 +53,7 @@ class IndexListBox : public ListView {
       return true;
     }
     if (!has_cache_) MakeCache(cache_base_, cache_size_);
-    if (!InCache(index)) {
-      const int64_t widened =
-          std::max<int64_t>(CacheEnd(), index + 1) - std::min<int64_t>(cache_base_, index);
-      if (size_t(widened) > kWidestCache) return Fail(RV_OutOfGlobalMemory, widened);
-      WidenTo(index);
-      cache_size_ = uint16_t(slots_.size());
-    }
+    if (!WidenTo(index)) return false;
     Slot& slot = *SlotAt(index);
     if (slot.valid && with_text) return false;
     if (!slot.valid || with_text)
@@ -433,41 +425,41 @@ class IndexListBox : public ListView {
   }
 
   void OnKey(uint16_t key) override {
+    if (key == VK_SPACE) return OnSpace();
+    if (!IsMovingKey(key)) return Failed();
     const int64_t caret = caret_ == kNone ? 0 : caret_;
+    const CaretStep step = KeyStep(key, caret);
+    if (Total() == 0 || step.next < 0) return;
+    if (!MoveCaret(key, caret, step)) Failed();
+  }
+
+  CaretStep KeyStep(uint16_t key, int64_t caret) const {
     const int64_t last = int64_t(count_) - 1;  // An open count sets no limit.
-    const uint32_t selection = current_;
-    int64_t next = 0;
-    int stroke = item_height_;
     switch (key) {
       case VK_PRIOR:
-        next = caret > visible_rows_ - 1 ? caret - (visible_rows_ - 1) : 0;
-        break;
+        return {caret > visible_rows_ - 1 ? caret - (visible_rows_ - 1) : 0, item_height_};
       case VK_NEXT:
-        next = std::min(last, caret + visible_rows_ - 1);
-        break;
+        return {std::min(last, caret + visible_rows_ - 1), item_height_};
       case VK_END:
-        next = Total() - 1;
-        break;
-      case VK_HOME:
-        next = 0;
-        break;
+        return {Total() - 1, item_height_};
       case VK_UP:
-        next = caret == 0 ? 0 : caret - 1;
-        stroke = 1;
-        break;
-      case VK_DOWN:
-        next = !IsToggling(WindowStyle(window_)) && selection == kNone ? caret
-                                                                       : std::min(last, caret + 1);
-        stroke = 1;
-        break;
-      case VK_SPACE:
-        OnSpace();
-        return;
+        return {caret == 0 ? 0 : caret - 1, 1};
+      case VK_DOWN: {
+        // Without a selection the first Down only selects the caret's item.
+        const bool stays = !IsToggling(WindowStyle(window_)) && current_ == kNone;
+        return {stays ? caret : std::min(last, caret + 1), 1};
+      }
+      case VK_HOME:
       default:
-        Failed();
-        return;
+        return {0, item_height_};
     }
-    if (Total() == 0 || next < 0) return;
+  }
+
+  /// Moves the caret from `caret` by a key, and the selection with it as the style says, and
+  /// scrolls it into view. Gives false when drawing failed.
+  bool MoveCaret(uint16_t key, int64_t caret, CaretStep step) {
+    const int64_t next = step.next;
+    const uint32_t selection = current_;
     const uint32_t style = WindowStyle(window_);
     caret_ = uint32_t(next);
     current_ = uint32_t(next);
@@ -494,13 +486,13 @@ class IndexListBox : public ListView {
     ok = RedrawItem(caret) && ok;
     if (IsSingle() && selection != caret) ok = RedrawItem(selection) && ok;
     if (next < top_) {
-      ok = SetTop(next, stroke) && ok;
+      ok = SetTop(next, step.stroke) && ok;
     } else if (next > top_ + visible_rows_ - 1) {
-      ok = SetTop(next - visible_rows_ + 1, stroke) && ok;
+      ok = SetTop(next - visible_rows_ + 1, step.stroke) && ok;
     } else {
       ok = RedrawItem(next) && ok;
     }
-    if (!ok) Failed();
+    return ok;
   }
 
   void OnSpace() {

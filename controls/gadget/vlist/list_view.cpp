@@ -84,7 +84,7 @@ void ListView::OnChar(char character, uint16_t repeat) {
 
 bool ListView::StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback) {
   top_ = 0;
-  const uint16_t size = cache == 0xFFFF ? kVListMaxCache : cache;
+  const uint16_t size = cache == kVListLargestCache ? kVListMaxCache : cache;
   if (size > kVListMaxCache) return false;
   cache_size_ = std::max(size, visible_rows_);
   // Fetching fewer than the visible rows would leave rows blank until the next resize.
@@ -154,14 +154,18 @@ int ListView::MoveCache(int64_t base) {
   return lost;
 }
 
-Slot& ListView::WidenTo(int64_t position) {
+bool ListView::WidenTo(int64_t position) {
+  if (InCache(position)) return true;
+  const int64_t widened = std::max(CacheEnd(), position + 1) - std::min(cache_base_, position);
+  if (widened > kWidestCache) return Fail(RV_OutOfGlobalMemory, widened);
   if (position < cache_base_) {
     slots_.insert(slots_.begin(), cache_base_ - position, Slot());
     cache_base_ = position;
-  } else if (position >= CacheEnd()) {
+  } else {
     slots_.resize(position - cache_base_ + 1);
   }
-  return slots_[position - cache_base_];
+  cache_size_ = uint16_t(slots_.size());
+  return true;
 }
 
 void ListView::ResizeCache(size_t size) {

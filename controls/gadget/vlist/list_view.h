@@ -4,6 +4,7 @@
 // own range at its exports.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class ListView : public Gadget {
  protected:
   static constexpr uint16_t kScrollTimer = 29;
   static constexpr int kScrollScale = 32000;
+  /// The widest that supplying items far from the cache may make it.
+  static constexpr int64_t kWidestCache = 0xFFFF;
 
   void Call(uint16_t code, void* block = nullptr) const {
     if (callback_) callback_(window_, code, block, owner_data_);
@@ -113,8 +116,9 @@ class ListView : public Gadget {
   /// Moves the window of slots to start at `base`, discarding the slots that leave it. Gives which
   /// ends lost valid slots: bit 0 the front, bit 1 the back.
   int MoveCache(int64_t base);
-  /// Widens the cache to take `position`: at the front, or at the end.
-  Slot& WidenTo(int64_t position);
+  /// Widens the cache to take `position`: at the front, or at the end. Gives false with
+  /// `RV_OutOfGlobalMemory` where that would pass `kWidestCache` slots.
+  bool WidenTo(int64_t position);
   /// Code 5 for the slot, which is emptied.
   void Discard(int64_t position, Slot& slot) const;
   /// Slots so far, for a cache that may not be allocated yet.
@@ -225,6 +229,18 @@ class ListView : public Gadget {
   bool range_guard_ = false;
   int scroll_position_ = -1;
 };
+
+/// Where a key takes the caret, and by how many pixels at a time the list scrolls to show it.
+struct CaretStep {
+  int64_t next;
+  int stroke;
+};
+
+/// The keys that move the caret: Home, End, Page Up, Page Down, Up and Down.
+inline bool IsMovingKey(uint16_t key) {
+  constexpr uint16_t kMovingKeys[] = {VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
+  return std::ranges::count(kMovingKeys, key) > 0;
+}
 
 /// Whether the style asks for one of the multiple-selection modes; extended holds over toggling.
 inline bool IsExtended(uint32_t style) { return style & VLBS_EXTENDEDSEL; }

@@ -79,12 +79,7 @@ BOOL ReferenceListBox::Supply(int64_t position, const void* reference, const cha
     look_up_ = std::move(item);
     return true;
   }
-  if (!InCache(position)) {
-    const int64_t widened = std::max(CacheEnd(), position + 1) - std::min(cache_base_, position);
-    if (widened > 0xFFFF) return Fail(RV_OutOfGlobalMemory, widened);
-    WidenTo(position);
-    cache_size_ = uint16_t(slots_.size());
-  }
+  if (!WidenTo(position)) return false;
   Slot& slot = *SlotAt(position);
   Discard(position, slot);
   slot = std::move(item);

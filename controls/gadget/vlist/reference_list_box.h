@@ -11,6 +11,9 @@
 
 namespace brevon::gadget {
 
+/// The modes of `DVLISTBOX_SETSELREF` and of a run to select.
+enum SelectMode : uint16_t { kDeselect = 0, kSelect = 1, kToggle = 2 };
+
 /// An item that the box follows by reference.
 struct Tracked {
   bool valid = false;  ///< Whether `reference` may be used.
@@ -144,6 +147,11 @@ class ReferenceListBox : public ListView {
   void Suspend() { painting_ = false; }
   void Resume();
   void OnKey(uint16_t key) override;
+  /// Where a moving key takes the caret from `caret`; nothing at an end it cannot pass. Home and
+  /// End load that end of the list first.
+  std::optional<CaretStep> KeyStep(uint16_t key, int64_t caret, uint32_t style);
+  /// The extended selection after the caret has moved from `old_caret` by a key.
+  void ExtendByKey(uint16_t key, int64_t old_caret);
   void OnSpace();
   /// The caret's item after it moved: read, and in single selection, selected.
   bool TakeCaretItem();
