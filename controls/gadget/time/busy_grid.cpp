@@ -16,7 +16,6 @@ constexpr int kNameInset = 2;
 constexpr int kLongestName = 63;
 constexpr int kOddBarWidth = 7;
 constexpr int kLowestBar = 3;
-constexpr COLORREF kBusyColor = RGB(0, 0, 255);
 constexpr uint16_t kOneLine = DT_SINGLELINE | DT_VCENTER;
 constexpr uint32_t kPatternOrDestination = 0x00FA0089;
 
