@@ -55,6 +55,14 @@ LRESULT ChildWindowProc(HWND child, uint16_t message, WPARAM wparam, LPARAM lpar
     return std::invoke(handler, *control, message, wparam, lparam);
 }
 
+/// `call` on the window's `T`, as a `Result`; `none` when the window has no `T`. The door of an
+/// export that takes a control.
+template <typename T, typename Result, typename Call>
+Result WithState(HWND window, Result none, Call call) {
+  const auto object = StateOf<T>(window);
+  return object ? Result(call(*object)) : none;
+}
+
 /// A bitmap of QWRES, loaded once and never to be changed or deleted. Null with `RV_GDIError`.
 HBITMAP SharedBitmap(uint16_t id);
 

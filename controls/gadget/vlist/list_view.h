@@ -230,6 +230,9 @@ class ListView : public Gadget {
   int scroll_position_ = -1;
 };
 
+/// The modes of `VLISTBOX_SETSEL`, `DVLISTBOX_SETSELREF` and of a run to select.
+enum SelectMode : uint16_t { kDeselect = 0, kSelect = 1, kToggle = 2 };
+
 /// Where a key takes the caret, and by how many pixels at a time the list scrolls to show it.
 struct CaretStep {
   int64_t next;

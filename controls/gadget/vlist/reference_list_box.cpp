@@ -467,20 +467,9 @@ void ReferenceListBox::OnDestroy() {
 
 }  // namespace brevon::gadget
 
-using brevon::StateOf;
 using brevon::gadget::ReferenceListBox;
 using brevon::gadget::Slot;
-
-namespace {
-
-/// `call` on the box, or `none` when the window is not one.
-template <typename Result, typename Call>
-Result With(HWND window, Result none, Call call) {
-  const auto box = StateOf<ReferenceListBox>(window);
-  return box ? Result(call(*box)) : none;
-}
-
-}  // namespace
+using brevon::gadget::WithState;
 
 LRESULT DVLISTBOX_WNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
   return brevon::ObjectWindowProc<ReferenceListBox>(window, message, wparam, lparam);
@@ -488,79 +477,84 @@ LRESULT DVLISTBOX_WNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM l
 
 BOOL DVLISTBOX_INITIALIZE(HWND window, uint32_t count, uint16_t cache, uint16_t fetch,
                           uint16_t reference_size, VLISTBOX_CALLBACK callback, intptr_t data) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     return box.Initialize(count, cache, fetch, reference_size, callback, data);
   });
 }
 
 BOOL DVLISTBOX_ADDSTRING(HWND window, int32_t position, const void* reference, const char* text,
                          intptr_t data) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     return box.Supply(position, reference, text, data, true);
   });
 }
 
 BOOL DVLISTBOX_ADDITEMDATA(HWND window, int32_t position, const void* reference, intptr_t data) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     return box.Supply(position, reference, nullptr, data, false);
   });
 }
 
 BOOL DVLISTBOX_SETNUMITEMS(HWND window, uint32_t count) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCount(count); });
+  return WithState<ReferenceListBox>(window, BOOL(0),
+                                     [&](ReferenceListBox& box) { return box.SetCount(count); });
 }
 
 int32_t DVLISTBOX_GETNUMITEMS(HWND window) {
-  return With(window, int32_t(-1), [](ReferenceListBox& box) { return box.Total(); });
+  return WithState<ReferenceListBox>(window, int32_t(-1),
+                                     [](ReferenceListBox& box) { return box.Total(); });
 }
 
 BOOL DVLISTBOX_SETABSOLUTETOP(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     box.SetAbsoluteTop(position);
     return true;
   });
 }
 
 BOOL DVLISTBOX_SETABSOLUTEBOTTOM(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     box.SetAbsoluteBottom(position);
     return true;
   });
 }
 
 BOOL DVLISTBOX_SETPASTTOP(HWND window, uint32_t) {
-  return With(window, BOOL(0), [](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [](ReferenceListBox& box) {
     box.ReportPastTop();
     return true;
   });
 }
 
 BOOL DVLISTBOX_SETPASTBOTTOM(HWND window, uint32_t) {
-  return With(window, BOOL(0), [](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [](ReferenceListBox& box) {
     box.ReportPastBottom();
     return true;
   });
 }
 
 int32_t DVLISTBOX_GETTOPINDEX(HWND window) {
-  return With(window, int32_t(0), [](ReferenceListBox& box) { return box.top(); });
+  return WithState<ReferenceListBox>(window, int32_t(0),
+                                     [](ReferenceListBox& box) { return box.top(); });
 }
 
 BOOL DVLISTBOX_SETTOPINDEX(HWND window, int32_t position, uint16_t reload) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.SetTopIndex(position, reload); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetTopIndex(position, reload); });
 }
 
 BOOL DVLISTBOX_ISITEMVISIBLE(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.Visible(position); });
+  return WithState<ReferenceListBox>(window, BOOL(0),
+                                     [&](ReferenceListBox& box) { return box.Visible(position); });
 }
 
 BOOL DVLISTBOX_ISITEMCACHED(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.IsCached(position); });
+  return WithState<ReferenceListBox>(window, BOOL(0),
+                                     [&](ReferenceListBox& box) { return box.IsCached(position); });
 }
 
 BOOL DVLISTBOX_FINDITEMINCACHE(HWND window, const void* reference, int32_t* position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     const auto found = box.FindInCache(box.AsReference(reference));
     if (found) *position = int32_t(*found);
     return found.has_value();
@@ -568,7 +562,7 @@ BOOL DVLISTBOX_FINDITEMINCACHE(HWND window, const void* reference, int32_t* posi
 }
 
 BOOL DVLISTBOX_GETITEMREF(HWND window, int32_t position, void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     const Slot* const item = box.reference_size() ? box.ItemForCaller(position) : nullptr;
     if (item) std::ranges::copy(item->reference, static_cast<char*>(reference));
     return item != nullptr;
@@ -576,14 +570,14 @@ BOOL DVLISTBOX_GETITEMREF(HWND window, int32_t position, void* reference) {
 }
 
 intptr_t DVLISTBOX_GETITEMDATA(HWND window, int32_t position) {
-  return With(window, intptr_t(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, intptr_t(0), [&](ReferenceListBox& box) {
     const Slot* const item = box.ItemForCaller(position);
     return item ? item->data : -1;
   });
 }
 
 BOOL DVLISTBOX_GETTEXT(HWND window, int32_t position, char* buffer) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     const Slot* const item = box.ItemForCaller(position);
     if (item && item->text) *std::ranges::copy(*item->text, buffer).out = '\0';
     return true;
@@ -591,31 +585,34 @@ BOOL DVLISTBOX_GETTEXT(HWND window, int32_t position, char* buffer) {
 }
 
 uint32_t DVLISTBOX_GETTEXTLEN(HWND window, int32_t position) {
-  return With(window, uint32_t(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, uint32_t(0), [&](ReferenceListBox& box) {
     const Slot* const item = box.ItemForCaller(position);
     return item && item->text ? item->text->size() : 0;
   });
 }
 
 BOOL DVLISTBOX_INVALIDATE(HWND window) {
-  return With(window, BOOL(0), [](ReferenceListBox& box) { return box.RepaintAll(); });
+  return WithState<ReferenceListBox>(window, BOOL(0),
+                                     [](ReferenceListBox& box) { return box.RepaintAll(); });
 }
 
 BOOL DVLISTBOX_INVALIDATEITEM(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.RepaintItem(position); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.RepaintItem(position); });
 }
 
 int32_t DVLISTBOX_GETCURSEL(HWND window) {
-  return With(window, int32_t(DVLB_NOPOS),
-              [](ReferenceListBox& box) { return box.CurrentPosition(); });
+  return WithState<ReferenceListBox>(window, int32_t(DVLB_NOPOS),
+                                     [](ReferenceListBox& box) { return box.CurrentPosition(); });
 }
 
 BOOL DVLISTBOX_SETCURSEL(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCurrent(position); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCurrent(position); });
 }
 
 BOOL DVLISTBOX_GETCURSELREF(HWND window, void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     const auto* const current = box.Current();
     if (current) std::ranges::copy(current->reference, static_cast<char*>(reference));
     return current != nullptr;
@@ -623,62 +620,70 @@ BOOL DVLISTBOX_GETCURSELREF(HWND window, void* reference) {
 }
 
 BOOL DVLISTBOX_SETCURSELREF(HWND window, const void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCurrentRef(reference); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCurrentRef(reference); });
 }
 
 int32_t DVLISTBOX_GETCARETINDEX(HWND window) {
-  return With(window, int32_t(-1), [](ReferenceListBox& box) { return box.Caret().position; });
+  return WithState<ReferenceListBox>(window, int32_t(-1),
+                                     [](ReferenceListBox& box) { return box.Caret().position; });
 }
 
 BOOL DVLISTBOX_SETCARETINDEX(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCaret(position); });
+  return WithState<ReferenceListBox>(window, BOOL(0),
+                                     [&](ReferenceListBox& box) { return box.SetCaret(position); });
 }
 
 BOOL DVLISTBOX_GETCARETREF(HWND window, void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     if (box.Caret().valid) std::ranges::copy(box.Caret().reference, static_cast<char*>(reference));
     return box.Caret().valid;
   });
 }
 
 BOOL DVLISTBOX_SETCARETREF(HWND window, const void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCaretRef(reference); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetCaretRef(reference); });
 }
 
 BOOL DVLISTBOX_SETCARETREFNRELOAD(HWND window, const void* reference, uint16_t drop) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.SetCaretRefAndReload(reference, drop); });
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
+    return box.SetCaretRefAndReload(reference, drop);
+  });
 }
 
 BOOL DVLISTBOX_GETSEL(HWND window, int32_t position) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.IsSelectedAt(position); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.IsSelectedAt(position); });
 }
 
 BOOL DVLISTBOX_SETSEL(HWND window, uint16_t mode, int32_t position) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.SetSelectedAt(mode, position); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetSelectedAt(mode, position); });
 }
 
 BOOL DVLISTBOX_GETSELREF(HWND window, const void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) { return box.IsSelectedRef(reference); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.IsSelectedRef(reference); });
 }
 
 BOOL DVLISTBOX_SETSELREF(HWND window, uint16_t mode, const void* reference) {
-  return With(window, BOOL(0), [&](ReferenceListBox& box) {
+  return WithState<ReferenceListBox>(window, BOOL(0), [&](ReferenceListBox& box) {
     return box.SetSelectedRef(mode, box.AsReference(reference));
   });
 }
 
 uint32_t DVLISTBOX_GETSELCOUNT(HWND window) {
-  return With(window, uint32_t(0), [](ReferenceListBox& box) { return box.SelectionCount(); });
+  return WithState<ReferenceListBox>(window, uint32_t(0),
+                                     [](ReferenceListBox& box) { return box.SelectionCount(); });
 }
 
 BOOL DVLISTBOX_GETSELITEMS(HWND window, void* references) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.CopySelection(references); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.CopySelection(references); });
 }
 
 BOOL DVLISTBOX_SETSELITEMS(HWND window, uint32_t count, const void* references) {
-  return With(window, BOOL(0),
-              [&](ReferenceListBox& box) { return box.SetSelection(count, references); });
+  return WithState<ReferenceListBox>(
+      window, BOOL(0), [&](ReferenceListBox& box) { return box.SetSelection(count, references); });
 }

@@ -11,9 +11,6 @@
 
 namespace brevon::gadget {
 
-/// The modes of `DVLISTBOX_SETSELREF` and of a run to select.
-enum SelectMode : uint16_t { kDeselect = 0, kSelect = 1, kToggle = 2 };
-
 /// An item that the box follows by reference.
 struct Tracked {
   bool valid = false;  ///< Whether `reference` may be used.
