@@ -74,8 +74,6 @@ class Gadget {
  public:
   explicit Gadget(HWND window) : window_(window) {}
 
-  HWND window() const { return window_; }
-
  protected:
   LRESULT Default(uint16_t message, WPARAM wparam, LPARAM lparam) const {
     return DefWindowProc(window_, message, wparam, lparam);

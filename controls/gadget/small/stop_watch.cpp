@@ -32,7 +32,7 @@ constexpr SIZE kRim{5, 8};
 POINT Direction(int mark) {
   constexpr double kNudge = 1e-6;  // So that an exact 500 is not taken for 499.99...
   constexpr double kThousandths = 1000;
-  const double angle = mark * std::numbers::pi / (kMarks / 2);
+  const double angle = mark * std::numbers::pi / (kMarks / 2.0);
   return {static_cast<int>(std::floor(kThousandths * std::sin(angle) + kNudge)),
           static_cast<int>(std::floor(-kThousandths * std::cos(angle) + kNudge))};
 }

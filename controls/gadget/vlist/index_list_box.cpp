@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "controls/gadget/vlist/index_list_box.h"
-#include "platform/memory.h"
-#include "platform/scroll_bar.h"
-#include "platform/text.h"
 
 namespace brevon::gadget {
 

@@ -33,14 +33,10 @@ class ListView : public Gadget {
   LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam);
 
   int64_t top() const { return top_; }
-  uint16_t rows() const { return visible_rows_; }
-  uint16_t item_height() const { return item_height_; }
-  bool HasCallback() const { return callback_ != nullptr; }
   /// The total that the scroll bar is scaled to.
   virtual int64_t Total() const = 0;
 
   // The cache: slot k holds the item at cache base + k.
-  bool HasCache() const { return has_cache_; }
   int64_t CacheEnd() const { return cache_base_ + std::ssize(slots_); }
   bool InCache(int64_t position) const {
     return has_cache_ && position >= cache_base_ && position < CacheEnd();
