@@ -66,7 +66,7 @@ class IndexListBox : public ListView {
   bool SelectRange();
   void ExtendTo(int64_t from, int64_t to);
   void TextFromSelection();
-  /// Code 8 and the parent's notification of a new selection.
+  /// `VLBCB_SELCHANGE` and the parent's notification of a new selection.
   void SelectionMoved();
   void OnSetText(const char* text);
 

@@ -71,7 +71,7 @@ class ListView : public Gadget {
   /// request's caller still sees what the owner reported.
   bool Asking() const { return asking_ > 0; }
   void Failed() const { Call(VLBCB_FAILED); }
-  /// Code 8 with `VLBS_NOTIFY`.
+  /// `VLBCB_SELCHANGE`, with `VLBS_NOTIFY`.
   void TellSelectionChanged() const {
     VLBSELCHANGEBLOCK block{};
     if (HasStyle(VLBS_NOTIFY)) Call(VLBCB_SELCHANGE, &block);
@@ -84,7 +84,7 @@ class ListView : public Gadget {
   virtual void OnSetFont(HFONT font, bool redraw) = 0;
   virtual void OnFocus(bool gained, HWND other) = 0;
   virtual void OnKey(uint16_t key) = 0;
-  /// Code 14 with `VLBS_WANTKEYS`.
+  /// `VLBCB_CHAR`, with `VLBS_WANTKEYS`.
   virtual void OnChar(char character, uint16_t repeat);
   virtual void OnScroll(uint16_t request, uint16_t thumb) = 0;
   virtual void OnPress(POINT point, WPARAM keys) = 0;
@@ -98,14 +98,14 @@ class ListView : public Gadget {
   /// Drops what a list had and takes the sizes of a new one. Gives false for a cache above the
   /// largest.
   bool StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback);
-  /// Code 1, for the visible rows or the known count when it is smaller.
+  /// `VLBCB_FILL`, for the visible rows or the known count when it is smaller.
   void Fill(std::optional<int64_t> count);
 
   // ---- The cache ----
 
   /// Sizes the slots to `size` at `base`, empty.
   void MakeCache(int64_t base, size_t size);
-  /// Discards every valid slot (code 5) and forgets the cache.
+  /// Discards every valid slot (`VLBCB_DISCARD`) and forgets the cache.
   void DropCache();
   /// Discards every valid slot, keeping the window where it is.
   void EmptyCache();
@@ -115,7 +115,7 @@ class ListView : public Gadget {
   /// Widens the cache to take `position`: at the front, or at the end. Gives false with
   /// `RV_OutOfGlobalMemory` where that would pass `kWidestCache` slots.
   bool WidenTo(int64_t position);
-  /// Code 5 for the slot, which is emptied.
+  /// `VLBCB_DISCARD` for the slot, which is emptied.
   void Discard(int64_t position, Slot& slot) const;
   /// Slots so far, for a cache that may not be allocated yet.
   void ResizeCache(size_t size);
