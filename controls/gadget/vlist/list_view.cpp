@@ -127,18 +127,15 @@ void ListView::DropCache() {
   has_cache_ = false;
 }
 
-int ListView::MoveCache(int64_t base) {
+void ListView::MoveCache(int64_t base) {
   if (!has_cache_ || base == cache_base_) {
     cache_base_ = base;
-    return 0;
+    return;
   }
   const int64_t size = std::ssize(slots_);
-  int lost = 0;
   for (int64_t k = 0; k < size; ++k) {
     const int64_t position = cache_base_ + k;
-    if (position >= base && position < base + size) continue;
-    if (slots_[k].valid) lost |= position < base ? 1 : 2;
-    Discard(position, slots_[k]);
+    if (position < base || position >= base + size) Discard(position, slots_[k]);
   }
   const int64_t shift = base - cache_base_;
   if (std::abs(shift) >= size) {
@@ -151,7 +148,6 @@ int ListView::MoveCache(int64_t base) {
     std::fill(slots_.begin(), slots_.begin() - shift, Slot());
   }
   cache_base_ = base;
-  return lost;
 }
 
 bool ListView::WidenTo(int64_t position) {

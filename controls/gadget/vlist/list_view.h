@@ -109,9 +109,8 @@ class ListView : public Gadget {
   void DropCache();
   /// Discards every valid slot, keeping the window where it is.
   void EmptyCache();
-  /// Moves the window of slots to start at `base`, discarding the slots that leave it. Gives which
-  /// ends lost valid slots: bit 0 the front, bit 1 the back.
-  int MoveCache(int64_t base);
+  /// Moves the window of slots to start at `base`, discarding the slots that leave it.
+  void MoveCache(int64_t base);
   /// Widens the cache to take `position`: at the front, or at the end. Gives false with
   /// `RV_OutOfGlobalMemory` where that would pass `kWidestCache` slots.
   bool WidenTo(int64_t position);
