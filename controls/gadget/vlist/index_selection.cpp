@@ -95,7 +95,7 @@ void IndexListBox::ExtendTo(int64_t from, int64_t to) {
 
 void IndexListBox::TextFromSelection() {
   if (!IsSingle()) return;
-  text_guard_ = true;
+  const ScopedValue guard(text_guard_, true);
   char text[kVListTextSize] = {};
   if (current_ != kNone) {
     VLBGETTEXTBLOCK block{text, current_, kVListTextSize};
@@ -103,7 +103,6 @@ void IndexListBox::TextFromSelection() {
     text[kVListTextSize - 1] = '\0';
   }
   SetWindowText(window_, text);
-  text_guard_ = false;
 }
 
 void IndexListBox::SelectionMoved() {
@@ -116,7 +115,7 @@ void IndexListBox::SelectionMoved() {
 
 void IndexListBox::OnSetText(const char* text) {
   if (!IsSingle() || text_guard_) return;
-  text_guard_ = true;
+  const ScopedValue guard(text_guard_, true);
   char current[kVListTextSize] = {};
   GetWindowText(window_, current, kVListTextSize);
   if (lstrcmpi(text ? text : "", current) != 0) {
@@ -124,7 +123,6 @@ void IndexListBox::OnSetText(const char* text) {
     Call(VLBCB_FINDTEXT, &block);
     if (block.result != -1) SetCurrentSelection(block.result);
   }
-  text_guard_ = false;
 }
 
 void IndexListBox::OnFocus(bool gained, HWND other) {
