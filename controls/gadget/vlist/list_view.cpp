@@ -182,7 +182,7 @@ bool ListView::RowsCached() const {
 
 void ListView::Size(int width, int height) {
   if (sizing_) return;
-  sizing_ = true;
+  const ScopedValue guard(sizing_, true);
   {
     const WindowDC dc(window_);
     const Selection font(dc.get(), font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
@@ -214,7 +214,6 @@ void ListView::Size(int width, int height) {
     rect.right += GetSystemMetrics(SM_CXVSCROLL) - (framed ? GetSystemMetrics(SM_CXBORDER) : 0);
   SetWindowPos(window_, nullptr, 0, 0, rect.Width(), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  sizing_ = false;
 }
 
 bool ListView::MakeImage() {
@@ -381,11 +380,12 @@ bool ListView::ShowScroll(int64_t old_top, int stroke) {
 
 void ListView::UpdateScrollRange() {
   if (range_guard_) return;
-  range_guard_ = true;
-  const int64_t span = ScrollSpan();
-  SetScrollRange(window_, SB_VERT, 0, span <= 0 ? 0 : int(std::min<int64_t>(span, kScrollScale)),
-                 true);
-  range_guard_ = false;
+  {
+    const ScopedValue guard(range_guard_, true);
+    const int64_t span = ScrollSpan();
+    SetScrollRange(window_, SB_VERT, 0, span <= 0 ? 0 : int(std::min<int64_t>(span, kScrollScale)),
+                   true);
+  }
   UpdateScrollPosition();
 }
 
