@@ -13,14 +13,18 @@ namespace {
 
 constexpr int kPeriodsEach = 50;
 constexpr OSDATETIME kMondayMorning{2027, 3, 8, 8, 0, 0, 0};
+constexpr SIZE kGridSize{400, 300};
+// Each period is this short, a day after the one before, and each person's later than the last's.
+constexpr uint16_t kPeriodMinutes = 2;
+constexpr int kMinutesBetweenPeople = 3;
 
 void Load(HWND grid, int people) {
   SendMessage(grid, WM_SETREDRAW, false);
   for (int person = 0; person < people; ++person) {
     SendMessage(grid, FT_ADDPERSON, person, ToParam(Format("Person %d", person).c_str()));
     for (int i = 0; i < kPeriodsEach; ++i) {
-      BUSYPERIOD period{.start = kMondayMorning, .duration = 2};
-      OSADJUSTDATETIME(&period.start, 0, 0, i, 0, 3 * person, 0, 0);
+      BUSYPERIOD period{.start = kMondayMorning, .duration = kPeriodMinutes};
+      OSADJUSTDATETIME(&period.start, 0, 0, i, 0, kMinutesBetweenPeople * person, 0, 0);
       SendMessage(grid, FT_ADDBUSY, person, ToParam(&period));
     }
   }
@@ -34,8 +38,8 @@ Side Loading(int people) {
     REGISTERGADGETS(0);
     while (state.KeepRunning()) {
       state.PauseTiming();
-      const HWND grid =
-          CreateWindow(kFreeTimeClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr);
+      const HWND grid = CreateWindow(kFreeTimeClass, "", WS_POPUP | WS_VISIBLE, 0, 0, kGridSize.cx,
+                                     kGridSize.cy, nullptr);
       SendMessage(grid, FT_SETSTART, 0, ToParam(&kMondayMorning));
       SendMessage(grid, FT_SETFIRSTDAY, 0, ToParam(&kMondayMorning));
       UpdateWindow(grid);

@@ -1,6 +1,7 @@
 // Scrolling a virtual list costs the same however long the list is, and selecting by reference
 // costs each reference about the same however many are selected.
 #include <array>
+#include <climits>
 #include <string>
 
 #include "bench/support/measure.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int kRows = 20;
 constexpr int kPagesEach = 20;
+constexpr SIZE kBoxSize{200, kRows * 20};
+constexpr uint16_t kCache = 200;
+constexpr uint16_t kFetch = 60;
+constexpr size_t kDigits = 8;
+constexpr uint16_t kSelectReference = 1;  ///< As the mode of `DVLISTBOX_SETSELREF`.
 
 int32_t SupplyIndexes(HWND window, uint16_t code, void* block, intptr_t) {
   if (code != VLBCB_FETCH && code != VLBCB_FILL) return 0;
@@ -28,7 +34,7 @@ int32_t SupplyIndexes(HWND window, uint16_t code, void* block, intptr_t) {
   for (uint32_t index = first; index <= last; ++index) {
     // Of one length on both lists, so that both draw as much.
     std::string text = std::to_string(index);
-    text.insert(0, 8 - text.size(), '0');
+    text.insert(0, kDigits - text.size(), '0');
     VLISTBOX_ADDSTRING(window, index, ("Item " + text).c_str(), index);
   }
   return 0;
@@ -40,9 +46,9 @@ Side Paging(uint32_t count) {
     const testing::Site site;
     const ClientTask task;
     REGISTERGADGETS(0);
-    const HWND box = CreateWindow(kVListBoxClass, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 200,
-                                  kRows * 20, nullptr);
-    VLISTBOX_INITIALIZE(box, count, 200, 60, SupplyIndexes, 0);
+    const HWND box = CreateWindow(kVListBoxClass, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0,
+                                  kBoxSize.cx, kBoxSize.cy, nullptr);
+    VLISTBOX_INITIALIZE(box, count, kCache, kFetch, SupplyIndexes, 0);
     const uint32_t start = count / 2 - kPagesEach * kRows;  // Room for every page on both lists.
     while (state.KeepRunning()) {
       state.PauseTiming();
@@ -63,9 +69,11 @@ Side Paging(uint32_t count) {
 
 using Reference = std::array<char, 8>;
 
+/// Big-endian, so that byte order is key order.
 Reference ReferenceOf(uint32_t key) {
   Reference reference{};
-  for (int i = 0; i < 4; ++i) reference[7 - i] = char(key >> (8 * i));
+  for (size_t i = 0; i < sizeof(key); ++i)
+    reference[reference.size() - 1 - i] = char(key >> (CHAR_BIT * i));
   return reference;
 }
 
@@ -93,16 +101,17 @@ Side Selecting(uint32_t count) {
     REGISTERGADGETS(0);
     const HWND box =
         CreateWindow(kDVListBoxClass, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | VLBS_MULTIPLESEL, 0,
-                     0, 200, kRows * 20, nullptr);
-    DVLISTBOX_INITIALIZE(box, 1'000'000, 200, 60, 8, SupplyReferences, 0);
+                     0, kBoxSize.cx, kBoxSize.cy, nullptr);
+    DVLISTBOX_INITIALIZE(box, 1'000'000, kCache, kFetch, sizeof(Reference), SupplyReferences, 0);
     UpdateWindow(box);
     while (state.KeepRunning()) {
       state.PauseTiming();
       DVLISTBOX_SETSELITEMS(box, 0, nullptr);
       state.ResumeTiming();
       for (uint32_t i = 0; i < count; ++i) {
+        // Two primes: the first visits every key below `count` once, the second spreads them.
         const Reference reference = ReferenceOf(i * 7919 % count * 97);
-        DVLISTBOX_SETSELREF(box, 1, reference.data());
+        DVLISTBOX_SETSELREF(box, kSelectReference, reference.data());
       }
     }
     if (DVLISTBOX_GETSELCOUNT(box) != count) state.SkipWithError("not all were selected");

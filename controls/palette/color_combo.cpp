@@ -19,6 +19,8 @@ constexpr uint16_t kBlinkTime = 350;
 constexpr int kNoCell = -1;
 constexpr int kStatusPoints = 8;
 constexpr int kPointsPerInch = 72;
+/// A colour combo box that a client has made under this name is closed like one of ours.
+constexpr char kOtherComboClass[] = "kqpal_combo";
 
 struct Library {
   const ColorGrid& Grid() { return grid ? *grid : grid.emplace(); }
@@ -116,7 +118,7 @@ class ColorCombo {
       case KQPAL_GETRGB:
         return KQPALGETRGB(window_, FromParam<COLORREF>(lparam));
       case KQPAL_CLOSEFOCUSED:
-        if (HasClass(GetFocus(), kColorComboClass) || HasClass(GetFocus(), "kqpal_combo"))
+        if (HasClass(GetFocus(), kColorComboClass) || HasClass(GetFocus(), kOtherComboClass))
           SendMessage(GetFocus(), CB_SHOWDROPDOWN, false);
         return 0;
     }

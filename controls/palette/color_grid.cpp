@@ -50,6 +50,8 @@ constexpr uint8_t kStandardEntries[kColumns] = {255, 15,  129, 68,  168, 50,  12
 /// One more than there are rows of cells, to make room for the lines between them.
 constexpr int kRows = kCellCount / kColumns + 1;
 constexpr SIZE kDialogUnits{80, 96};
+/// A dialog unit is a quarter of the base unit across, and an eighth of it down.
+constexpr SIZE kUnitsPerBase{4, 8};
 
 int Distance(COLORREF a, COLORREF b) {
   return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
@@ -73,7 +75,8 @@ int EntryOfCell(int cell) { return cell < kColumns ? kStandardEntries[cell] : ce
 
 ColorGrid::ColorGrid() : gap_(GetSystemMetrics(SM_CXBORDER)) {
   const uint32_t units = GetDialogBaseUnits();
-  const SIZE room{LOWORD(units) * kDialogUnits.cx / 4, HIWORD(units) * kDialogUnits.cy / 8};
+  const SIZE room{LOWORD(units) * kDialogUnits.cx / kUnitsPerBase.cx,
+                  HIWORD(units) * kDialogUnits.cy / kUnitsPerBase.cy};
   cell_ = {room.cx / kColumns, room.cy / kRows};
   if (room.cx < kColumns * Pitch().cx) cell_.cx -= gap_;
   if (room.cy < kRows * Pitch().cy) cell_.cy -= gap_;

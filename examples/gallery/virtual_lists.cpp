@@ -50,13 +50,13 @@ int32_t Rooms(HWND window, uint16_t code, void* block, intptr_t) {
 
 void CreateLists(Panel& panel) {
   const HWND meetings = panel.Add(kVListBoxClass, {0, 0, 130, 112}, WS_BORDER | WS_VSCROLL);
-  VLISTBOX_INITIALIZE(meetings, 1'000'000, 0xFFFF, 40, Meetings, 0);
+  VLISTBOX_INITIALIZE(meetings, 1'000'000, kVListLargestCache, 40, Meetings, 0);
   VLISTBOX_SETCURSEL(meetings, 499'999);
   SendMessage(meetings, WM_VSCROLL, SB_LINEUP);
 
   const HWND rooms = panel.Add(kDVListBoxClass, {150, 0, 280, 112},
                                WS_BORDER | WS_VSCROLL | VLBS_OFFSCREEN | VLBS_EXTENDEDSEL);
-  DVLISTBOX_INITIALIZE(rooms, 40, 0xFFFF, 20, sizeof(Key), Rooms, 0);
+  DVLISTBOX_INITIALIZE(rooms, 40, kVListLargestCache, 20, sizeof(Key), Rooms, 0);
   for (const int32_t position : {1, 2, 4}) {
     const Key key = KeyOf(position);
     DVLISTBOX_SETSELREF(rooms, 1, key.data());

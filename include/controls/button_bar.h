@@ -21,4 +21,5 @@ enum BUTTONBARMESSAGE : uint16_t {
   BB_MAKEROOM = WM_USER + 3,  ///< wParam: a window inside the bar, which the bar is to include.
 };
 
+/// The window procedure to register the bar's class with.
 BRV_EXPORT LRESULT GADBBARWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

@@ -20,6 +20,8 @@ enum KQPALMESSAGE : uint16_t {
 
 /// Returns 0, also when the class is registered already; -1 on failure.
 BRV_EXPORT int32_t KQREGISTERCLASS(HINSTANCE module);
+/// Unregisters it and lets go of the label text. Returns whether the class was unregistered, but 0
+/// when a label text was kept.
 BRV_EXPORT BOOL KQUNREGISTERCLASS(HINSTANCE module);
 
 /// Sets the label of the status line, from code page 437; the first one drawn stays until the class

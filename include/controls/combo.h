@@ -31,8 +31,7 @@ enum QWCOMBOCLOSE : uint16_t {
 
 enum QWCOMBOMESSAGE : uint16_t {
   /// wParam: a `QWCOMBOKIND`, with the id of the drop-down's notifications in the high byte;
-  /// lParam:
-  /// the drop-down's style. Gives 1, or -1.
+  /// lParam: the drop-down's style. Gives 1, or -1.
   QCM_SETDROPDOWN = WM_USER + 1,
   /// wParam: by how many scroll-bar widths the drop-down is narrower; lParam: 1 to align it left.
   QCM_SETINSET = WM_USER + 2,
@@ -64,6 +63,7 @@ enum QWCOMBONOTIFICATION : uint16_t {
 /// items, joined by the list separator; parts that name no item stay in it.
 inline constexpr uint32_t QLS_OWNERDRAW = 0x0010;
 
+// The window procedures of `kComboClass` and `kTextListClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADCOMBOWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
 BRV_EXPORT LRESULT GADLBWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
 

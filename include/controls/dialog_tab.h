@@ -26,8 +26,9 @@ enum TABNOTIFICATION : uint16_t {
 BRV_EXPORT BOOL TAB_ADDDIALOGTAB(HWND control, ResourceId label, int16_t id, HINSTANCE module,
                                  ResourceId dialog_template);
 /// A tab that shows the controls with these ids, a list that ends in 0, only while it is current.
+/// The last argument is not used.
 BRV_EXPORT BOOL TAB_ADDINCLUSIONTAB(HWND control, const char* label, int16_t id,
-                                    const uint16_t* controls, uint16_t);
+                                    const uint16_t* controls, uint16_t unused);
 /// A tab that hides them while it is current.
 BRV_EXPORT BOOL TAB_ADDEXCLUSIONTAB(HWND control, const char* label, int16_t id,
                                     const uint16_t* controls);
@@ -53,4 +54,4 @@ BRV_EXPORT void TAB_HIDETAB(HWND control, int16_t id);
 BRV_EXPORT void TAB_SHOWTAB(HWND control, int16_t id);
 
 /// The height of the strip.
-BRV_EXPORT int16_t TAB_GETTABHEIGHT(HWND);
+BRV_EXPORT int16_t TAB_GETTABHEIGHT(HWND control);

@@ -46,4 +46,5 @@ enum FIELDMAPPERNOTIFICATION : uint16_t {
   FMN_PAINTED = 100,  ///< At the end of every paint.
 };
 
+/// The window procedure of `kFieldMapperClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADFMWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

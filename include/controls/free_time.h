@@ -71,4 +71,5 @@ enum FREETIMENOTIFICATION : uint16_t {
   FTN_CLICKED = 600,  ///< The left button went down on the grid.
 };
 
+/// The window procedure of `kFreeTimeClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADFTWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

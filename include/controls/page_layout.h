@@ -46,4 +46,5 @@ enum PAGEMESSAGE : uint16_t {
 
 enum PAGENOTIFICATION : uint16_t { PGN_CHANGE = 1, PGN_ERROR = 2 };
 
+/// The window procedure of `kPageClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADPAGEWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

@@ -35,4 +35,5 @@ enum TIMESETTERNOTIFICATION : uint16_t {
   TSN_KILLFOCUS = 400,
 };
 
+/// The window procedure of `kTimeSetterClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADTSWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

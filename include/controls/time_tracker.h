@@ -86,4 +86,5 @@ enum TIMETRACKERNOTIFICATION : uint16_t {
   TTN_SCROLLED = 700,       ///< By the mouse or a search.
 };
 
+/// The window procedure of `kTimeTrackerClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADTTWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

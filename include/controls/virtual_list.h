@@ -18,6 +18,8 @@ inline constexpr char kVListBoxClass[] = "QwVListBox";
 inline constexpr char kDVListBoxClass[] = "QwDVListBox";
 /// The largest cache that a list can be initialised with.
 inline constexpr uint16_t kVListMaxCache = 4096;
+/// As the cache size given to a list: `kVListMaxCache`.
+inline constexpr uint16_t kVListLargestCache = 0xFFFF;
 }  // namespace brevon
 
 // Styles of both boxes.
@@ -155,7 +157,7 @@ struct DVLBFINDPREFIXBLOCK {
 // ---- QwVListBox. Without the box's state, each gives 0 unless said otherwise. ----
 
 /// Drops the old items and starts a list of `count` items (-1: not known yet) with a cache of
-/// `cache` slots (0xFFFF: the largest), asking for `fetch` around the visible rows. Sends
+/// `cache` slots (or `kVListLargestCache`), asking for `fetch` around the visible rows. Sends
 /// `VLBCB_FILL`. Gives 1, or 0 for a cache above the largest or a failed repaint.
 BRV_EXPORT BOOL VLISTBOX_INITIALIZE(HWND window, uint32_t count, uint16_t cache, uint16_t fetch,
                                     VLISTBOX_CALLBACK callback, intptr_t data);

@@ -50,12 +50,13 @@ enum WAFFLEMESSAGE : uint16_t {
   WFM_STORECOLUMN = WM_USER + 19,  ///< wParam: the first cell; lParam: a list to store downwards.
   WFM_SETTEXT = WM_USER + 20,      ///< `WFM_STORETEXT` that the edit field follows.
   WFM_SETCOLUMN = WM_USER + 21,    ///< `WFM_STORECOLUMN` likewise.
-  WFM_SETDROPDOWN =
-      WM_USER + 22,  ///< wParam: a position; lParam: a `QWCOMBOKIND`. Always gives -1.
+  /// wParam: a position; lParam: a `QWCOMBOKIND`. Always gives -1.
+  WFM_SETDROPDOWN = WM_USER + 22,
 };
 
 enum WAFFLENOTIFICATION : uint16_t { WFN_ERROR = 100, WFN_CELLCHANGE = 101 };
 
+/// The window procedure of `kWaffleClass`, which `REGISTERGADGETS` registers.
 BRV_EXPORT LRESULT GADWWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);
 /// The procedure that the control puts on its edit field.
 BRV_EXPORT LRESULT GADWEDITSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam);

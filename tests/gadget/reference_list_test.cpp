@@ -64,43 +64,50 @@ class WalkingOwner : public CallLog {
         log.push_back("discard " +
                       std::to_string(int32_t(static_cast<VLBDISCARDBLOCK*>(block)->index)));
         break;
-      case DVLBCB_LOCATE: {
-        auto* locate = static_cast<DVLBLOCATEBLOCK*>(block);
-        const int64_t key = KeyOf(locate->reference);
-        log.push_back("locate " + std::to_string(key));
-        if (key < 0 || key >= size) break;
-        if (std::abs(key - anchor_key) > kWalk) {
-          // Too far to walk: the box is to start again around the item.
-          anchor_key = key;
-          locate->reload = 1;
-        }
-        locate->position = int32_t(anchor_position + key - anchor_key);
+      case DVLBCB_LOCATE:
+        Locate(*static_cast<DVLBLOCATEBLOCK*>(block));
         break;
-      }
-      case DVLBCB_SELECTRUN: {
-        const auto* run = static_cast<DVLBSELECTRUNBLOCK*>(block);
-        log.push_back("run " + std::to_string(run->position) + " " + std::to_string(run->count));
-        const int64_t first = run->position == DVLB_FROMTOP ? 0 : KeyAt(run->position);
-        for (int64_t key = first; key < first + run->count && key < size; ++key) {
-          const Reference reference = ReferenceOf(key);
-          DVLISTBOX_SETSELREF(window, run->mode, reference.data());
-        }
+      case DVLBCB_SELECTRUN:
+        SelectRun(window, *static_cast<DVLBSELECTRUNBLOCK*>(block));
         break;
-      }
-      case DVLBCB_FINDPREFIX: {
-        auto* find = static_cast<DVLBFINDPREFIXBLOCK*>(block);
-        log.push_back(std::string("find ") + find->text);
-        const std::string text = find->text;
-        for (int64_t key = 0; key < size && !text.empty(); ++key) {
-          if (!Record(key).ends_with(text)) continue;
-          find->position = int32_t(anchor_position + key - anchor_key);
-          if (find->reference) std::memcpy(find->reference, ReferenceOf(key).data(), 8);
-          break;
-        }
+      case DVLBCB_FINDPREFIX:
+        FindPrefix(*static_cast<DVLBFINDPREFIXBLOCK*>(block));
         break;
-      }
       default:
         log.push_back("code " + std::to_string(code));
+    }
+  }
+
+  void Locate(DVLBLOCATEBLOCK& locate) {
+    const int64_t key = KeyOf(locate.reference);
+    log.push_back("locate " + std::to_string(key));
+    if (key < 0 || key >= size) return;
+    if (std::abs(key - anchor_key) > kWalk) {
+      // Too far to walk: the box is to start again around the item.
+      anchor_key = key;
+      locate.reload = 1;
+    }
+    locate.position = int32_t(anchor_position + key - anchor_key);
+  }
+
+  void SelectRun(HWND window, const DVLBSELECTRUNBLOCK& run) {
+    log.push_back("run " + std::to_string(run.position) + " " + std::to_string(run.count));
+    const int64_t first = run.position == DVLB_FROMTOP ? 0 : KeyAt(run.position);
+    for (int64_t key = first; key < first + run.count && key < size; ++key) {
+      const Reference reference = ReferenceOf(key);
+      DVLISTBOX_SETSELREF(window, run.mode, reference.data());
+    }
+  }
+
+  /// The first record whose text ends in the typed text.
+  void FindPrefix(DVLBFINDPREFIXBLOCK& find) {
+    log.push_back(std::string("find ") + find.text);
+    const std::string text = find.text;
+    for (int64_t key = 0; key < size && !text.empty(); ++key) {
+      if (!Record(key).ends_with(text)) continue;
+      find.position = int32_t(anchor_position + key - anchor_key);
+      if (find.reference) std::memcpy(find.reference, ReferenceOf(key).data(), sizeof(Reference));
+      return;
     }
   }
 

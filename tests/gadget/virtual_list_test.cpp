@@ -181,7 +181,7 @@ TEST_F(VListBox, InitialisationChecksTheCacheAndWaitsForTheFirstItem) {
                                reinterpret_cast<intptr_t>(&owner_));
   };
   EXPECT_FALSE(init(4097, 20));
-  EXPECT_TRUE(init(0xFFFF, 20));
+  EXPECT_TRUE(init(kVListLargestCache, 20));
   // A cache below the rows is raised to them: a far jump keeps all ten rows.
   owner_.answering = false;
   EXPECT_TRUE(init(3, 2));

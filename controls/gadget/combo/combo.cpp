@@ -5,6 +5,7 @@
 #include "controls/gadget/combo/item_list.h"
 #include "controls/time_setter.h"
 #include "controls/time_tracker.h"
+#include "controls/virtual_list.h"
 #include "foundation/error_display.h"
 #include "platform/text.h"
 
@@ -34,7 +35,7 @@ constexpr Kind kKinds[] = {
     {kDateTrackerClass, 0, DTN_CHOSEN, DTN_CHANGED, DTN_KILLFOCUS},
     {"ListBox", 0, LBN_SELCHANGE, 0, LBN_KILLFOCUS},
     {},
-    {"QwVListBox", 4, 18, 17, 12},
+    {kVListBoxClass, VLBS_NOTIFY, VLBN_MOUSESELECT, VLBN_SELCHANGE, VLBN_KILLFOCUS},
 };
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
@@ -377,7 +378,5 @@ LRESULT GADCOMBOWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lpa
 }
 
 LRESULT GADCOMBOEDITSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
-  const auto combo = StateOf<Combo>(GetParent(window));
-  return combo ? combo->HandleEdit(message, wparam, lparam)
-               : DefWindowProc(window, message, wparam, lparam);
+  return ChildWindowProc<Combo, &Combo::HandleEdit>(window, message, wparam, lparam);
 }

@@ -140,9 +140,7 @@ using namespace brevon;
 using namespace brevon::gadget;
 
 LRESULT GADCOMBODROPDOWNSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
-  const auto combo = StateOf<Combo>(GetParent(window));
-  return combo ? combo->HandleDropDown(message, wparam, lparam)
-               : DefWindowProc(window, message, wparam, lparam);
+  return ChildWindowProc<Combo, &Combo::HandleDropDown>(window, message, wparam, lparam);
 }
 
 LRESULT GADCOMBOPARENTSUBCLASSPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {

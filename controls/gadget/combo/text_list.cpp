@@ -120,7 +120,5 @@ LRESULT GADLBWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam
 }
 
 LRESULT GADLBLISTBOXSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
-  const auto wrapper = StateOf<TextList>(GetParent(window));
-  return wrapper ? wrapper->HandleList(message, wparam, lparam)
-                 : DefWindowProc(window, message, wparam, lparam);
+  return ChildWindowProc<TextList, &TextList::HandleList>(window, message, wparam, lparam);
 }

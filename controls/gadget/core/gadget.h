@@ -1,6 +1,9 @@
 // What all controls of this library share.
 #pragma once
 
+#include <functional>
+#include <type_traits>
+
 #include "foundation/error.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -16,7 +19,7 @@ struct ClassDefinition {
   const char* name;
   uint16_t style;
   WNDPROC procedure;
-  int window_bytes = 2;
+  int window_bytes = 2;               ///< The class's extra window bytes, as registered.
   uint16_t cursor = IDC_ARROW;        ///< 0 for a control that sets the cursor itself.
   COLORREF background = CLR_INVALID;  ///< `kWindowColor`, a colour, or none.
 };
@@ -39,6 +42,27 @@ inline TEXTMETRIC FontMetrics(HFONT font) {
   return metrics;
 }
 
+/// The window procedure of a child that a control has subclassed. The control is the child's
+/// parent, a window of `T`, and `handler` (a member of `T`, given the child first where it takes
+/// it) gets every message; once the control has let go of its object, the child's are its own.
+template <typename T, auto handler>
+LRESULT ChildWindowProc(HWND child, uint16_t message, WPARAM wparam, LPARAM lparam) {
+  const auto control = StateOf<T>(GetParent(child));
+  if (!control) return DefWindowProc(child, message, wparam, lparam);
+  if constexpr (std::is_invocable_v<decltype(handler), T&, HWND, uint16_t, WPARAM, LPARAM>)
+    return std::invoke(handler, *control, child, message, wparam, lparam);
+  else
+    return std::invoke(handler, *control, message, wparam, lparam);
+}
+
+/// `call` on the window's `T`, as a `Result`; `none` when the window has no `T`. The door of an
+/// export that takes a control.
+template <typename T, typename Result, typename Call>
+Result WithState(HWND window, Result none, Call call) {
+  const auto object = StateOf<T>(window);
+  return object ? Result(call(*object)) : none;
+}
+
 /// A bitmap of QWRES, loaded once and never to be changed or deleted. Null with `RV_GDIError`.
 HBITMAP SharedBitmap(uint16_t id);
 
@@ -49,8 +73,6 @@ HCURSOR SharedCursor(uint16_t id);
 class Gadget {
  public:
   explicit Gadget(HWND window) : window_(window) {}
-
-  HWND window() const { return window_; }
 
  protected:
   LRESULT Default(uint16_t message, WPARAM wparam, LPARAM lparam) const {

@@ -481,7 +481,5 @@ LRESULT GADWWNDPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam)
 }
 
 LRESULT GADWEDITSUBPROC(HWND window, uint16_t message, WPARAM wparam, LPARAM lparam) {
-  const auto waffle = StateOf<Waffle>(GetParent(window));
-  return waffle ? waffle->HandleEdit(message, wparam, lparam)
-                : DefWindowProc(window, message, wparam, lparam);
+  return ChildWindowProc<Waffle, &Waffle::HandleEdit>(window, message, wparam, lparam);
 }

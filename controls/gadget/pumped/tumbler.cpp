@@ -16,6 +16,9 @@ namespace {
 constexpr uint16_t kUp = ids::kSpinUpBitmap;
 constexpr uint16_t kDown = ids::kSpinDownBitmap;
 constexpr uint16_t kFieldId = 1;
+constexpr int kFirstMaximum = 99;
+/// What the class has always registered; the control keeps nothing in them.
+constexpr int kWindowBytes = 6;
 
 using Converter = BOOL (*)(const char* source, char* destination);
 
@@ -315,7 +318,7 @@ class Tumbler : public PumpedGadget<Tumbler> {
   WNDPROC field_procedure_ = nullptr;
   int next_top_ = 0;
   int minimum_ = 0;
-  int maximum_ = 99;
+  int maximum_ = kFirstMaximum;
   int step_ = 1;
   std::optional<HeldSign> sign_;
   std::optional<GivenTime> given_;
@@ -324,7 +327,7 @@ class Tumbler : public PumpedGadget<Tumbler> {
 const GadgetClass kClass({.name = kTumblerClass,
                           .style = kRedrawnOnSize,
                           .procedure = ObjectWindowProc<Tumbler>,
-                          .window_bytes = 6,
+                          .window_bytes = kWindowBytes,
                           .background = kWindowColor});
 
 }  // namespace

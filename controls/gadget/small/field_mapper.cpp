@@ -18,10 +18,13 @@ constexpr int kNone = -1;
 constexpr LRESULT kRefused = -1;
 constexpr LRESULT kNoCount = 0xFFFF;
 
-LRESULT ListProcedure(HWND list, uint16_t message, WPARAM wparam, LPARAM lparam);
+/// A list box takes this share of the control's width; the gap between them takes the rest.
+constexpr int kListShare = 10;
+constexpr int kShares = 24;
+/// A line runs level for this share of the gap at either end, and slants between.
+constexpr int kStubShares = 3;
 
-/// A list box is this many 24ths of the control's width; the gap between them takes the rest.
-int ListWidth(int width) { return width * 10 / 24; }
+int ListWidth(int width) { return width * kListShare / kShares; }
 
 class FieldMapper : public Gadget {
  public:
@@ -92,7 +95,8 @@ class FieldMapper : public Gadget {
                             std::pair(&right_list_, kFieldMapperRightList)}) {
       *list = CreateWindow("Listbox", "", style, 0, 0, 0, 0, window_, HMENU(id));
       if (!*list) return Fail(RV_UserError);
-      list_procedure_ = SubclassWindow(*list, ListProcedure);
+      list_procedure_ =
+          SubclassWindow(*list, ChildWindowProc<FieldMapper, &FieldMapper::HandleList>);
     }
     return true;
   }
@@ -234,7 +238,7 @@ class FieldMapper : public Gadget {
   }
 
   void DrawLines(HDC dc, int gap_width) const {
-    const int stub = gap_width / 3;
+    const int stub = gap_width / kStubShares;
     const int lefts = std::min<int>(SendMessage(left_list_, LB_GETCOUNT), kFieldMapperLeftItems);
     for (int left = 0; left < lefts; ++left) {
       const std::optional<int> from = RowMiddle(left_list_, left);
@@ -287,12 +291,6 @@ class FieldMapper : public Gadget {
   int right_ = kNone;
   bool fitting_ = false;
 };
-
-LRESULT ListProcedure(HWND list, uint16_t message, WPARAM wparam, LPARAM lparam) {
-  const auto mapper = StateOf<FieldMapper>(GetParent(list));
-  return mapper ? mapper->HandleList(list, message, wparam, lparam)
-                : DefWindowProc(list, message, wparam, lparam);
-}
 
 const GadgetClass kClass({.name = kFieldMapperClass,
                           .style = kRedrawnOnSize,

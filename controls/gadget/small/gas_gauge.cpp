@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kFrameDepth = 2;
 constexpr size_t kLongestText = 5;
+constexpr int16_t kWhole = 100;  ///< Percent.
 
 class GasGauge : public Gadget {
  public:
@@ -65,7 +66,7 @@ class GasGauge : public Gadget {
   void SlideTo(uint32_t value) {
     if (range_.end <= range_.start) return;
     const auto target = static_cast<int16_t>(
-        std::min<uint64_t>(uint64_t{value} * 100 / (range_.end - range_.start), INT16_MAX));
+        std::min<uint64_t>(uint64_t{value} * kWhole / (range_.end - range_.start), INT16_MAX));
     const WindowDC dc(window_);
     while (range_.percentShown != target) {
       range_.percentShown += range_.percentShown < target ? 1 : -1;
@@ -86,8 +87,8 @@ class GasGauge : public Gadget {
     }
     const HDC dc = picture_.get();
     const RECT client = Client();
-    const int boundary =
-        (int64_t{bar_.Width()} * range_.percentShown + 50) / 100 + (framed_ ? kFrameDepth : 0);
+    const int boundary = (int64_t{bar_.Width()} * range_.percentShown + kWhole / 2) / kWhole +
+                         (framed_ ? kFrameDepth : 0);
     const RECT done{bar_.left, bar_.top, boundary, bar_.bottom};
     const RECT rest{boundary, bar_.top, bar_.right, bar_.bottom};
 
@@ -114,7 +115,7 @@ class GasGauge : public Gadget {
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
   }
 
-  GASGAUGERANGE range_{0, 100, 0};
+  GASGAUGERANGE range_{0, kWhole, 0};
   Part rest_{kWhite};
   Part done_{RGB(0, 0, 255)};
   HFONT font_;

@@ -23,12 +23,18 @@ constexpr int kSecondHand = 2600;
 constexpr int kMinuteHand = 3400;
 constexpr int kHourHand = 4200;
 
-/// Towards one of the 60 marks, clockwise from the top, in thousandths rounded down.
+constexpr int kMarks = 60;
+constexpr int kMarksPerHour = kMarks / 12;
+/// What of the face the hands stay clear of, across and down.
+constexpr SIZE kRim{5, 8};
+
+/// Towards one of the marks, clockwise from the top, in thousandths rounded down.
 POINT Direction(int mark) {
   constexpr double kNudge = 1e-6;  // So that an exact 500 is not taken for 499.99...
-  const double angle = mark * std::numbers::pi / 30;
-  return {static_cast<int>(std::floor(1000 * std::sin(angle) + kNudge)),
-          static_cast<int>(std::floor(-1000 * std::cos(angle) + kNudge))};
+  constexpr double kThousandths = 1000;
+  const double angle = mark * std::numbers::pi / (kMarks / 2.0);
+  return {static_cast<int>(std::floor(kThousandths * std::sin(angle) + kNudge)),
+          static_cast<int>(std::floor(-kThousandths * std::cos(angle) + kNudge))};
 }
 
 class StopWatch : public Gadget {
@@ -144,10 +150,10 @@ class StopWatch : public Gadget {
     const POINT centre = corner + POINT{(picture.cx - 1) / 2, (dial.cy + 3) / 2};
     for (const auto& [mark, divisor] : {std::pair<int, int>(counter_.second, kSecondHand),
                                         {counter_.minute, kMinuteHand},
-                                        {counter_.hour % 12 * 5, kHourHand}}) {
+                                        {counter_.hour % 12 * kMarksPerHour, kHourHand}}) {
       MoveTo(dc, centre.x, centre.y);
-      LineTo(dc, centre.x + Direction(mark).x * (dial.cx - 5) / divisor,
-             centre.y + Direction(mark).y * (dial.cy - 8) / divisor);
+      LineTo(dc, centre.x + Direction(mark).x * (dial.cx - kRim.cx) / divisor,
+             centre.y + Direction(mark).y * (dial.cy - kRim.cy) / divisor);
     }
     TextOut(dc, corner.x, corner.y + picture.cy - label.cy, text);
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);

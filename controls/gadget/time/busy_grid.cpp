@@ -16,7 +16,6 @@ constexpr int kNameInset = 2;
 constexpr int kLongestName = 63;
 constexpr int kOddBarWidth = 7;
 constexpr int kLowestBar = 3;
-constexpr COLORREF kBusyColor = RGB(0, 0, 255);
 constexpr uint16_t kOneLine = DT_SINGLELINE | DT_VCENTER;
 constexpr uint32_t kPatternOrDestination = 0x00FA0089;
 
@@ -88,8 +87,9 @@ bool BusyGrid::Draw(HDC dc, const RECT& client) const {
 
 bool BusyGrid::DrawHourLines(HDC dc) const {
   constexpr int kPatternSize = 8;
+  constexpr uint16_t kEveryOtherPixel = 0xAAAA;
   std::array<uint16_t, kPatternSize> dots;
-  dots.fill(0xAAAA);
+  dots.fill(kEveryOtherPixel);
   const UniqueBitmap pattern(CreateBitmap(kPatternSize, kPatternSize, 1, 1, dots.data()));
   const UniqueBrush brush(CreatePatternBrush(pattern.get()));
   if (!brush) return Fail(RV_GDIError);

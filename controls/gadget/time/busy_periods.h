@@ -9,6 +9,9 @@
 
 namespace brevon::gadget {
 
+/// What busy time is drawn in, by a TimeTracker and by FreeTime.
+inline constexpr COLORREF kBusyColor = RGB(0, 0, 255);
+
 inline Span SpanOf(const BUSYPERIOD& period) {
   return Span::From(ToMinute(period.start), period.duration);
 }

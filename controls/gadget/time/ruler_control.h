@@ -18,6 +18,10 @@ class RulerControl : public Gadget {
   static constexpr SIZE kButtonSize{11, 13};
   /// By how much the ruler is wider than its labels.
   static constexpr int kLabelMargin = 10;
+  // What a new control shows: hours in view, and minutes to a step without and with Shift.
+  static constexpr int kFirstHours = 8;
+  static constexpr int kFirstGranularity = 5;
+  static constexpr int kFirstShiftGranularity = 30;
 
   /// The sign of a step.
   enum Direction { kUp = -1, kDown = 1 };
@@ -57,9 +61,9 @@ class RulerControl : public Gadget {
   Minute Snap(Minute time) const { return Floor(time, Grain()); }
 
   Minute top_ = 0;
-  int hours_ = 8;
-  int granularity_ = 5;
-  int shift_granularity_ = 30;
+  int hours_ = kFirstHours;
+  int granularity_ = kFirstGranularity;
+  int shift_granularity_ = kFirstShiftGranularity;
   COLORREF background_ = kRulerBackground;
   int label_height_ = 0;
 

@@ -20,7 +20,6 @@ constexpr int kButtonInset = 2;
 constexpr int kBarWidth = 5;
 constexpr int kColumnWidth = 8;
 constexpr int kBoxWidth = 6;
-constexpr COLORREF kBusyColor = RGB(0, 0, 255);
 
 void DrawRaisedBox(HDC dc, const RECT& box, COLORREF color) {
   if (box.Empty()) return;

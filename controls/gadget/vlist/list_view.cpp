@@ -84,7 +84,7 @@ void ListView::OnChar(char character, uint16_t repeat) {
 
 bool ListView::StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback) {
   top_ = 0;
-  const uint16_t size = cache == 0xFFFF ? kVListMaxCache : cache;
+  const uint16_t size = cache == kVListLargestCache ? kVListMaxCache : cache;
   if (size > kVListMaxCache) return false;
   cache_size_ = std::max(size, visible_rows_);
   // Fetching fewer than the visible rows would leave rows blank until the next resize.
@@ -127,18 +127,15 @@ void ListView::DropCache() {
   has_cache_ = false;
 }
 
-int ListView::MoveCache(int64_t base) {
+void ListView::MoveCache(int64_t base) {
   if (!has_cache_ || base == cache_base_) {
     cache_base_ = base;
-    return 0;
+    return;
   }
   const int64_t size = std::ssize(slots_);
-  int lost = 0;
   for (int64_t k = 0; k < size; ++k) {
     const int64_t position = cache_base_ + k;
-    if (position >= base && position < base + size) continue;
-    if (slots_[k].valid) lost |= position < base ? 1 : 2;
-    Discard(position, slots_[k]);
+    if (position < base || position >= base + size) Discard(position, slots_[k]);
   }
   const int64_t shift = base - cache_base_;
   if (std::abs(shift) >= size) {
@@ -151,17 +148,20 @@ int ListView::MoveCache(int64_t base) {
     std::fill(slots_.begin(), slots_.begin() - shift, Slot());
   }
   cache_base_ = base;
-  return lost;
 }
 
-Slot& ListView::WidenTo(int64_t position) {
+bool ListView::WidenTo(int64_t position) {
+  if (InCache(position)) return true;
+  const int64_t widened = std::max(CacheEnd(), position + 1) - std::min(cache_base_, position);
+  if (widened > kWidestCache) return Fail(RV_OutOfGlobalMemory, widened);
   if (position < cache_base_) {
     slots_.insert(slots_.begin(), cache_base_ - position, Slot());
     cache_base_ = position;
-  } else if (position >= CacheEnd()) {
+  } else {
     slots_.resize(position - cache_base_ + 1);
   }
-  return slots_[position - cache_base_];
+  cache_size_ = uint16_t(slots_.size());
+  return true;
 }
 
 void ListView::ResizeCache(size_t size) {
@@ -182,7 +182,7 @@ bool ListView::RowsCached() const {
 
 void ListView::Size(int width, int height) {
   if (sizing_) return;
-  sizing_ = true;
+  const ScopedValue guard(sizing_, true);
   {
     const WindowDC dc(window_);
     const Selection font(dc.get(), font_ ? HGDIOBJ(font_) : GetStockObject(SYSTEM_FONT));
@@ -214,7 +214,6 @@ void ListView::Size(int width, int height) {
     rect.right += GetSystemMetrics(SM_CXVSCROLL) - (framed ? GetSystemMetrics(SM_CXBORDER) : 0);
   SetWindowPos(window_, nullptr, 0, 0, rect.Width(), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  sizing_ = false;
 }
 
 bool ListView::MakeImage() {
@@ -381,11 +380,12 @@ bool ListView::ShowScroll(int64_t old_top, int stroke) {
 
 void ListView::UpdateScrollRange() {
   if (range_guard_) return;
-  range_guard_ = true;
-  const int64_t span = ScrollSpan();
-  SetScrollRange(window_, SB_VERT, 0, span <= 0 ? 0 : int(std::min<int64_t>(span, kScrollScale)),
-                 true);
-  range_guard_ = false;
+  {
+    const ScopedValue guard(range_guard_, true);
+    const int64_t span = ScrollSpan();
+    SetScrollRange(window_, SB_VERT, 0, span <= 0 ? 0 : int(std::min<int64_t>(span, kScrollScale)),
+                   true);
+  }
   UpdateScrollPosition();
 }
 

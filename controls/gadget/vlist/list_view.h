@@ -4,6 +4,7 @@
 // own range at its exports.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +33,10 @@ class ListView : public Gadget {
   LRESULT Handle(uint16_t message, WPARAM wparam, LPARAM lparam);
 
   int64_t top() const { return top_; }
-  uint16_t rows() const { return visible_rows_; }
-  uint16_t item_height() const { return item_height_; }
-  bool HasCallback() const { return callback_ != nullptr; }
   /// The total that the scroll bar is scaled to.
   virtual int64_t Total() const = 0;
 
   // The cache: slot k holds the item at cache base + k.
-  bool HasCache() const { return has_cache_; }
   int64_t CacheEnd() const { return cache_base_ + std::ssize(slots_); }
   bool InCache(int64_t position) const {
     return has_cache_ && position >= cache_base_ && position < CacheEnd();
@@ -58,6 +55,8 @@ class ListView : public Gadget {
  protected:
   static constexpr uint16_t kScrollTimer = 29;
   static constexpr int kScrollScale = 32000;
+  /// The widest that supplying items far from the cache may make it.
+  static constexpr int64_t kWidestCache = 0xFFFF;
 
   void Call(uint16_t code, void* block = nullptr) const {
     if (callback_) callback_(window_, code, block, owner_data_);
@@ -72,7 +71,7 @@ class ListView : public Gadget {
   /// request's caller still sees what the owner reported.
   bool Asking() const { return asking_ > 0; }
   void Failed() const { Call(VLBCB_FAILED); }
-  /// Code 8 with `VLBS_NOTIFY`.
+  /// `VLBCB_SELCHANGE`, with `VLBS_NOTIFY`.
   void TellSelectionChanged() const {
     VLBSELCHANGEBLOCK block{};
     if (HasStyle(VLBS_NOTIFY)) Call(VLBCB_SELCHANGE, &block);
@@ -85,7 +84,7 @@ class ListView : public Gadget {
   virtual void OnSetFont(HFONT font, bool redraw) = 0;
   virtual void OnFocus(bool gained, HWND other) = 0;
   virtual void OnKey(uint16_t key) = 0;
-  /// Code 14 with `VLBS_WANTKEYS`.
+  /// `VLBCB_CHAR`, with `VLBS_WANTKEYS`.
   virtual void OnChar(char character, uint16_t repeat);
   virtual void OnScroll(uint16_t request, uint16_t thumb) = 0;
   virtual void OnPress(POINT point, WPARAM keys) = 0;
@@ -99,23 +98,23 @@ class ListView : public Gadget {
   /// Drops what a list had and takes the sizes of a new one. Gives false for a cache above the
   /// largest.
   bool StartList(uint16_t cache, uint16_t fetch, VLISTBOX_CALLBACK callback);
-  /// Code 1, for the visible rows or the known count when it is smaller.
+  /// `VLBCB_FILL`, for the visible rows or the known count when it is smaller.
   void Fill(std::optional<int64_t> count);
 
   // ---- The cache ----
 
   /// Sizes the slots to `size` at `base`, empty.
   void MakeCache(int64_t base, size_t size);
-  /// Discards every valid slot (code 5) and forgets the cache.
+  /// Discards every valid slot (`VLBCB_DISCARD`) and forgets the cache.
   void DropCache();
   /// Discards every valid slot, keeping the window where it is.
   void EmptyCache();
-  /// Moves the window of slots to start at `base`, discarding the slots that leave it. Gives which
-  /// ends lost valid slots: bit 0 the front, bit 1 the back.
-  int MoveCache(int64_t base);
-  /// Widens the cache to take `position`: at the front, or at the end.
-  Slot& WidenTo(int64_t position);
-  /// Code 5 for the slot, which is emptied.
+  /// Moves the window of slots to start at `base`, discarding the slots that leave it.
+  void MoveCache(int64_t base);
+  /// Widens the cache to take `position`: at the front, or at the end. Gives false with
+  /// `RV_OutOfGlobalMemory` where that would pass `kWidestCache` slots.
+  bool WidenTo(int64_t position);
+  /// `VLBCB_DISCARD` for the slot, which is emptied.
   void Discard(int64_t position, Slot& slot) const;
   /// Slots so far, for a cache that may not be allocated yet.
   void ResizeCache(size_t size);
@@ -225,6 +224,21 @@ class ListView : public Gadget {
   bool range_guard_ = false;
   int scroll_position_ = -1;
 };
+
+/// The modes of `VLISTBOX_SETSEL`, `DVLISTBOX_SETSELREF` and of a run to select.
+enum SelectMode : uint16_t { kDeselect = 0, kSelect = 1, kToggle = 2 };
+
+/// Where a key takes the caret, and by how many pixels at a time the list scrolls to show it.
+struct CaretStep {
+  int64_t next;
+  int stroke;
+};
+
+/// The keys that move the caret: Home, End, Page Up, Page Down, Up and Down.
+inline bool IsMovingKey(uint16_t key) {
+  constexpr uint16_t kMovingKeys[] = {VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
+  return std::ranges::count(kMovingKeys, key) > 0;
+}
 
 /// Whether the style asks for one of the multiple-selection modes; extended holds over toggling.
 inline bool IsExtended(uint32_t style) { return style & VLBS_EXTENDEDSEL; }

@@ -144,6 +144,11 @@ class ReferenceListBox : public ListView {
   void Suspend() { painting_ = false; }
   void Resume();
   void OnKey(uint16_t key) override;
+  /// Where a moving key takes the caret from `caret`; nothing at an end it cannot pass. Home and
+  /// End load that end of the list first.
+  std::optional<CaretStep> KeyStep(uint16_t key, int64_t caret, uint32_t style);
+  /// The extended selection after the caret has moved from `old_caret` by a key.
+  void ExtendByKey(uint16_t key, int64_t old_caret);
   void OnSpace();
   /// The caret's item after it moved: read, and in single selection, selected.
   bool TakeCaretItem();

@@ -10,6 +10,7 @@ namespace brevon::gadget {
 namespace {
 
 constexpr uint16_t kSearchDelay = 500;
+constexpr uint16_t kPlainBeep = 0xFFFF;
 
 }  // namespace
 
@@ -73,7 +74,9 @@ void ReferenceListBox::ClearSelection(bool repaint) {
 
 BOOL ReferenceListBox::SetSelectedRef(uint16_t mode, std::string_view reference) {
   if (!multiple_) return false;
-  const bool on = mode == 0 ? false : mode == 1 ? true : !selection_.contains(reference);
+  const bool on = mode == kDeselect ? false
+                  : mode == kSelect ? true
+                                    : !selection_.contains(reference);
   if (on) {
     Add(reference, DVLB_NOPOS);
   } else {
@@ -149,7 +152,7 @@ void ReferenceListBox::SelectFromAnchor() {
     anchor = std::min(anchor, items_seen_);
   }
   Suspend();
-  SelectRun(std::min(anchor, caret), std::max(anchor, caret), 1);
+  SelectRun(std::min(anchor, caret), std::max(anchor, caret), kSelect);
   Resume();
 }
 
@@ -261,7 +264,9 @@ bool ReferenceListBox::TakeCaretItem() {
 
 void ReferenceListBox::OnKey(uint16_t key) {
   if (search_timer_) return;
-  const bool moves_by_step = key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN;
+  if (key == VK_SPACE) return OnSpace();
+  if (!IsMovingKey(key)) return Failed();
+  const bool moves_by_step = key != VK_HOME && key != VK_END;
   Location place{caret_.position, false};
   if (moves_by_step && caret_.valid && caret_.position == DVLB_NOPOS) {
     place = Locate(caret_.reference);
@@ -269,79 +274,74 @@ void ReferenceListBox::OnKey(uint16_t key) {
     caret_.position = place.position;
   }
   const int64_t caret = IsSpecial(caret_.position) ? 0 : caret_.position;
-  const int64_t page = visible_rows_ - 1;
   const uint32_t style = WindowStyle(window_);
-  int64_t next = caret;
-  int stroke = item_height_;
-  switch (key) {
-    case VK_HOME:
-      if (!top_reached_) Reload(DVLB_FROMTOP);
-      next = 0;
-      break;
-    case VK_END:
-      if (!bottom_reached_) Reload(DVLB_FROMBOTTOM);
-      next = Total() - 1;
-      break;
-    case VK_PRIOR:
-      next = top_reached_ && caret < page ? 0 : caret - page;
-      break;
-    case VK_NEXT:
-      next = bottom_reached_ && caret > Total() - 1 - page ? Total() - 1 : caret + page;
-      break;
-    case VK_UP:
-      if (top_reached_ && caret == 0) return;
-      next = caret - 1;
-      stroke = 1;
-      break;
-    case VK_DOWN:
-      stroke = 1;
-      if ((!multiple_ && !current_.valid) || (IsExtended(style) && selection_.empty())) break;
-      if (bottom_reached_ && caret == Total() - 1) return;
-      next = caret + 1;
-      break;
-    case VK_SPACE:
-      return OnSpace();
-    default:
-      return Failed();
-  }
-  if (Total() == 0 && (top_reached_ || bottom_reached_)) return;
-  const int64_t old_caret = caret;
+  const std::optional<CaretStep> step = KeyStep(key, caret, style);
+  if (!step || (Total() == 0 && (top_reached_ || bottom_reached_))) return;
+  const int64_t next = step->next;
   caret_ = {false, next, caret_.reference};
   if (!multiple_) current_.valid = false;
   if (place.reload) {
     Reload(next);
   } else if (next < top_) {
-    SetTop(next, stroke);
+    SetTop(next, step->stroke);
   } else if (next > top_ + visible_rows_ - 1) {
-    SetTop(next - visible_rows_ + 1, stroke);
+    SetTop(next - visible_rows_ + 1, step->stroke);
   }
-  // The caret's number follows any re-basing that scrolling caused.
-  const int64_t moved_by = caret_.position - next;
+  // The old caret's number follows any re-basing that scrolling caused.
+  const int64_t old_caret = caret + caret_.position - next;
   if (!TakeCaretItem()) return Failed();
-  if (IsExtended(style)) {
-    if (!IsKeyDown(VK_SHIFT)) {
-      anchor_ = caret_;
-      ClearSelection(true);
-      Add(caret_.reference, caret_.position);
-    } else if (key == VK_HOME || key == VK_END) {
-      SelectFromAnchor();
-    } else {
-      // Toggling the run flips the old caret and the anchor too: put back what must stay.
-      const int64_t from = old_caret + moved_by;
-      const int64_t to = caret_.position;
-      const bool anchor_was = anchor_.valid && selection_.contains(anchor_.reference);
-      Suspend();
-      SelectRun(std::min(from, to), std::max(from, to), 2);
-      if (std::abs(to - anchor_.position) > std::abs(from - anchor_.position))
-        SelectRun(from, from, 2);
-      if (anchor_.valid && selection_.contains(anchor_.reference) != anchor_was)
-        SetSelectedRef(2, anchor_.reference);
-      SetSelectedRef(1, caret_.reference);
-      Resume();
-    }
-  }
-  RedrawItem(old_caret + moved_by);
+  if (IsExtended(style)) ExtendByKey(key, old_caret);
+  RedrawItem(old_caret);
   TellSelectionChanged();
+}
+
+std::optional<CaretStep> ReferenceListBox::KeyStep(uint16_t key, int64_t caret, uint32_t style) {
+  const int64_t page = visible_rows_ - 1;
+  switch (key) {
+    case VK_HOME:
+      if (!top_reached_) Reload(DVLB_FROMTOP);
+      return CaretStep{0, item_height_};
+    case VK_END:
+      if (!bottom_reached_) Reload(DVLB_FROMBOTTOM);
+      return CaretStep{Total() - 1, item_height_};
+    case VK_PRIOR:
+      return CaretStep{top_reached_ && caret < page ? 0 : caret - page, item_height_};
+    case VK_NEXT:
+      return CaretStep{bottom_reached_ && caret > Total() - 1 - page ? Total() - 1 : caret + page,
+                       item_height_};
+    case VK_UP:
+      if (top_reached_ && caret == 0) return std::nullopt;
+      return CaretStep{caret - 1, 1};
+    default:
+      // Down. Without a selection the first one only selects the caret's item.
+      if ((!multiple_ && !current_.valid) || (IsExtended(style) && selection_.empty()))
+        return CaretStep{caret, 1};
+      if (bottom_reached_ && caret == Total() - 1) return std::nullopt;
+      return CaretStep{caret + 1, 1};
+  }
+}
+
+void ReferenceListBox::ExtendByKey(uint16_t key, int64_t old_caret) {
+  if (!IsKeyDown(VK_SHIFT)) {
+    anchor_ = caret_;
+    ClearSelection(true);
+    Add(caret_.reference, caret_.position);
+  } else if (key == VK_HOME || key == VK_END) {
+    SelectFromAnchor();
+  } else {
+    // Toggling the run flips the old caret and the anchor too: put back what must stay.
+    const int64_t from = old_caret;
+    const int64_t to = caret_.position;
+    const bool anchor_was = anchor_.valid && selection_.contains(anchor_.reference);
+    Suspend();
+    SelectRun(std::min(from, to), std::max(from, to), kToggle);
+    if (std::abs(to - anchor_.position) > std::abs(from - anchor_.position))
+      SelectRun(from, from, kToggle);
+    if (anchor_.valid && selection_.contains(anchor_.reference) != anchor_was)
+      SetSelectedRef(kToggle, anchor_.reference);
+    SetSelectedRef(kSelect, caret_.reference);
+    Resume();
+  }
 }
 
 void ReferenceListBox::OnSpace() {
@@ -351,7 +351,7 @@ void ReferenceListBox::OnSpace() {
     ClearSelection(true);
     Add(caret_.reference, caret_.position);
   } else if (caret_.valid && IsToggling(style)) {
-    SetSelectedRef(2, caret_.reference);
+    SetSelectedRef(kToggle, caret_.reference);
   }
   TellSelectionChanged();
   if (!RedrawItem(caret_.position)) Failed();
@@ -376,7 +376,7 @@ void ReferenceListBox::Search() {
   Call(DVLBCB_FINDPREFIX, &block);
   search_.clear();
   if (block.position == DVLB_NOPOS) {
-    MessageBeep(0xFFFF);
+    MessageBeep(kPlainBeep);
     return;
   }
   Suspend();
@@ -405,7 +405,7 @@ void ReferenceListBox::OnPress(POINT point, WPARAM keys) {
     if (const Slot* const slot = ValidSlot(item)) caret_ = {true, item, slot->reference};
     if (keys & MK_CONTROL) {
       anchor_ = caret_;
-      if (caret_.valid) SetSelectedRef(2, caret_.reference);
+      if (caret_.valid) SetSelectedRef(kToggle, caret_.reference);
       RedrawItem(old_caret);
       RedrawItem(item);
       ReleaseIfCaptured();
@@ -417,7 +417,7 @@ void ReferenceListBox::OnPress(POINT point, WPARAM keys) {
       SelectFromAnchor();
     }
   } else if (IsToggling(style)) {
-    ok = ReadInto(caret_, item) && SetSelectedRef(2, caret_.reference);
+    ok = ReadInto(caret_, item) && SetSelectedRef(kToggle, caret_.reference);
     if (HasFocus()) RedrawItem(old_caret);
     RedrawItem(item);
   } else {
