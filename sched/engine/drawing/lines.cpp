@@ -34,6 +34,7 @@ bool Measure(HWND window, MEASUREITEMSTRUCT& item) {
   const WindowDC dc(window);
   if (!dc.get()) return Fail(RV_UserError);
   const Selection font(dc.get(), FontOf(window));
+  // The error names the instance of the template that selects any kind of object.
   if (!font) return Fail(RV_GDIError, static_cast<HGDIOBJ (*)(HDC, HGDIOBJ)>(SelectObject));
   TEXTMETRIC metrics;
   if (!GetTextMetrics(dc.get(), &metrics)) return Fail(RV_GDIError, GetTextMetrics);
