@@ -132,6 +132,7 @@ BRV_EXPORT BRSADDRESS* SCHEDGETATTENDEEDETAILS(SCHEDATTENDEE entry);
 /// Whether the entry is the session's user.
 BRV_EXPORT BOOL SCHEDISTHISME(SCHEDATTENDEE entry);
 
+/// The meeting's unique id, which the list owns; null for a bad list.
 BRV_EXPORT const BRSUNIQUEID* SCHEDGETATTENDEEUNIQUE(SCHEDATTENDEELIST list);
 
 /// The registered list with this host, or null.
@@ -153,6 +154,7 @@ BRV_EXPORT BOOL SCHEDREMOVEATTENDEE(SCHEDATTENDEE entry);
 BRV_EXPORT BOOL SCHEDSTAMPATTENDEEUNIQUE(SCHEDATTENDEELIST list, const OSDATETIME* original,
                                          const OSDATETIME* created);
 
+/// Makes `host`, which the caller keeps, the calendar entry of the meeting.
 BRV_EXPORT BOOL SCHEDSETATTENDEELISTHOSTREC(SCHEDATTENDEELIST list, DBRECORD host);
 
 /// The next request confirms the meeting to everybody who is sent nothing else.

@@ -57,6 +57,7 @@ BRV_EXPORT BRSDECOMPOSED BRSDECOMPOSEBRS(const char* text, uint32_t length);
 BRV_EXPORT char* BRSCOMPOSEBRS(BRSDECOMPOSED message, uint32_t* length);
 BRV_EXPORT BOOL BRSCOMPOSEDFREE(char* text);
 
+/// An empty message for `BRSDECOMPOSEDFREE`.
 BRV_EXPORT BRSDECOMPOSED BRSNEWDECOMPOSED(uint16_t message_type);
 
 /// A new message that names `creator`, has the source's header fields except those for routing,
@@ -77,6 +78,7 @@ BRV_EXPORT BOOL BRSDECOMPOSEDITEMFREE(BRSDECOMPOSEDITEM item);
 /// already.
 BRV_EXPORT BOOL BRSDECOMPOSEDAPPENDJOINITEM(BRSDECOMPOSED message, BRSDECOMPOSEDITEM item);
 
+/// Reads or changes a message's type, or reads an item's; 0 with `RV_Warning` for a null handle.
 BRV_EXPORT uint16_t BRSMSGTYPE(BRSDECOMPOSED message);
 BRV_EXPORT BOOL BRSCHANGEMSGTYPE(BRSDECOMPOSED message, uint16_t message_type);
 BRV_EXPORT uint16_t BRSITEMTYPE(BRSDECOMPOSEDITEM item);

@@ -72,6 +72,7 @@ BRV_EXPORT MSGBOXHANDLE MSGOPENMESSAGEBOX(DBFILE file, const char* mailbox, uint
 /// Closes the box with every message that was found in it. Returns null.
 BRV_EXPORT MSGBOXHANDLE MSGCLOSEMESSAGEBOX(MSGBOXHANDLE box);
 
+/// Gives `*count` the number of messages in the box: 0 for a box that does not exist.
 BRV_EXPORT BOOL MSGHOWMANYMESSAGES(MSGBOXHANDLE box, uint32_t* count);
 
 /// Messages come by class, and inbound ones then by date. The walk starts at the first of exactly

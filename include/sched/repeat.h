@@ -117,6 +117,7 @@ inline constexpr size_t kMaxRepeatDates = 1827;
 
 }  // namespace brevon
 
+/// Adds the repeat table to the file and commits it.
 BRV_EXPORT BOOL REPEATENGINE_CREATETABLE(DBFILE file);
 /// Null with `RV_Failure` when the file has no repeat table; `DBTABLE_ERROR` on another failure.
 BRV_EXPORT DBTABLE REPEATENGINE_OPENTABLE(DBFILE file);

@@ -16,6 +16,8 @@ namespace brevon::sched {
 namespace {
 
 constexpr size_t kListSize = 256;
+/// The plug-ins that every cache loads at once, when the profile names none.
+constexpr char kDefaultPreloads[] = "2,1";
 
 struct Cache : FreeTimeCache {
   PlugIn* Load(uint16_t number) {
@@ -121,7 +123,7 @@ FBTCACHE FBTCACHEINIT(HXPORT transport, HDIRCONTEXT context) {
   Cache& cache = *TheLibrary().caches.emplace_back(new Cache{{}, transport, context});
   UniqueFreeTimeCache owner(&cache);
   char list[kListSize];
-  OSGETPROFILESTRING("FreeTime", "PreLoadDLLs", "2,1", list, sizeof list,
+  OSGETPROFILESTRING("FreeTime", "PreLoadDLLs", kDefaultPreloads, list, sizeof list,
                      TheLibrary().private_profile.c_str(), kProfilePrivateThenShared);
   for (const uint16_t number : NumbersIn(list)) {
     PlugIn* plug_in = cache.Load(number);

@@ -111,7 +111,7 @@ TEST_F(Planner, ALineShowsSelectionAndFocus) {
   const auto draw = [&](DRAWITEMSTRUCT item) { return Line(SCHEDONDRAWATTENDEEITEM, item); };
   EXPECT_EQ(CountPixels(draw({.itemData = 0}), kGreen), all);
   EXPECT_EQ(CountPixels(draw({.itemData = -1}), kGreen), all);
-  EXPECT_EQ(CountPixels(draw({.itemID = 0xFFFF, .itemData = bob}), kWhite), all);
+  EXPECT_EQ(CountPixels(draw({.itemID = kNoItem, .itemData = bob}), kWhite), all);
   EXPECT_EQ(BoundsOf(draw({.itemAction = ODA_FOCUS, .itemData = bob}), kMagenta), kLine);
 
   const Surface selected = draw({.itemState = ODS_SELECTED, .itemData = bob});
@@ -122,6 +122,32 @@ TEST_F(Planner, ALineShowsSelectionAndFocus) {
   SCHEDONMEASURESTATUSITEM(window_, &size);
   EXPECT_EQ(size.itemWidth, 500);
   EXPECT_EQ(size.itemHeight, 16);
+}
+
+TEST_F(Planner, ALineIsHighEnoughForTheWindowsFont) {
+  const LOGFONT tall{.lfHeight = 26};
+  const UniqueFont font(CreateFontIndirect(&tall));
+  SendMessage(people_, WM_SETFONT, font.get().value);
+  const MemoryDC dc = Blank({1, 1});
+  SelectObject(dc.get(), font.get());
+  TEXTMETRIC metrics;
+  ASSERT_TRUE(GetTextMetrics(dc.get(), &metrics));
+  RECT client;
+  GetClientRect(people_, &client);
+
+  MEASUREITEMSTRUCT size{};
+  SCHEDONMEASUREATTENDEEITEM(people_, &size);
+  EXPECT_EQ(size.itemHeight, metrics.tmHeight + metrics.tmExternalLeading);
+  EXPECT_EQ(size.itemWidth, client.Width());
+
+  const HFONT gone = CreateFontIndirect(&tall);
+  DeleteObject(gone);
+  SendMessage(people_, WM_SETFONT, gone.value);
+  const ExpectedError unusable(RV_GDIError);
+  MEASUREITEMSTRUCT untouched{};
+  SCHEDONMEASURESTATUSITEM(people_, &untouched);
+  EXPECT_TRUE(unusable.Take());
+  EXPECT_EQ(untouched.itemHeight, 0);
 }
 
 TEST_F(Planner, OnlyTheChosenRoomHasAPicture) {

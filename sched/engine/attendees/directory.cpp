@@ -9,8 +9,6 @@
 namespace brevon::sched {
 namespace {
 
-constexpr uint16_t kValueSize = 256;
-
 /// The directory texts: their attribute, and their place in the details and in an address.
 struct DirectoryText {
   DIRATTRIBUTENUMBER attribute;
@@ -70,7 +68,7 @@ struct LookUp {
     if (hint == kDirFailed) return kDirFailed;
 
     uint16_t flags = hint == kDirNotFound ? kDirLookUp | kDirLookEverywhere : kDirLookUp;
-    char canonical[kValueSize];
+    char canonical[kDirectoryTextSize];
     uint16_t size = sizeof canonical;
     DIRRESULT result = DIRLOOKUPNAME(context, flags, name, a, b, canonical, &size);
     if (result == kDirNotFound && !(flags & kDirLookEverywhere)) {
@@ -90,7 +88,7 @@ struct LookUp {
 
   /// An attribute that the person lacks leaves `value` as it is.
   bool Read(DIRATTRIBUTENUMBER attribute, std::optional<std::string>& value) const {
-    char text[kValueSize];
+    char text[kDirectoryTextSize];
     const DIRRESULT result =
         by_reference ? DIRGETATTRIBUTE(context, reference.part_a.data(), reference.part_b.data(),
                                        attribute, text, sizeof text, nullptr)

@@ -10,6 +10,9 @@
 
 namespace brevon::sched {
 
+/// The room that the engine gives a text that the directory answers, with its NUL.
+inline constexpr uint16_t kDirectoryTextSize = 256;
+
 /// The kind and the four directory texts of a `BRSADDRESS`.
 struct DirectoryDetails {
   /// Gives `person` the kind, and texts that point into this object.

@@ -17,7 +17,6 @@ namespace {
 constexpr int kLeftMargin = 2;
 constexpr int kTextGap = 3;
 constexpr int kPicturePadding = 2;
-constexpr uint16_t kNoItem = 0xFFFF;
 
 struct Line {
   std::optional<StatusIndex> picture;
@@ -35,9 +34,10 @@ bool Measure(HWND window, MEASUREITEMSTRUCT& item) {
   const WindowDC dc(window);
   if (!dc.get()) return Fail(RV_UserError);
   const Selection font(dc.get(), FontOf(window));
-  if (!font) return Fail(RV_GDIError);
+  // The error names the instance of the template that selects any kind of object.
+  if (!font) return Fail(RV_GDIError, static_cast<HGDIOBJ (*)(HDC, HGDIOBJ)>(SelectObject));
   TEXTMETRIC metrics;
-  if (!GetTextMetrics(dc.get(), &metrics)) return Fail(RV_GDIError);
+  if (!GetTextMetrics(dc.get(), &metrics)) return Fail(RV_GDIError, GetTextMetrics);
   const UniqueBitmap picture = LoadStatusPicture(kShownInvited);
   if (!picture) return false;
 

@@ -38,7 +38,8 @@ bool AddItem(HWND combo, StatusIndex index) {
   item.index = index;
   return LibraryData<StatusPictures>().Get(index) &&
          LoadSystemString(ids::kFirstStatus + index, item.text) &&
-         (SendMessage(combo, CB_ADDSTRING, 0, ToParam(&item)) >= 0 || Fail(RV_UserError));
+         (SendMessage(combo, CB_ADDSTRING, 0, ToParam(&item)) >= 0 ||
+          Fail(RV_UserError, CB_ADDSTRING));
 }
 
 /// Null when there is no such item.

@@ -5,6 +5,7 @@
 #include "portdb/access.h"
 #include "sched/attachment_copies.h"
 #include "sched/brs_fields.h"
+#include "sched/engine/attendees/directory.h"
 #include "sched/engine/receive/agent_policy.h"
 #include "sched/options.h"
 #include "sched/received_message.h"
@@ -111,7 +112,7 @@ class Client : Delivery {
   }
 
   std::optional<int16_t> UserKind() const {
-    char text[256];
+    char text[kDirectoryTextSize];
     const DIRRESULT found =
         DIRGETATTRIBUTEBYNAME(context, recipient, kDirAttrKind, text, sizeof text, nullptr);
     if (found == kDirFailed) return std::nullopt;

@@ -10,6 +10,9 @@
 namespace brevon::sched {
 namespace {
 
+/// Room for the longest ordinal written out in words, such as "thirty-first".
+constexpr size_t kOrdinalSize = 32;
+
 bool DescribeInterval(uint16_t kind, uint16_t interval, std::string& text) {
   constexpr ids::IntervalTexts kByKind[] = {ids::kDailyIntervals, ids::kWeeklyIntervals,
                                             ids::kMonthlyIntervals, ids::kMonthlyIntervals,
@@ -36,7 +39,7 @@ bool DescribeDay(uint16_t kind, uint16_t code, std::string& text) {
     return LoadFromSeries(ids::kSpecialDaysOfMonth, ids::kSpecialDayCount, code - kLastDayCode,
                           text);
   }
-  char ordinal[32];
+  char ordinal[kOrdinalSize];
   if (!OSSUFFIX(code + 1, kOrdinalNumber, ordinal, sizeof ordinal - 1)) return false;
   text = ordinal;
   return true;

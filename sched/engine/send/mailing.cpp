@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "sched/engine/attendees/directory.h"
 #include "sched/engine/send/group_mail.h"
 #include "sched/engine/session/session.h"
 
@@ -65,7 +66,7 @@ DIRRESULT Mailing::FindAgent(const char* spelling, std::string& name) const {
                          (session_.caller_owns_tables ? kDirLookQuietly : 0);
   DIRREF part_a{};
   DIRREF part_b{};
-  char canonical[256] = "";
+  char canonical[kDirectoryTextSize] = "";
   uint16_t size = sizeof canonical;
   const DIRRESULT found =
       DIRLOOKUPNAME(directory(), flags, spelling, &part_a, &part_b, canonical, &size);

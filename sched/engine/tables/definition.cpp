@@ -10,13 +10,16 @@ namespace {
 
 using enum PersonField;
 
+/// The originator's name is a fixed text of this many elements, which its index covers.
+constexpr uint16_t kOriginatorNameLength = 80;
+
 constexpr DBFIELDDEF Define(PersonField field, const char* name, DBTYPEWORD type,
                             uint16_t count = 1) {
   return {WordOf(field), name, type, count};
 }
 
 constexpr DBFIELDDEF kOriginatorFields[] = {
-    Define(kName, "Originator Name", kTypeText | kFieldIndexed, 80),
+    Define(kName, "Originator Name", kTypeText | kFieldIndexed, kOriginatorNameLength),
     Define(kMailAddress, "Originator Mail Address", kTypeText),
     Define(kState, "Originator State", kTypeLong),
     Define(kStatus, "Originator Status", kTypeLong),
