@@ -143,7 +143,8 @@ BRV_EXPORT PUMPHANDLER PUMPADDCONTROLNOTIFYEVENT(HWND window, uint16_t id, uint1
 BRV_EXPORT BOOL PUMPREMOVECONTROLNOTIFYEVENT(HWND window, uint16_t id, PUMPHANDLER handler);
 
 // A transient handler is removed when the dispatch of `trigger` reaches the end of its chain. At
-// the head of its own trigger's chain, it is removed as soon as it has returned `PUMP_CONTINUE`.
+// the head of its own trigger's chain it runs once: it goes after that call, whatever it returns.
+// Each returns 1, or 0 when the window has no pump.
 
 BRV_EXPORT BOOL PUMPADDTRANSIENTEVENTEVENT(HWND window, uint16_t message, uint16_t position,
                                            const PUMPBOLT* bolt, PUMPEVENTPROC procedure,

@@ -74,6 +74,26 @@ TEST_F(Chains, TransientsEndAtTheirTriggers) {
   EXPECT_EQ(host_->Take().size(), 3u);
 }
 
+TEST_F(Chains, AOneShotHandlerGoesAfterItsCallWhateverItAnswers) {
+  constexpr uint16_t kCommand = 9;
+  const PUMPREMOVEPROC removed = [](HWND, PUMPBOLT*) -> BOOL {
+    return log_.push_back("removed"), true;
+  };
+  for (const PUMPRESULT answer : {PUMP_CONTINUE, PUMP_STOP, PUMP_ERROR}) {
+    SCOPED_TRACE(answer);
+    PUMPADDTRANSIENTEVENTEVENT(window_, kPing, PUMP_HEAD, Bolt(Note("ping", answer)), RunBolted,
+                               removed, kPing);
+    PUMPADDTRANSIENTCOMMANDEVENT(window_, kCommand, PUMP_HEAD, Bolt(Note("command", answer)),
+                                 RunBolted, removed, kCommand);
+    for (const PUMPRESULT expected : {answer, PUMP_CONTINUE}) {
+      EXPECT_EQ(Raise(kPing), expected);
+      EXPECT_EQ(PUMPRAISEOBJECTEVENT(window_, WM_COMMAND, kCommand, 0), expected);
+    }
+    EXPECT_EQ(Take(), (Log{"ping", "removed", "command", "removed"}));
+    EXPECT_FALSE(PUMPISCOMMANDENABLED(window_, kCommand));
+  }
+}
+
 TEST_F(Chains, AFailedStateChangeTakesBackWhatNoInnerOneKept) {
   PUMPPREPAREFORSTATECHANGE(window_);
   On(kPing, Note("outer"));
