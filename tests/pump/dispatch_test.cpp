@@ -155,6 +155,26 @@ TEST_F(Objects, AnEventVisitsLaterSiblingsFirstAndDerivedClassesBeforeTheirBases
   EXPECT_FALSE(PUMPDERIVECLASS(window_, kItem + 1, kItem));
 }
 
+TEST_F(Objects, AHiddenSubtreeTakesNoEventByPointButANamedObjectGetsItsOwn) {
+  Add({.classId = kItem, .id = 1, .rect = {0, 0, 50, 50}});
+  const PUMPOBJECT hidden = Add({.classId = kItem, .id = 2, .rect = {0, 0, 50, 50}});
+  Add({.classId = kItem, .id = 4, .rect = {20, 20, 30, 30}}, hidden);
+  const PUMPOBJECT child = Add({.classId = kItem, .id = 3, .rect = {20, 20, 30, 30}}, hidden);
+  Watch(kItem, kPing, "ping");
+  PUMPHIDEOBJECT(window_, hidden);
+
+  Raise(kPing, {25, 25});
+  EXPECT_EQ(Take(), Log{"ping 1:0"});
+  PUMPPERFORMOBJECTEVENT(window_, kPing, 0, 0, hidden);
+  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 1:0"}));
+  PUMPPERFORMOBJECTEVENT(window_, kPing, 0, 0, child);
+  EXPECT_EQ(Take(), Log{"ping 3:0"});
+
+  PUMPSHOWOBJECT(window_, hidden);
+  Raise(kPing, {25, 25});
+  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 3:0", "ping 4:0", "ping 1:0"}));
+}
+
 TEST_F(Objects, RemovalWaitsUntilTheEventHasLeft) {
   const PUMPOBJECT parent = Add({.classId = kItem, .id = 1, .rect = {0, 0, 50, 50}});
   const PUMPOBJECT child = Add({.classId = kItem + 1, .id = 2, .rect = {0, 0, 9, 9}}, parent);
