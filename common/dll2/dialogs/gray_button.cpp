@@ -156,7 +156,8 @@ class GrayButton {
     BitBlt(dc, text_first ? label.right - glyph.cx : 0, Centered(label, glyph).y, glyph.cx,
            glyph.cy, glyphs.get(), column * glyph.cx, IsRadio() * glyph.cy, SRCCOPY);
 
-    text_first ? label.right -= glyph.cx* 3 / 2 : label.left += glyph.cx * 3 / 2;
+    const int glyph_and_gap = glyph.cx + glyph.cx / 2;
+    text_first ? label.right -= glyph_and_gap : label.left += glyph_and_gap;
     if (const auto shown = StateOf<ShownBitmap>(window_)) {
       const int width = BitmapSize(shown->bitmap).cx;
       text_first ? label.left = label.right - width : label.right = label.left + width;
