@@ -193,8 +193,8 @@ BRV_EXPORT BOOL PUMPDERIVECLASS(HWND window, uint32_t base, uint32_t class_id);
 /// One more use of the heading with this value and text, which the pump owns; null without a
 /// pump.
 BRV_EXPORT PUMPHEADING PUMPADDHEADING(HWND window, intptr_t value, const char* text);
-/// Ends one use.
+/// Ends one use; with the last the heading goes. One that has gone already is let be.
 BRV_EXPORT BOOL PUMPREMOVEHEADING(HWND window, PUMPHEADING heading);
-/// Either place may be null. The text stays the heading's.
+/// Either place may be null. The text stays the heading's. One that has gone is `RV_Warning`.
 BRV_EXPORT BOOL PUMPGETHEADINGINFO(HWND window, PUMPHEADING heading, intptr_t* value,
                                    const char** text);

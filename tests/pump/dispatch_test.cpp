@@ -131,6 +131,24 @@ TEST_F(Chains, AFailedRemovalLeavesThePumpForAnotherTry) {
   EXPECT_EQ(Raise(kPing), PUMP_CONTINUE);
 }
 
+TEST_F(Chains, AHeadingIsSharedByItsUsesAndRefusedOnceTheyHaveEnded) {
+  const PUMPHEADING heading = PUMPADDHEADING(window_, 7, "seven");
+  EXPECT_EQ(PUMPADDHEADING(window_, 7, "seven"), heading);
+  const PUMPHEADING other = PUMPADDHEADING(window_, 7, "Seven");
+  EXPECT_NE(other, heading);
+  const char* text = nullptr;
+  for (int use = 0; use < 2; ++use) {
+    EXPECT_TRUE(PUMPGETHEADINGINFO(window_, heading, nullptr, &text));
+    EXPECT_STREQ(text, "seven");
+    EXPECT_TRUE(PUMPREMOVEHEADING(window_, heading));
+  }
+  EXPECT_TRUE(PUMPREMOVEHEADING(window_, heading));
+  EXPECT_FALSE(PUMPGETHEADINGINFO(window_, heading, nullptr, &text));
+  EXPECT_EQ(PendingError(), RV_Warning);
+  EXPECT_TRUE(PUMPGETHEADINGINFO(window_, other, nullptr, &text));
+  EXPECT_STREQ(text, "Seven");
+}
+
 using Objects = PumpTest;
 
 TEST_F(Objects, AnEventVisitsLaterSiblingsFirstAndDerivedClassesBeforeTheirBases) {
