@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kStateWord = 0;
 constexpr uint16_t kStateMask = 3;
+constexpr uint16_t kCheckStates = 3;  ///< Unchecked, checked and indeterminate.
 constexpr SIZE kGlyphGrid{6, 2};
 constexpr int kGroupTextIndent = 6;
 
@@ -107,7 +108,7 @@ class GrayButton {
 
   LRESULT Click() const {
     if (type_ == BS_AUTOCHECKBOX) SendMessage(window_, BM_SETCHECK, !State());
-    if (type_ == BS_AUTO3STATE) SendMessage(window_, BM_SETCHECK, (State() + 1) % 3);
+    if (type_ == BS_AUTO3STATE) SendMessage(window_, BM_SETCHECK, (State() + 1) % kCheckStates);
     if (type_ == BS_AUTORADIOBUTTON) {
       SendMessage(window_, BM_SETCHECK, true);
       UncheckNeighbours(-1);
