@@ -26,8 +26,11 @@ BRV_EXPORT DIB_HANDLE DIB_FILESTREAMTODIB(const void* stream);
 BRV_EXPORT BOOL DIB_DIBTOSTREAM(void* stream, DIB_HANDLE dib);
 /// 0, without an error, for the null handle.
 BRV_EXPORT uint32_t DIB_DIBSIZE(DIB_HANDLE dib);
+/// The width and height in pixels.
 BRV_EXPORT BOOL DIB_GETDIMENSIONS(DIB_HANDLE dib, PICTURESIZE* size);
+/// A new block with the same bytes.
 BRV_EXPORT DIB_HANDLE DIB_COPYDIB(DIB_HANDLE dib);
+/// Frees the block.
 BRV_EXPORT void DIB_DESTROY(DIB_HANDLE dib);
 
 /// A new palette of the colour table, or of 256 evenly spread colours when there is none. The DIB
@@ -46,6 +49,7 @@ BRV_EXPORT DIB_HANDLE DIB_DIBFROMBITMAP(HBITMAP bitmap, uint16_t compression, ui
 BRV_EXPORT DIB_HANDLE DIB_COMPRESSDIB(DIB_HANDLE dib, BOOL free_source);
 BRV_EXPORT DIB_HANDLE DIB_EXPANDDIB(DIB_HANDLE dib, BOOL free_source);
 
+/// A new bitmap with the same pixels.
 BRV_EXPORT HBITMAP DIB_COPYBITMAP(HBITMAP bitmap);
 
 /// Copies pixel for pixel; `source_y` counts from the top. `operation` serves only the null DIB,

@@ -35,6 +35,7 @@ BRV_EXPORT BOOL PLAYFILM(HDC dc, int x, int y, HINSTANCE module, FILMBITMAP bitm
 BRV_EXPORT BOOL NEXTFRAME();
 /// Ends the film, if one plays. Returns 1.
 BRV_EXPORT BOOL ENDFILM();
+/// Whether a film has started and not ended.
 BRV_EXPORT BOOL ISFILMPLAYING();
 
 /// A new bitmap of one cell's size, which the caller deletes. With `split` 1 its left half holds

@@ -5,6 +5,7 @@
 #include "common/dib.h"
 #include "platform/geometry.h"
 
+/// A metafile with the way it is to be scaled.
 struct METAFILEPICT {
   int16_t mm;    ///< The mapping mode.
   int16_t xExt;  ///< In its units; for the two modes that scale, in 0.01 mm, or 0 for any size.
@@ -21,6 +22,7 @@ BRV_EXPORT MF_HANDLE MF_OPENMETAFILE(const char* path);
 BRV_EXPORT MF_HANDLE MF_STREAMTOMF(const void* stream);
 /// Writes the `MF_SIZE` bytes of the stream.
 BRV_EXPORT BOOL MF_MFTOSTREAM(void* stream, MF_HANDLE picture);
+/// The length of the picture as a stream.
 BRV_EXPORT uint32_t MF_SIZE(MF_HANDLE picture);
 
 /// The picture's natural size in pixels. Returns 0, with nothing written or recorded, when it has
@@ -31,4 +33,5 @@ BRV_EXPORT BOOL MF_GETDIMENSIONS(HDC dc, MF_HANDLE picture, PICTURESIZE* size);
 /// Returns 0, without an error, when the Escape key stopped it.
 BRV_EXPORT BOOL MF_PLAY(HDC dc, const RECT* rect, MF_HANDLE picture);
 
+/// Deletes the metafile and frees the block.
 BRV_EXPORT void MF_DESTROY(MF_HANDLE picture);

@@ -96,8 +96,9 @@ inline constexpr uint32_t PUMPF_SIZECURSORS = 0x1000;
 
 /// Gives the window a pump with a root object and the stock handlers. A second one is `RV_Failure`.
 BRV_EXPORT BOOL PUMPCREATE(HWND window, uint32_t flags);
-/// Subclasses the window. The pump disengages itself at WM_DESTROY.
+/// Subclasses the window, once. The pump disengages itself at WM_DESTROY. 0 without a pump.
 BRV_EXPORT BOOL PUMPENGAGE(HWND window);
+/// Gives the window its previous procedure back, if the pump had engaged. 0 without a pump.
 BRV_EXPORT BOOL PUMPDISENGAGE(HWND window);
 /// Purges the objects, removes the handlers and frees the pump, if there is one. Returns 0, and
 /// keeps what is left, when a removal fails. Inside a handler it completes when the outermost
@@ -121,29 +122,35 @@ BRV_EXPORT BOOL PUMPISDEBUGON();
 // ---- Handlers of messages, commands and controls ----
 //
 // `bolt` and `on_remove` may be null. A handler that is removed while it runs is never called
-// again, and goes when its call returns.
+// again, and goes when its call returns. A removal of a handler that is not there, or under a
+// message or id that has none, records `RV_Failure` (`RV_Warning` for a command) and returns 0; so
+// does one whose `on_remove` returns 0. A null handler removes nothing and returns 1.
 
+/// Registers a handler of `message` at `position` (`PUMP_HEAD` or `PUMP_TAIL`). Returns the
+/// handler, which the pump owns, or null without a pump.
 BRV_EXPORT PUMPHANDLER PUMPADDEVENTEVENT(HWND window, uint16_t message, uint16_t position,
                                          const PUMPBOLT* bolt, PUMPEVENTPROC procedure,
                                          PUMPREMOVEPROC on_remove);
 BRV_EXPORT BOOL PUMPREMOVEEVENTEVENT(HWND window, uint16_t message, PUMPHANDLER handler);
 
-/// A command's first handler raises `PUMPEV_COMMANDENABLED`, and the loss of its last one
-/// `PUMPEV_COMMANDDISABLED`.
+/// The same for WM_COMMAND with command `id`. A command's first handler raises
+/// `PUMPEV_COMMANDENABLED`, and the loss of its last one `PUMPEV_COMMANDDISABLED`.
 BRV_EXPORT PUMPHANDLER PUMPADDCOMMANDEVENT(HWND window, uint16_t id, uint16_t position,
                                            const PUMPBOLT* bolt, PUMPEVENTPROC procedure,
                                            PUMPREMOVEPROC on_remove);
 BRV_EXPORT BOOL PUMPREMOVECOMMANDEVENT(HWND window, uint16_t id, PUMPHANDLER handler);
+/// Whether the command has a handler.
 BRV_EXPORT BOOL PUMPISCOMMANDENABLED(HWND window, uint16_t id);
 
-/// For a WM_COMMAND that names a control's window.
+/// The same for a WM_COMMAND from control `id`, one that names the control's window.
 BRV_EXPORT PUMPHANDLER PUMPADDCONTROLNOTIFYEVENT(HWND window, uint16_t id, uint16_t position,
                                                  const PUMPBOLT* bolt, PUMPEVENTPROC procedure,
                                                  PUMPREMOVEPROC on_remove);
 BRV_EXPORT BOOL PUMPREMOVECONTROLNOTIFYEVENT(HWND window, uint16_t id, PUMPHANDLER handler);
 
 // A transient handler is removed when the dispatch of `trigger` reaches the end of its chain. At
-// the head of its own trigger's chain, it is removed as soon as it has returned `PUMP_CONTINUE`.
+// the head of its own trigger's chain it runs once: it goes after that call, whatever it returns.
+// Each returns 1, or 0 when the window has no pump.
 
 BRV_EXPORT BOOL PUMPADDTRANSIENTEVENTEVENT(HWND window, uint16_t message, uint16_t position,
                                            const PUMPBOLT* bolt, PUMPEVENTPROC procedure,
@@ -161,18 +168,21 @@ BRV_EXPORT BOOL PUMPADDEVENTTRANSIENTCONTROLNOTIFYEVENT(HWND window, uint16_t id
                                                         PUMPEVENTPROC procedure,
                                                         PUMPREMOVEPROC on_remove, uint16_t trigger);
 
-/// Begins a series of such registrations. Series nest.
+/// Begins a series of registrations of the handlers above, which may be taken back together.
+/// Series nest. Returns 1, or 0 without a pump.
 BRV_EXPORT BOOL PUMPPREPAREFORSTATECHANGE(HWND window);
 /// Ends the innermost series: keeps its handlers for good, or removes them. Returns 0.
 BRV_EXPORT BOOL PUMPFINISHEDSTATECHANGE(HWND window, BOOL success);
 
 // ---- Classes ----
 
-/// An object sees the handlers of its own class, then those of its bases.
+/// An object sees the handlers of its own class, then those of its bases. Returns the handler,
+/// which the pump owns, or null without a pump.
 BRV_EXPORT PUMPOBJECTHANDLER PUMPADDOBJECTCLASSEVENT(HWND window, uint32_t class_id,
                                                      uint16_t position, uint16_t message,
                                                      PUMPOBJECTPROC procedure);
-/// With its last handler a class also loses its base.
+/// With its last handler a class also loses its base. A class without handlers, or a handler
+/// that is not the class's, is `RV_Failure` and returns 0; a null handler removes nothing.
 BRV_EXPORT BOOL PUMPREMOVEOBJECTCLASSEVENT(HWND window, uint32_t class_id,
                                            PUMPOBJECTHANDLER handler);
 /// A derivation that would form a cycle is `RV_Failure`.
@@ -180,10 +190,11 @@ BRV_EXPORT BOOL PUMPDERIVECLASS(HWND window, uint32_t base, uint32_t class_id);
 
 // ---- Headings, which name an object across the rebuilding of the tree ----
 
-/// One more use of the heading with this value and text.
+/// One more use of the heading with this value and text, which the pump owns; null without a
+/// pump.
 BRV_EXPORT PUMPHEADING PUMPADDHEADING(HWND window, intptr_t value, const char* text);
-/// Ends one use.
+/// Ends one use; with the last the heading goes. One that has gone already is let be.
 BRV_EXPORT BOOL PUMPREMOVEHEADING(HWND window, PUMPHEADING heading);
-/// Either place may be null. The text stays the heading's.
+/// Either place may be null. The text stays the heading's. One that has gone is `RV_Warning`.
 BRV_EXPORT BOOL PUMPGETHEADINGINFO(HWND window, PUMPHEADING heading, intptr_t* value,
                                    const char** text);

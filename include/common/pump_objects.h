@@ -9,7 +9,8 @@
 #include "platform/draw/color.h"
 #include "portdb/types.h"
 
-inline constexpr uint16_t PUMPATTR_HIDDEN = 0x0001;  ///< Neither it nor its subtree is painted.
+/// Neither it nor its subtree is painted, or offered an event by its point.
+inline constexpr uint16_t PUMPATTR_HIDDEN = 0x0001;
 inline constexpr uint16_t PUMPATTR_SELECTED = 0x0008;
 inline constexpr uint16_t PUMPATTR_FOCUS = 0x0010;
 inline constexpr uint16_t PUMPATTR_SELECTABLE = 0x0020;  ///< Implies `PUMPATTR_FOCUSABLE`.
@@ -19,7 +20,7 @@ inline constexpr uint16_t PUMPATTR_TRANSPARENT = 0x0200;      ///< Only its chil
 /// In paint mode 2 its fast-paint procedure, given no flags, returns its shape as a region.
 inline constexpr uint16_t PUMPATTR_SHAPED = 0x0400;
 inline constexpr uint16_t PUMPATTR_EXCLUDEABOVE = 0x0800;  ///< Not painted under later siblings.
-inline constexpr uint16_t PUMPATTR_NOEVENTS = 0x1000;
+inline constexpr uint16_t PUMPATTR_NOEVENTS = 0x1000;  ///< Offered no event, nor is its subtree.
 inline constexpr uint16_t PUMPATTR_CLIPCHILDREN = 0x2000;  ///< Clips its subtree; covers nothing.
 inline constexpr uint16_t PUMPATTR_KEEPREGION = 0x4000;    ///< Its shape is not to be deleted.
 inline constexpr uint16_t PUMPATTR_HEADING = 0x8000;       ///< Focusable, but not selectable.
@@ -81,6 +82,8 @@ using PUMPENUMPROC = BOOL (*)(HWND window, PUMPOBJECT object, intptr_t data);
 BRV_EXPORT PUMPOBJECT PUMPAPPENDCHILDOBJECT(HWND window, PUMPOBJECT parent,
                                             PUMPATTRIBUTES* attributes, PUMPPAINTPROC paint,
                                             PUMPFASTPAINTPROC fast_paint);
+// These purge what they remove, each object before its children. They return 1, or 0 without a
+// pump; an object that is gone already is no error.
 BRV_EXPORT BOOL PUMPREMOVEOBJECTTREE(HWND window, PUMPOBJECT object);
 BRV_EXPORT BOOL PUMPREMOVEOBJECTCHILDREN(HWND window, PUMPOBJECT object);
 /// Removes the descendants that have exactly this class.
@@ -93,14 +96,17 @@ BRV_EXPORT BOOL PUMPSENDOBJECTTOBOTTOM(HWND window, PUMPOBJECT object);
 
 // ---- Events ----
 
-/// A handler that runs before the object's classes and children, or after them.
+/// A handler that runs before the object's classes and children, or after them. Returns the
+/// handler, which the object owns, or null without a pump.
 BRV_EXPORT PUMPOBJECTHANDLER PUMPADDOBJECTEVENT(HWND window, PUMPOBJECT object, BOOL after,
                                                 uint16_t position, uint16_t message,
                                                 PUMPOBJECTPROC procedure);
+/// A handler that is not in the chain is `RV_Failure` and returns 0.
 BRV_EXPORT BOOL PUMPREMOVEOBJECTEVENT(HWND window, PUMPOBJECT object, BOOL after,
                                       PUMPOBJECTHANDLER handler);
 
-/// Sends an event at the object's centre to it, and to its children and earlier siblings there.
+/// Sends an event at the object's centre to it, even when it is hidden, and to its children and
+/// earlier siblings there that are not.
 BRV_EXPORT PUMPRESULT PUMPPERFORMOBJECTEVENT(HWND window, uint16_t message, WPARAM wparam,
                                              LPARAM lparam, PUMPOBJECT object,
                                              PUMPEVENT* event = nullptr);
@@ -118,14 +124,17 @@ enum PUMPRELATION : uint16_t {
   PUMPREL_LASTCHILD,
 };
 
+/// The object's own block, which the client may change.
 BRV_EXPORT PUMPATTRIBUTES* PUMPOBJECTATTRIBUTES(HWND window, PUMPOBJECT object);
 BRV_EXPORT PUMPOBJECT PUMPGETOBJECTPARENT(HWND window, PUMPOBJECT object);
+/// The nearest object in the `PUMPRELATION` that has not been removed.
 BRV_EXPORT PUMPOBJECT PUMPGETOBJECT(HWND window, PUMPOBJECT object, uint16_t relation);
 
 // These look at all of a list of siblings before they look below any of them.
 BRV_EXPORT PUMPOBJECT PUMPGETOBJECTFROMID(HWND window, uint32_t id);
 BRV_EXPORT PUMPOBJECT PUMPGETCHILDOBJECTFROMID(HWND window, PUMPOBJECT parent, uint32_t id);
 BRV_EXPORT PUMPOBJECT PUMPGETOBJECTFROMHID(HWND window, PUMPHEADING heading);
+/// Copies the rectangle of the object with the id; 0 when there is none.
 BRV_EXPORT BOOL PUMPGETOBJECTRECT(HWND window, uint32_t id, RECT* rect);
 
 /// Depth first: an object of the record with all `required` bits and not all `excluding` bits.
@@ -151,6 +160,7 @@ BRV_EXPORT BOOL PUMPENUMERATEOBJECTSOFCLASS(HWND window, PUMPOBJECT start, uint3
 BRV_EXPORT BOOL PUMPGETLARGESTBOUNDINGRECT(HWND window, PUMPOBJECT object, RECT* rect);
 /// Whether neither it nor an ancestor is hidden.
 BRV_EXPORT BOOL PUMPISOBJECTVISIBLE(PUMPOBJECT object);
+// These invalidate what the object covers, when it shows, and return 1 (0 without a pump).
 BRV_EXPORT BOOL PUMPSHOWOBJECT(HWND window, PUMPOBJECT object);
 BRV_EXPORT BOOL PUMPHIDEOBJECT(HWND window, PUMPOBJECT object);
 
@@ -159,6 +169,8 @@ BRV_EXPORT BOOL PUMPINVALIDATEOBJECT(HWND window, PUMPOBJECT object);
 /// Forgets that the object waits to be painted; the window stays invalid.
 BRV_EXPORT BOOL PUMPVALIDATEOBJECT(HWND window, PUMPOBJECT object);
 
+/// Moves the object and its subtree by `offset`; with `invalidate` the old and new places of a
+/// visible one are painted again. The children alone move with `PUMPMOVEOBJECTCHILDREN`.
 BRV_EXPORT BOOL PUMPMOVEOBJECTTREE(HWND window, PUMPOBJECT object, const POINT* offset,
                                    BOOL invalidate);
 BRV_EXPORT BOOL PUMPMOVEOBJECTCHILDREN(HWND window, PUMPOBJECT object, const POINT* offset,
@@ -175,6 +187,7 @@ enum PUMPPAINTMODE : uint16_t {
   PUMPPAINT_BUFFEREDREGIONS,
 };
 
+/// Replaces the procedure that paints the object; null paints nothing.
 BRV_EXPORT BOOL PUMPSETOBJECTPAINTPROC(HWND window, PUMPOBJECT object, PUMPPAINTPROC paint);
 /// Calls the paint procedure now, unclipped, and shows its error.
 BRV_EXPORT BOOL PUMPOBJECTPAINT(HWND window, PUMPOBJECT object);

@@ -35,6 +35,7 @@ struct PumpFocusInfo {
 
 /// An empty stack, which is not made current.
 BRV_EXPORT PUMPSTACK PUMPCREATEOBJECTSTACK(HWND window);
+/// Deselects the stack's records and frees it; the current one too, which leaves no selection.
 BRV_EXPORT BOOL PUMPDESTROYOBJECTSTACK(HWND window, PUMPSTACK stack);
 /// Makes the objects show another stack. Returns the one that was current; null on failure.
 BRV_EXPORT PUMPSTACK PUMPSWAPCURRENTSELECTSTACK(HWND window, PUMPSTACK stack);
@@ -42,6 +43,7 @@ BRV_EXPORT PUMPSTACK PUMPSWAPCURRENTSELECTSTACK(HWND window, PUMPSTACK stack);
 /// Selects a record that is in the file, and makes it the anchor of ranges. `value` counts when no
 /// object shows the record.
 BRV_EXPORT BOOL PUMPSELECTRECORD(HWND window, DBRECORD record, intptr_t value);
+/// Takes the record out of the current selection; one that was there at a freeze goes at the thaw.
 BRV_EXPORT BOOL PUMPDESELECTRECORD(HWND window, DBRECORD record);
 /// Selects from the anchor to the object's record in the table's current index, leaving out public
 /// records.
@@ -51,6 +53,8 @@ BRV_EXPORT BOOL PUMPOBJECTSELECTFLUSH(HWND window, PUMPSTACK stack);
 
 /// Until the thaw nothing is drawn, and the present entries stay in place for a walk.
 BRV_EXPORT BOOL PUMPFREEZEOBJECTSELECTSTACK(HWND window, PUMPSTACK stack);
+/// Drops the entries deselected since the freeze and draws what was held back. Only for a null
+/// stack does it raise `PUMPEV_SELECTIONCHANGED`.
 BRV_EXPORT BOOL PUMPTHAWOBJECTSELECTSTACK(HWND window, PUMPSTACK stack);
 
 /// Holds back `PUMPEV_SELECTIONCHANGED` in all pumps, or ends one such hold without raising it.
@@ -58,7 +62,9 @@ BRV_EXPORT BOOL PUMPSETDEFERSELCHANGEMESSAGE(BOOL defer);
 
 /// The number of selected records.
 BRV_EXPORT int32_t PUMPCOUNTSELECTEDOBJECTS(HWND window);
+/// Whether the record is selected, and not deselected since a freeze.
 BRV_EXPORT BOOL PUMPISRECORDSELECTED(HWND window, DBRECORD record);
+/// The selected object whose visible part holds the point, or null.
 BRV_EXPORT PUMPOBJECT PUMPMOUSEINSELECTEDOBJECT(HWND window, POINT point);
 
 // Walks, in which the first entry is the newest; null ends them. A walk backwards stops before what

@@ -15,6 +15,7 @@ BRV_EXPORT HWND STATUSBOX(HWND parent, const char* text, uint32_t minimum, uint3
 
 /// Moves the gauge. Returns 0.
 BRV_EXPORT BOOL STATUSVALUE(HWND box, uint32_t value);
+/// Replaces the text above the gauge.
 BRV_EXPORT void STATUSSETTEXT(HWND box, const char* text);
 
 /// Whether the user has pressed a button or tried to close the box, which stays open.

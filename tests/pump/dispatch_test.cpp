@@ -74,6 +74,26 @@ TEST_F(Chains, TransientsEndAtTheirTriggers) {
   EXPECT_EQ(host_->Take().size(), 3u);
 }
 
+TEST_F(Chains, AOneShotHandlerGoesAfterItsCallWhateverItAnswers) {
+  constexpr uint16_t kCommand = 9;
+  const PUMPREMOVEPROC removed = [](HWND, PUMPBOLT*) -> BOOL {
+    return log_.push_back("removed"), true;
+  };
+  for (const PUMPRESULT answer : {PUMP_CONTINUE, PUMP_STOP, PUMP_ERROR}) {
+    SCOPED_TRACE(answer);
+    PUMPADDTRANSIENTEVENTEVENT(window_, kPing, PUMP_HEAD, Bolt(Note("ping", answer)), RunBolted,
+                               removed, kPing);
+    PUMPADDTRANSIENTCOMMANDEVENT(window_, kCommand, PUMP_HEAD, Bolt(Note("command", answer)),
+                                 RunBolted, removed, kCommand);
+    for (const PUMPRESULT expected : {answer, PUMP_CONTINUE}) {
+      EXPECT_EQ(Raise(kPing), expected);
+      EXPECT_EQ(PUMPRAISEOBJECTEVENT(window_, WM_COMMAND, kCommand, 0), expected);
+    }
+    EXPECT_EQ(Take(), (Log{"ping", "removed", "command", "removed"}));
+    EXPECT_FALSE(PUMPISCOMMANDENABLED(window_, kCommand));
+  }
+}
+
 TEST_F(Chains, AFailedStateChangeTakesBackWhatNoInnerOneKept) {
   PUMPPREPAREFORSTATECHANGE(window_);
   On(kPing, Note("outer"));
@@ -111,6 +131,24 @@ TEST_F(Chains, AFailedRemovalLeavesThePumpForAnotherTry) {
   EXPECT_EQ(Raise(kPing), PUMP_CONTINUE);
 }
 
+TEST_F(Chains, AHeadingIsSharedByItsUsesAndRefusedOnceTheyHaveEnded) {
+  const PUMPHEADING heading = PUMPADDHEADING(window_, 7, "seven");
+  EXPECT_EQ(PUMPADDHEADING(window_, 7, "seven"), heading);
+  const PUMPHEADING other = PUMPADDHEADING(window_, 7, "Seven");
+  EXPECT_NE(other, heading);
+  const char* text = nullptr;
+  for (int use = 0; use < 2; ++use) {
+    EXPECT_TRUE(PUMPGETHEADINGINFO(window_, heading, nullptr, &text));
+    EXPECT_STREQ(text, "seven");
+    EXPECT_TRUE(PUMPREMOVEHEADING(window_, heading));
+  }
+  EXPECT_TRUE(PUMPREMOVEHEADING(window_, heading));
+  EXPECT_FALSE(PUMPGETHEADINGINFO(window_, heading, nullptr, &text));
+  EXPECT_EQ(PendingError(), RV_Warning);
+  EXPECT_TRUE(PUMPGETHEADINGINFO(window_, other, nullptr, &text));
+  EXPECT_STREQ(text, "Seven");
+}
+
 using Objects = PumpTest;
 
 TEST_F(Objects, AnEventVisitsLaterSiblingsFirstAndDerivedClassesBeforeTheirBases) {
@@ -133,6 +171,26 @@ TEST_F(Objects, AnEventVisitsLaterSiblingsFirstAndDerivedClassesBeforeTheirBases
   PUMPPERFORMOBJECTEVENT(window_, kPing, 6, 0, upper);
   EXPECT_EQ(Take(), (Log{"before", "derived", "base 2:6", "base 1:6"}));
   EXPECT_FALSE(PUMPDERIVECLASS(window_, kItem + 1, kItem));
+}
+
+TEST_F(Objects, AHiddenSubtreeTakesNoEventByPointButANamedObjectGetsItsOwn) {
+  Add({.classId = kItem, .id = 1, .rect = {0, 0, 50, 50}});
+  const PUMPOBJECT hidden = Add({.classId = kItem, .id = 2, .rect = {0, 0, 50, 50}});
+  Add({.classId = kItem, .id = 4, .rect = {20, 20, 30, 30}}, hidden);
+  const PUMPOBJECT child = Add({.classId = kItem, .id = 3, .rect = {20, 20, 30, 30}}, hidden);
+  Watch(kItem, kPing, "ping");
+  PUMPHIDEOBJECT(window_, hidden);
+
+  Raise(kPing, {25, 25});
+  EXPECT_EQ(Take(), Log{"ping 1:0"});
+  PUMPPERFORMOBJECTEVENT(window_, kPing, 0, 0, hidden);
+  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 1:0"}));
+  PUMPPERFORMOBJECTEVENT(window_, kPing, 0, 0, child);
+  EXPECT_EQ(Take(), Log{"ping 3:0"});
+
+  PUMPSHOWOBJECT(window_, hidden);
+  Raise(kPing, {25, 25});
+  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 3:0", "ping 4:0", "ping 1:0"}));
 }
 
 TEST_F(Objects, RemovalWaitsUntilTheEventHasLeft) {

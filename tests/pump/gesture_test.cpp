@@ -283,6 +283,36 @@ TEST_F(Gestures, AMovedButtonStaysInsideTheWindowAndLeavesNoOutline) {
   EXPECT_EQ(Stroke({{290, 10}}), Log{"click 1:0"});
 }
 
+TEST_F(Gestures, APressThatFailedToEndStillLeavesTheNextOneToMove) {
+  const PUMPOBJECT button = AddButton(PUMPCLASS_MOVEBUTTON, 1);
+  bool fail = true;
+  On(PUMPEV_ENDDRAG, [&](PUMPEVENT&) {
+    return std::exchange(fail, false) ? (Fail(RV_BadDIB), PUMP_ERROR) : PUMP_CONTINUE;
+  });
+  Stroke({Over(1), {80, 80}, {100, 100}});
+  EXPECT_EQ(shown_, std::vector{RV_BadDIB});
+  EXPECT_EQ(At(button).rect, (RECT{90, 90, 110, 110}));
+  Stroke({{100, 100}, {150, 100}, {200, 100}});
+  EXPECT_EQ(At(button).rect, (RECT{190, 90, 210, 110}));
+}
+
+TEST_F(Gestures, AButtonThatFailedToEndStillClicksTheNextTime) {
+  AddButton(PUMPCLASS_BUTTON, 1);
+  Watch(PUMPCLASS_BUTTON, PUMPEV_CLICKED, "click");
+  int raised = 0;
+  int failing = 0;
+  On(PUMPEV_ENDBUTTON, [&](PUMPEVENT&) {
+    return ++raised == failing ? (Fail(RV_BadDIB), PUMP_ERROR) : PUMP_CONTINUE;
+  });
+  EXPECT_EQ(Stroke({Over(1)}), Log{"click 1:0"});
+  failing = 2 * raised;  // The last of the next click, which its release raises.
+  Stroke({Over(1)});
+  EXPECT_EQ(shown_, std::vector{RV_BadDIB});
+  user::MouseDown(window_, Over(1));
+  user::MouseUp(window_, Over(1));
+  EXPECT_EQ(Take(), Log{"click 1:0"});
+}
+
 TEST_F(Gestures, AConsumedPressDoesNotDoubleTheNextOnes) {
   Add({.classId = kItem, .rect = {0, 0, 50, 50}, .value = 0});
   Answers(kItem, PUMPEV_CLICKQUERY);

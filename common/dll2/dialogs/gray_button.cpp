@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kStateWord = 0;
 constexpr uint16_t kStateMask = 3;
+constexpr uint16_t kCheckStates = 3;  ///< Unchecked, checked and indeterminate.
 constexpr SIZE kGlyphGrid{6, 2};
 constexpr int kGroupTextIndent = 6;
 
@@ -107,7 +108,7 @@ class GrayButton {
 
   LRESULT Click() const {
     if (type_ == BS_AUTOCHECKBOX) SendMessage(window_, BM_SETCHECK, !State());
-    if (type_ == BS_AUTO3STATE) SendMessage(window_, BM_SETCHECK, (State() + 1) % 3);
+    if (type_ == BS_AUTO3STATE) SendMessage(window_, BM_SETCHECK, (State() + 1) % kCheckStates);
     if (type_ == BS_AUTORADIOBUTTON) {
       SendMessage(window_, BM_SETCHECK, true);
       UncheckNeighbours(-1);
@@ -156,7 +157,8 @@ class GrayButton {
     BitBlt(dc, text_first ? label.right - glyph.cx : 0, Centered(label, glyph).y, glyph.cx,
            glyph.cy, glyphs.get(), column * glyph.cx, IsRadio() * glyph.cy, SRCCOPY);
 
-    text_first ? label.right -= glyph.cx* 3 / 2 : label.left += glyph.cx * 3 / 2;
+    const int glyph_and_gap = glyph.cx + glyph.cx / 2;
+    text_first ? label.right -= glyph_and_gap : label.left += glyph_and_gap;
     if (const auto shown = StateOf<ShownBitmap>(window_)) {
       const int width = BitmapSize(shown->bitmap).cx;
       text_first ? label.left = label.right - width : label.right = label.left + width;

@@ -132,7 +132,8 @@ HBITMAP UICREATEDITHEREDBITMAP(HDC dc, HBITMAP bitmap, COLORREF color) {
 }
 
 COLORREF UICALCHALFINTENSITY(COLORREF color) {
-  const bool bright = std::max({GetRValue(color), GetGValue(color), GetBValue(color)}) > 128;
+  constexpr int kMiddle = 128;
+  const bool bright = std::max({GetRValue(color), GetGValue(color), GetBValue(color)}) > kMiddle;
   const auto shift = [bright](int component) {
     if (bright) return (component + 1) / 2;
     return component % 2 == 1 || component == 0 ? 2 * component : 2 * component - 1;

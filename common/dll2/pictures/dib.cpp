@@ -64,15 +64,21 @@ std::vector<PALETTEENTRY> ColorsOf(const Dib& dib) {
   return entries;
 }
 
-/// 8 reds, 8 greens and 4 blues.
+/// 8 reds, 8 greens and 4 blues, each in even steps from 0.
 std::vector<PALETTEENTRY> EvenlySpreadColors() {
-  constexpr int kColors = 256;
+  constexpr int kLevels = 256;
+  constexpr int kReds = 8;
+  constexpr int kGreens = 8;
+  constexpr int kBlues = 4;
+  constexpr int kColors = kReds * kGreens * kBlues;
+  const auto level = [](int index, int steps) {
+    return static_cast<uint8_t>(index * (kLevels / steps));
+  };
   std::vector<PALETTEENTRY> entries;
   entries.reserve(kColors);
   for (int index = 0; index < kColors; ++index) {
-    entries.push_back({static_cast<uint8_t>(index % 8 * 32),
-                       static_cast<uint8_t>(index / 8 % 8 * 32),
-                       static_cast<uint8_t>(index / 64 * 64)});
+    entries.push_back({level(index % kReds, kReds), level(index / kReds % kGreens, kGreens),
+                       level(index / (kReds * kGreens), kBlues)});
   }
   return entries;
 }

@@ -130,10 +130,10 @@ PUMPRESULT PUMPFMBUTTONMOUSEDOWN(PUMPEVENT* event, PUMPBOLT* bolt) {
 
 PUMPRESULT PUMPFMBUTTONMOUSEUP(PUMPEVENT* event, PUMPBOLT*) {
   Pump& pump = PumpOf(event);
-  if (!Raise(pump, {PUMPEV_ENDBUTTON})) return PUMP_ERROR;
+  const bool ended = Raise(pump, {PUMPEV_ENDBUTTON});
   pump.gesture.button = nullptr;
   AwaitPress(pump, PUMPFMBUTTONMOUSEDOWN);
-  return PUMP_CONTINUE;
+  return ContinueIf(ended);
 }
 
 PUMPRESULT PUMPFMDOUBLETOSINGLECLICK(PUMPEVENT* event, PUMPOBJECT, PUMPATTRIBUTES*) {

@@ -84,6 +84,9 @@ struct Handler : ChainLink {
   PUMPBOLT bolt;
   PUMPEVENTPROC procedure;
   PUMPREMOVEPROC on_remove;
+  /// Set on a one-shot handler: the unbolt handler right behind it, which a stop or an error
+  /// would keep from running. Both go after the one call, whatever it answers.
+  PumpRegistration once_unbolt{};
 };
 
 struct ObjectHandler : ChainLink {

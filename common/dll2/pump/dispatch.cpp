@@ -15,24 +15,35 @@ void Address(PUMPEVENT& event, const Pump& pump, uint16_t message, WPARAM wparam
   event.error = pump.error;
 }
 
-PUMPRESULT OfferToSiblings(Object* last, PUMPEVENT& event);
+/// `last` and its earlier siblings, copied so that each is asked once however the handlers
+/// reorder them.
+std::vector<Object*> SiblingsBackFrom(Object* last) {
+  std::vector<Object*> siblings;
+  for (Object* object = last; object; object = object->previous) siblings.push_back(object);
+  return siblings;
+}
+
+PUMPRESULT OfferInTurn(const std::vector<Object*>& objects, PUMPEVENT& event,
+                       const Object* named = nullptr);
 
 PUMPRESULT Offer(Object& object, PUMPEVENT& event) {
   const Busy busy(object);
   PUMPRESULT result = RunObjectChain(object.before, event, object);
   if (!EndsDispatch(result)) result = RunClassChains(event, object);
-  if (!EndsDispatch(result)) result = OfferToSiblings(object.last_child, event);
+  // Only an event that names a hidden object gets here with one, and its subtree stays hidden.
+  if (!EndsDispatch(result) && !object.Has(PUMPATTR_HIDDEN)) {
+    result = OfferInTurn(SiblingsBackFrom(object.last_child), event);
+  }
   if (!EndsDispatch(result)) result = RunObjectChain(object.after, event, object);
   return result;
 }
 
-PUMPRESULT OfferToSiblings(Object* last, PUMPEVENT& event) {
-  // A copy, so that each is asked once however the handlers reorder them.
-  std::vector<Object*> siblings;
-  for (Object* object = last; object; object = object->previous) siblings.push_back(object);
-
-  for (Object* object : siblings) {
+/// Offers the event to each object under its point; a hidden one is passed over with its subtree,
+/// unless it is the object that the event names.
+PUMPRESULT OfferInTurn(const std::vector<Object*>& objects, PUMPEVENT& event, const Object* named) {
+  for (Object* object : objects) {
     if (!object->Live() || object->Has(PUMPATTR_NOEVENTS)) continue;
+    if (object != named && object->Has(PUMPATTR_HIDDEN)) continue;
     if (!object->attributes.rect.Contains(event.point)) continue;
     if (const PUMPRESULT result = Offer(*object, event); EndsDispatch(result)) return result;
   }
@@ -47,7 +58,7 @@ PUMPRESULT Dispatch(Pump& pump, uint16_t message, WPARAM wparam, LPARAM lparam, 
     prepare();
     PUMPRESULT result = RunHandlers(pump, kMessageHandler, message, event);
     if (EndsDispatch(result) || !slot->InUse()) return result;
-    if (slot->object_handlers > 0) result = OfferToSiblings(pump.root, event);
+    if (slot->object_handlers > 0) result = OfferInTurn(SiblingsBackFrom(pump.root), event);
     if (EndsDispatch(result)) return result;
   }
   const HandlerKind kind = LOWORD(lparam) ? kControlHandler : kCommandHandler;
@@ -118,5 +129,7 @@ PUMPRESULT PUMPPERFORMOBJECTEVENT(HWND window, uint16_t message, WPARAM wparam, 
   const Slot* slot = pump->FindSlot(kMessageHandler, message);
   if (!slot || slot->object_handlers == 0) return PUMP_CONTINUE;
   const Busy busy(*object);
-  return OfferToSiblings(object, record);
+  // The earlier siblings under the object's centre see the event too, unless they are hidden.
+  const bool among_hidden = object->parent && !object->parent->Visible();
+  return OfferInTurn(among_hidden ? std::vector{object} : SiblingsBackFrom(object), record, object);
 }

@@ -38,9 +38,11 @@ bool EndOtherGestures(const Pump& pump) {
 }
 
 PUMPRESULT EndPress(Pump& pump, PUMPEVENTPROC press) {
-  if (!Raise(pump, {PUMPEV_ENDDRAG, PUMPEV_ENDPRESS})) return PUMP_ERROR;
+  // The release goes with its one call, so the next press is armed even when ending this one
+  // failed.
+  const bool ended = Raise(pump, {PUMPEV_ENDDRAG, PUMPEV_ENDPRESS});
   AwaitPress(pump, press);
-  return PUMP_CONTINUE;
+  return ContinueIf(ended);
 }
 
 Answer Ask(const Pump& pump, uint16_t message, POINT point, WPARAM wparam, LPARAM lparam) {

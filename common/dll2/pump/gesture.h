@@ -13,7 +13,7 @@ void ArmUntil(Pump& pump, uint16_t message, PUMPEVENTPROC procedure, uint16_t tr
               const PUMPBOLT& bolt = {});
 void ArmOnce(Pump& pump, uint16_t message, PUMPEVENTPROC procedure, const PUMPBOLT& bolt = {},
              PUMPREMOVEPROC on_remove = nullptr);
-/// Arms the first step of a gesture, unless a press that failed or was consumed left it armed.
+/// Arms the first step of a gesture, unless it waits for the next press already.
 void AwaitPress(Pump& pump, PUMPEVENTPROC procedure);
 
 /// Raises events without parameters, up to the first that fails.

@@ -58,6 +58,9 @@ bool AddTransient(HWND window, const Request& request, const Trigger& trigger) {
   const auto unbolt = AddHandler(*pump, trigger.kind, trigger.key, PUMP_HEAD, trigger.unbolt);
   const PUMPBOLT bolt{.unbolt = Add(*pump, request)};
   if (Handler* handler = FindHandler(*pump, trigger.kind, unbolt)) handler->bolt = bolt;
+  if (Handler* handler = FindHandler(*pump, request.kind, bolt.unbolt)) {
+    handler->once_unbolt = unbolt;
+  }
   return true;
 }
 
@@ -118,7 +121,12 @@ PUMPRESULT RunHandlers(Pump& pump, HandlerKind kind, uint16_t key, PUMPEVENT& ev
         if (pump.doomed()) return PUMP_STOP;
         event.handler = &handler;
         const PUMPRESULT result = handler.procedure(&event, &handler.bolt);
-        return EndsDispatch(result) ? result : PUMP_CONTINUE;
+        if (!EndsDispatch(result)) return PUMP_CONTINUE;
+        if (handler.once_unbolt.handler) {
+          RemoveHandler(pump, kind, handler.once_unbolt);
+          RemoveHandler(pump, kind, {handler.serial, &handler, key});
+        }
+        return result;
       },
       [&](Handler& handler) { Unlink(pump, kind, key, handler); });
 }

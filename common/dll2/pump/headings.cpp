@@ -12,18 +12,25 @@ PUMPHEADING PUMPADDHEADING(HWND window, intptr_t value, const char* text) {
       *pump->headings.try_emplace({value, std::string(TextOrEmpty(text))}).first;
   heading.name = &name;
   ++heading.uses;
+  pump->heading_handles.insert(&heading);
   return &heading;
 }
+
+// A heading that has gone, or is another pump's, is never followed.
 
 BOOL PUMPREMOVEHEADING(HWND window, PUMPHEADING heading) {
   const Call pump(window);
   if (!pump) return false;
-  if (heading && --heading->uses == 0) pump->headings.erase(Heading::Name(*heading->name));
+  if (!pump->heading_handles.contains(heading) || --heading->uses > 0) return true;
+  pump->heading_handles.erase(heading);
+  pump->headings.erase(Heading::Name(*heading->name));
   return true;
 }
 
-BOOL PUMPGETHEADINGINFO(HWND, PUMPHEADING heading, intptr_t* value, const char** text) {
-  if (!heading) return Fail(RV_Warning);
+BOOL PUMPGETHEADINGINFO(HWND window, PUMPHEADING heading, intptr_t* value, const char** text) {
+  const Call pump(window);
+  if (!pump) return false;
+  if (!pump->heading_handles.contains(heading)) return Fail(RV_Warning);
   if (value) *value = heading->name->first;
   if (text) *text = heading->name->second.c_str();
   return true;

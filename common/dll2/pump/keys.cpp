@@ -63,7 +63,8 @@ PUMPRESULT Navigate(PUMPEVENT* event, PUMPBOLT*) {
 
 void SetKeyDown(WPARAM key, bool down) {
   constexpr uint8_t kDown = 0x80;
-  uint8_t keys[256];
+  constexpr size_t kKeys = 256;
+  uint8_t keys[kKeys];
   GetKeyboardState(keys);
   keys[key] = down ? keys[key] | kDown : keys[key] & ~kDown;
   SetKeyboardState(keys);

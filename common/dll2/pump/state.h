@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/dll2/pump/object.h"
@@ -91,6 +92,7 @@ struct Pump {
   std::vector<LoggedHandler> change_log;
   std::unordered_map<uint32_t, Class> classes;
   std::map<Heading::Name, Heading> headings;
+  std::unordered_set<const Heading*> heading_handles;  ///< To check a caller's handle.
 
   Object* root = nullptr;
   std::deque<Object> nodes;

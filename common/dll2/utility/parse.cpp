@@ -38,8 +38,10 @@ const char* Convert(char letter, const char* text, bool in_quotes, ArgList& outp
   }
 }
 
+/// Where a numeral goes when the caller gives no buffer.
 struct Numeral {
-  char letters[128];
+  static constexpr size_t kLongest = 127;
+  char letters[kLongest + 1];
 };
 
 }  // namespace
@@ -97,7 +99,7 @@ char* DTOROMAN(uint32_t value, BOOL upper_case, char* buffer, uint16_t size) {
       {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
   if (!buffer) {
     buffer = brevon::LibraryData<Numeral>().letters;
-    size = sizeof(Numeral::letters) - 1;
+    size = Numeral::kLongest;
   }
   std::string numeral;
   for (const auto& [worth, letters] : kSigns) {
