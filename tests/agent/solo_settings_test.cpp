@@ -7,7 +7,6 @@ namespace {
 
 using namespace agent;
 using ::testing::AllOf;
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
