@@ -21,8 +21,11 @@ constexpr StringResource kStrings[] = {
 const ModuleDeclaration kModule({.name = "BRVAGNT"});
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
 
+/// Room for the host's text of a status.
+constexpr size_t kStatusTextSize = 256;
+
 void ShowStatus(HOSTSTATUS status, decltype(&HOSTGETERRORTEXT) get_text) {
-  char text[256];
+  char text[kStatusTextSize];
   if (status != kHostOk && !(status & kHostStatusQuiet) &&
       get_text(status, text, sizeof text - 1)) {
     MessageBox(nullptr, text, "", MB_OK | MB_ICONEXCLAMATION);

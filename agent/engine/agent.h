@@ -13,14 +13,17 @@ namespace brevon::agent {
 
 /// Starts the task's instance, after `DEFENCESTART`, and takes over its errors.
 bool AGENTINIT();
+/// Hands the task's errors back and stops its instance.
 void AGENTEXIT();
 
 /// Opens the log, binds the mail library and starts the database. Stop with the session closed.
 bool AGENTSTART();
+/// Stops the database, unbinds the mail library and closes the log.
 void AGENTSTOP();
 
 /// Loads the mail library and fills in `AGENTCONTEXT::mail`. Part of `AGENTSTART`.
 bool AGENTBINDMAIL();
+/// Ends the mail library and unloads it, and stops the transport.
 void AGENTUNBINDMAIL();
 
 /// Reads the settings, logs on, and completes the agent's names.
@@ -40,6 +43,7 @@ bool AGENTRUNCYCLE(AGENTCYCLEKIND kind);
 /// After a run of cycles: an agent that is still `AGENT_SCANNING` becomes idle, and says so.
 void FinishScanning();
 
+/// Puts out the counts since the start: into the log alone, or also to the window.
 void AGENTREPORTSTATISTICS(bool log_only);
 
 }  // namespace brevon::agent

@@ -104,6 +104,7 @@ struct AGENTCONTEXT {
 
 /// Makes the program's agent, in place of any earlier one. `front_end` must outlive its use.
 AGENTCONTEXT& NewAgent(FrontEnd& front_end, bool is_add_in);
+/// The agent that `NewAgent` made last; it lives as long as the library's data.
 AGENTCONTEXT& TheAgent();
 
 }  // namespace brevon::agent

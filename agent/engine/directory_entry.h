@@ -13,6 +13,7 @@ inline constexpr uint16_t kThoroughLookUp = kQuickLookUp | kDirLookThoroughly;
 
 class DirectoryEntry {
  public:
+  /// Looks `name` up through the session's context. A buffer too small counts as `kDirFailed`.
   explicit DirectoryEntry(const std::string& name, uint16_t flags = kThoroughLookUp);
 
   /// `kDirOk`, `kDirNotFound`, `kDirAmbiguous`, or `kDirFailed` with the error recorded.

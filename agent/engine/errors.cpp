@@ -18,10 +18,13 @@ constexpr RV kErrorsAboutFiles[] = {RV_OutOfDisk,    RV_FileLocked,       RV_Fil
                                     RV_WriteFailure, RV_MediaFailure,     RV_ExecuteError,
                                     RV_ReadPastEOF,  RV_WriteProtect,     RV_NetworkAccessDenied};
 
+/// Room for the mail library's text of a status.
+constexpr size_t kStatusTextSize = 256;
+
 /// Our own words, unless the library knows more: a reason in the high word, or a code new to us.
 std::string StatusText(const AGENTCONTEXT& agent, VIMSTATUS status) {
   const std::string ours = SystemString(ids::kFirstMailStatus + VimStatusCode(status));
-  char theirs[256] = {};
+  char theirs[kStatusTextSize] = {};
   if (agent.vim.status_text) {
     agent.vim.status_text(agent.session.vim, status, 0, sizeof theirs, theirs);
   }

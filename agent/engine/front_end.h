@@ -23,6 +23,7 @@ enum class SuspendReason { kPostOfficeDown = 2, kSettingsChanged = 3 };
 /// The defaults suit a program that keeps no log file and never suspends its session.
 class FrontEnd {
  public:
+  /// Shows or logs the line, as its flags ask.
   virtual void PutLine(const OutputLine& line) = 0;
 
   /// Called before each recipient, to let other work through. True, with the state `AGENT_QUIT`,
@@ -36,6 +37,7 @@ class FrontEnd {
 
   /// `first` is true at the engine's start, and false at a change of day.
   virtual bool AGENTOPENLOGFILE(bool /*first*/) { return true; }
+  /// Closing a closed log does nothing.
   virtual void AGENTCLOSELOGFILE() {}
 
  protected:

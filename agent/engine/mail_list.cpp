@@ -5,11 +5,17 @@
 #include "platform/text.h"
 
 namespace brevon::agent {
+namespace {
+
+/// Room for a mail's class, which names what the mail system made it for.
+constexpr size_t kMailClassSize = 256;
+
+}  // namespace
 
 std::optional<Envelope> MailList::Next() {
   if (!more_) return std::nullopt;
   VIMREF reference{};
-  char mail_class[256] = {};
+  char mail_class[kMailClassSize] = {};
   char sender[kTextSize] = {};
   const VIMATTRIBUTE attributes[] = {{kVimHeaderReference, sizeof reference, &reference},
                                      {kVimHeaderClass, sizeof mail_class, mail_class},

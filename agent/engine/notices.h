@@ -18,7 +18,9 @@ struct Destination {
 /// The failures of one message, grouped by reason in the order of their first appearance.
 class DestinationList {
  public:
+  /// Adds the recipient to the reason's group, which it opens if no reason is the same.
   void AGENTADDDESTINATION(const std::string& reason, const std::string& recipient);
+  /// Whether the recipient has failed for any reason; names are compared ignoring case.
   bool Contains(std::string_view recipient) const;
 
   bool empty() const { return destinations_.empty(); }

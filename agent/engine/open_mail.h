@@ -14,11 +14,13 @@ using VimMessage = Unique<VIMMESSAGE, EndMessage>;
 /// A call that fails has shown the mail library's status.
 class OpenMail {
  public:
+  /// Opens the mail at `reference` in the container of the running cycle.
   bool Open(VIMREF reference);
 
   /// Steps to the next attached file. After the last one it succeeds, and `item` is empty.
   bool NextFile(std::optional<VIMITEM>& item);
 
+  /// Writes the item's content into `file`.
   bool Save(const VIMITEM& item, const TempFile& file) const;
 
   /// When it was sent; now, when it does not say or makes no sense.

@@ -19,6 +19,7 @@ struct OutgoingMail {
   TextList aliases;  ///< One for each file.
 };
 
+/// Hands the mail to the transport. False, with the error recorded, when it is refused.
 bool SendThroughTransport(const OutgoingMail& mail);
 
 /// Sends through the mail library, into the recipients' `folder` if one is named. When the mail

@@ -13,6 +13,7 @@ namespace brevon::agent {
 
 inline constexpr uint16_t kLineUnstamped = kLineLogged | kLineShown;
 
+/// A line of the system's string `string_id`, put out as `flags` and the output detail say.
 template <Argument... T>
 void Put(AGENTLEVEL level, uint16_t flags, uint16_t string_id, const T&... args) {
   _AGENTDISPLAYMESSAGE(level, flags, string_id, PackArgs(args...));
@@ -24,6 +25,7 @@ void Say(AGENTLEVEL level, uint16_t string_id, const T&... args) {
   Put(level, kLineOrdinary, string_id, args...);
 }
 
+/// A line with nothing on it, to part what comes before from what follows.
 inline void PutEmptyLine(AGENTLEVEL level, uint16_t flags) {
   Put(level, flags, ids::kPlainText, "");
 }

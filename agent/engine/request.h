@@ -25,6 +25,7 @@ struct Request {
   BRSDECOMPOSEDITEM item = nullptr;
   std::vector<Attachment> attachments;  ///< One for each `BRS_ATTACHMENT` of the message.
 
+  /// The paths of the saved attachments, and the names that they came with, in the same order.
   TextList Files() const;
   TextList Aliases() const;
 

@@ -47,7 +47,10 @@ struct Settings {
   bool mail_file_configured = false;
 };
 
+/// A key of `[Agent]` in the private profile, or `fallback` when it is not set.
 uint16_t NumberSetting(const char* key, uint16_t fallback);
+/// A key's text from `section` at `location`, by default `[Agent]` of the private profile; fewer
+/// than `kTextSize` characters, or `fallback` when it is not set.
 std::string TextSetting(const char* key, const std::string& fallback = {},
                         OSPROFILELOCATION location = kProfilePrivate,
                         const char* section = kAgentSection);

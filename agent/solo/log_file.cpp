@@ -49,7 +49,7 @@ void SoloAgent::ShowInList(const std::string& text) {
   }
   if (const WindowDC dc(list_box_); dc) {
     const int width =
-        GetTabbedTextExtent(dc.get(), text.c_str(), text.size(), 1, &tab_stop_).cx + extra_width_;
+        GetTabbedTextExtent(dc.get(), text.c_str(), text.size(), 1, &kLogTabStop).cx + extra_width_;
     if (width > widest_line_) {
       SendMessage(list_box_, LB_SETHORIZONTALEXTENT, width);
       widest_line_ = width;

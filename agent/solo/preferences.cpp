@@ -18,6 +18,8 @@ constexpr uint16_t kMaxLogFilesLimit = 3;
 constexpr uint16_t kLogFilesDirLimit = 127;
 constexpr uint16_t kFrequencyLimit = 5;  ///< The length of 65535.
 constexpr uint16_t kDetailCount = 4;
+/// The low four bits of a system command are the system's own.
+constexpr uint16_t kSystemCommandMask = 0xFFF0;
 
 std::string FieldText(HWND dialog, uint16_t id) {
   char text[kTextSize] = {};
@@ -70,7 +72,7 @@ LRESULT Preferences::Procedure(HWND dialog, uint16_t message, WPARAM wparam, LPA
       AGENTPREFSCOMMAND(dialog, wparam, code);
       break;
     case WM_SYSCOMMAND:
-      handled = (wparam & 0xFFF0) == SC_CLOSE;
+      handled = (wparam & kSystemCommandMask) == SC_CLOSE;
       if (handled) SendMessage(dialog, WM_COMMAND, IDCANCEL);
       break;
     default:
@@ -90,12 +92,15 @@ LRESULT Preferences::Procedure(HWND dialog, uint16_t message, WPARAM wparam, LPA
 }
 
 bool Preferences::AGENTPREFSINIT(HWND dialog) {
-  Settings& settings = agent_.settings;
-  const MailSystem& mail = agent_.mail;
-  if (!settings.was_read && !AGENTREADCONFIG()) ShowError();
+  if (!agent_.settings.was_read && !AGENTREADCONFIG()) ShowError();
+  return ShowMailFields(dialog) && ShowOutputFields(dialog);
+}
 
+bool Preferences::ShowMailFields(HWND dialog) {
+  const Settings& settings = agent_.settings;
+  const MailSystem& mail = agent_.mail;
   // What the mail system would take by default; only a value that it does not need is shown so.
-  char default_path[256] = {};
+  char default_path[kPathLimit + 1] = {};
   char default_name[kTextSize] = {};
   const bool complete = !settings.user_name.empty() &&
                         (!mail.needs_container_path || !settings.container_path.empty());
@@ -132,7 +137,13 @@ bool Preferences::AGENTPREFSINIT(HWND dialog) {
     SetStyleBits(agent_name, oem, true);
     Limit(dialog, ids::kPrefsAgentName, kNameLimit);
   }
+  if (mail.needs_user_name) Limit(dialog, ids::kPrefsUserName, kNameLimit);
+  if (mail.needs_container_path) Limit(dialog, ids::kPrefsContainerPath, kPathLimit);
+  return true;
+}
 
+bool Preferences::ShowOutputFields(HWND dialog) {
+  const Settings& settings = agent_.settings;
   for (uint16_t detail = 0; detail < kDetailCount; ++detail) {
     std::string name;
     if (!LoadSystemString(ids::kFirstDetailName + detail, name)) return false;
@@ -146,9 +157,6 @@ bool Preferences::AGENTPREFSINIT(HWND dialog) {
   SetDlgItemText(dialog, ids::kPrefsLogFilesDir, log_.directory.c_str());
   SetDlgItemText(dialog, ids::kPrefsPollFrequency, Decimal(settings.poll_frequency).c_str());
   SetDlgItemText(dialog, ids::kPrefsRetryFrequency, Decimal(settings.retry_frequency).c_str());
-
-  if (mail.needs_user_name) Limit(dialog, ids::kPrefsUserName, kNameLimit);
-  if (mail.needs_container_path) Limit(dialog, ids::kPrefsContainerPath, kPathLimit);
   Limit(dialog, ids::kPrefsMaxLogFiles, kMaxLogFilesLimit);
   Limit(dialog, ids::kPrefsLogFilesDir, kLogFilesDirLimit);
   Limit(dialog, ids::kPrefsPollFrequency, kFrequencyLimit);

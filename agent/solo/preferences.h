@@ -35,6 +35,10 @@ class Preferences {
 
  private:
   bool AGENTPREFSINIT(HWND dialog);
+  /// The names, the path and the gateway setting, as far as the mail system takes them.
+  bool ShowMailFields(HWND dialog);
+  /// The output detail, the log files and the frequencies.
+  bool ShowOutputFields(HWND dialog);
   void AGENTPREFSCOMMAND(HWND dialog, uint16_t id, uint16_t code);
   bool Apply(HWND dialog);
   /// The field follows UserName, since AgentName is not configured.

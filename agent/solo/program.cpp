@@ -96,10 +96,14 @@ void SoloAgent::RunMessageLoop() {
   }
 }
 
-void SoloAgent::TearDown() {
+void SoloAgent::UndoStages() {
   if (std::exchange(session_open_, false)) AGENTCLOSESESSION();
   if (std::exchange(gray_dialogs_, false)) UIGRAYDIALOGUNINIT(agent_.window);
   if (std::exchange(started_, false)) AGENTSTOP();
+}
+
+void SoloAgent::TearDown() {
+  UndoStages();
   if (IsWindow(agent_.window)) DestroyWindow(agent_.window);
   UnregisterClass(kWindowClass, agent_.instance);
   MSG quit;

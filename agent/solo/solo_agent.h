@@ -34,6 +34,10 @@ enum AgentTimer : uint16_t {
   kRestartTimer = 303,
   kPostOfficeTimer = 304,
 };
+inline constexpr size_t kTimerCount = kPostOfficeTimer - kPollTimer + 1;
+
+/// The one tab stop of the log's list box, which lines up the columns of the statistics.
+inline constexpr int kLogTabStop = 16;
 
 /// A soft timer's period is 16 bits of milliseconds, so a longer interval acts on every
 /// `multiplier`th tick.
@@ -80,6 +84,8 @@ class SoloAgent final : public FrontEnd {
   void StartAgent();
   void RunMessageLoop();
   void TearDown();
+  /// Closes what of the start is still open, in reverse order. The window's end does it too.
+  void UndoStages();
   bool SetTitle();
 
   // The window.
@@ -123,10 +129,9 @@ class SoloAgent final : public FrontEnd {
   AGENTCONTEXT& agent_;
   HINSTANCE resources_{};
   HWND list_box_{};
-  int tab_stop_ = 16;
   int extra_width_ = 0;
   int widest_line_ = 0;
-  std::array<TimerTicks, 5> timers_{};
+  std::array<TimerTicks, kTimerCount> timers_{};
   AGENTCYCLEKIND running_kind_ = kCycleNewMail;
 
   // Log files.
@@ -140,7 +145,6 @@ class SoloAgent final : public FrontEnd {
   bool started_ = false;
   bool gray_dialogs_ = false;
   bool session_open_ = false;
-  bool timers_armed_ = false;
 
   int busy_ = 0;
   bool close_pending_ = false;  ///< The window is to be destroyed once the work has unwound.

@@ -39,6 +39,8 @@ TimerPeriod PeriodOf(uint16_t seconds) {
 namespace {
 
 constexpr uint16_t kArmedTimers[] = {kRetryTimer, kPollTimer, kStatsTimer, kPostOfficeTimer};
+/// A post office that is down for maintenance holds a file of this name in its container.
+constexpr char kPostOfficeDownFile[] = "KQPODOWN";
 
 uint16_t IntervalOf(const Settings& settings, uint16_t id) {
   switch (id) {
@@ -113,7 +115,7 @@ bool SoloAgent::OnCreate(HWND window) {
       CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS,
                    0, 0, 0, 0, window, nullptr, agent_.instance);
   if (!list_box_) return false;
-  SendMessage(list_box_, LB_SETTABSTOPS, 1, ToParam(&tab_stop_));
+  SendMessage(list_box_, LB_SETTABSTOPS, 1, ToParam(&kLogTabStop));
   const WindowDC dc(list_box_);
   TEXTMETRIC metrics{};
   if (!dc || !GetTextMetrics(dc.get(), &metrics)) return false;
@@ -144,9 +146,7 @@ void SoloAgent::OnClose() {
 void SoloAgent::OnDestroy() {
   KillTimers();
   KillRestartTimer();
-  if (std::exchange(session_open_, false)) AGENTCLOSESESSION();
-  if (std::exchange(gray_dialogs_, false)) UIGRAYDIALOGUNINIT(agent_.window);
-  if (std::exchange(started_, false)) AGENTSTOP();
+  UndoStages();
   PostQuitMessage(0);
   agent_.window = {};
   list_box_ = {};
@@ -187,6 +187,7 @@ void SoloAgent::AGENTCOMMAND(uint16_t id) {
   }
 }
 
+// Also at the end of a start when nothing is to be polled: no timer runs then.
 void SoloAgent::StopCommand() {
   agent_.state = AGENT_STOPPED;
   KillTimers();
@@ -232,9 +233,7 @@ bool SoloAgent::AGENTSTARTPROCESSING() {
   // A Stop chosen meanwhile holds, and so does a close or a suspension.
   if (agent_.state != AGENT_SCANNING) return true;
   if (agent_.settings.poll_frequency == 0) {
-    agent_.state = AGENT_STOPPED;
-    Put(kLevelAlways, kLineOrdinary | kLineForced, ids::kProcessingStopped);
-    Put(kLevelAlways, kLineShown, ids::kHowToResume);
+    StopCommand();
     return true;
   }
   if (!ArmTimers()) {
@@ -287,7 +286,7 @@ bool SoloAgent::AGENTCHECKPOSTOFFICE() const {
   const std::string& container = agent_.settings.container_path;
   if (container.empty()) return true;
   uint16_t attributes = 0;
-  const std::string down_file = container + "\\KQPODOWN";
+  const std::string down_file = container + '\\' + kPostOfficeDownFile;
   return DosGetFileAttributes(container.c_str(), &attributes) &&
          !DosGetFileAttributes(down_file.c_str(), &attributes);
 }
@@ -396,7 +395,6 @@ bool SoloAgent::ArmTimers() {
       return false;
     }
   }
-  timers_armed_ = true;
   return true;
 }
 
@@ -407,7 +405,6 @@ void SoloAgent::KillTimer(uint16_t id) {
 
 void SoloAgent::KillTimers() {
   for (const uint16_t id : kArmedTimers) KillTimer(id);
-  timers_armed_ = false;
 }
 
 void SoloAgent::KillRestartTimer() { KillTimer(kRestartTimer); }

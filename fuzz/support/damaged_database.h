@@ -17,16 +17,16 @@ class DamagedDatabase {
     }
   }
 
-  /// Writes `kLocalFile`. Each 6 bytes of `input` choose a kind of object, one of that kind, a word
-  /// in it and a value: any, or another object's offset.
+  /// Writes `kLocalFile`. Each `kChangeSize` bytes of `input` choose a kind of object, one of that
+  /// kind, a word in it and a value: any, or another object's offset.
   void Write(ByteView input) const {
     PlainFile file = sound_;
-    for (ByteReader reader(input); reader.remaining() >= 6;) {
+    for (ByteReader reader(input); reader.remaining() >= kChangeSize;) {
       const uint8_t kind = reader.U8();
       const uint32_t start = Choose(kind, reader.U8());
       const uint32_t at = start + 2 * reader.U16() % sound_.Long(start + 8);
       const uint16_t value = reader.U16();
-      if (kind & 0x80) {
+      if (kind & kOffsetValue) {
         file.SetLong(at, Choose(LOBYTE(value), HIBYTE(value)));
       } else {
         Store<uint16_t>(file.bytes, at, value);
@@ -58,6 +58,10 @@ class DamagedDatabase {
   }
 
  private:
+  /// The bytes of `input` that make one change.
+  static constexpr size_t kChangeSize = 6;
+  /// In the byte that chooses the kind: the value is to be another object's offset.
+  static constexpr uint8_t kOffsetValue = 0x80;
   static constexpr int32_t kCount = 12;
   static constexpr int32_t kLongestWalk = 14;
 
@@ -86,7 +90,8 @@ class DamagedDatabase {
   }
 
   uint32_t Choose(uint8_t kind, uint8_t which) const {
-    const auto& offsets = std::next(objects_.begin(), (kind & 0x7F) % objects_.size())->second;
+    const auto& offsets =
+        std::next(objects_.begin(), (kind & ~kOffsetValue) % objects_.size())->second;
     return offsets[which % offsets.size()];
   }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -60,6 +61,18 @@ struct ProgramResult {
   int status;
   std::string output;  ///< Standard output and standard error.
 };
+
+/// Polls until `done`, for up to a minute of the real clock, while another process gets on.
+inline bool Eventually(const std::function<bool()>& done) {
+  constexpr int kTries = 3000;
+  constexpr useconds_t kPause = 20'000;  // A minute in all.
+  // In real time: the system's clock may be frozen.
+  for (int tries = 0; tries < kTries; ++tries) {
+    if (done()) return true;
+    usleep(kPause);
+  }
+  return false;
+}
 
 /// Runs a program to its end, in the environment of the test.
 ProgramResult RunToEnd(const std::vector<std::string>& arguments);

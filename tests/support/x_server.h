@@ -1,14 +1,11 @@
 // A real X server without a screen, and a real mouse and keyboard for it.
 #pragma once
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
-#include "platform/clock.h"
 #include "platform/draw/surface.h"
 #include "platform/geometry.h"
 #include "platform/text.h"
@@ -16,16 +13,6 @@
 #include "tests/support/site.h"
 
 namespace brevon::testing {
-
-/// Polls until `done`, for up to a minute of the real clock.
-inline bool Eventually(const std::function<bool()>& done) {
-  // In real time: the system's clock may be frozen.
-  for (int tries = 0; tries < 3000; ++tries) {
-    if (done()) return true;
-    usleep(20'000);
-  }
-  return false;
-}
 
 /// Runs Xvfb and points DISPLAY at it.
 class XServer {
