@@ -281,15 +281,10 @@ bool AccessListDialog::ShowSelection() {
     if (!row) return false;
     saved_row_ = *row;
     SetNameText(ListItemText(List(), *row));
-    DBACCESSLEVEL level = file_.header.Get(header::kDefaultLevel);
-    if (const intptr_t offset = RowData(*row)) {
-      const std::optional<Object> entry =
-          ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-      if (!entry) return false;
-      level = entry->Get(access_entry::kLevel);
-    }
+    const std::optional<DBACCESSLEVEL> level = AclLevel(file_, RowData(*row));
+    if (!level) return false;
     guard_ = true;
-    CheckRadioButton(window(), acl::kOwnerLevel, acl::kNoLevel, ButtonOf(level));
+    CheckRadioButton(window(), acl::kOwnerLevel, acl::kNoLevel, ButtonOf(*level));
     guard_ = false;
     Enable(acl::kDelete, owner() && RowData(*row) != 0);
     return true;
@@ -390,27 +385,7 @@ bool AccessListDialog::DeleteEntry() {
 
   WriteLock lock(file_);
   if (!lock) return false;
-  const std::optional<Object> entry = ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-  if (!entry) return false;
-  const uint32_t next = entry->Get(access_entry::kNext);
-  bool unlinked = false;
-  if (file_.header.Get(header::kFirstAccessEntry) == offset) {
-    file_.header.Set(header::kFirstAccessEntry, next);
-    unlinked = WriteHeader(file_);
-  } else {
-    ChainGuard guard(file_);
-    for (uint32_t at = file_.header.Get(header::kFirstAccessEntry); at != 0;) {
-      std::optional<Object> before = ReadObject(file_, at, kAccessTag, access_entry::kSize);
-      if (!before || !guard.Visit(at)) return false;
-      at = before->Get(access_entry::kNext);
-      if (at != offset) continue;
-      before->Set(access_entry::kNext, next);
-      unlinked = WriteObject(file_, *before);
-      break;
-    }
-    if (!unlinked && OSERRORGETERRORVALUE() == RV_Success) Damaged(file_);
-  }
-  if (!lock.Finish(unlinked && FreeSpace(file_, offset, access_entry::kSize))) return false;
+  if (!lock.Finish(UnlinkAclEntry(file_, offset))) return false;
 
   SendMessage(List(), LB_DELETESTRING, *row);
   const int16_t rows = SendMessage(List(), LB_GETCOUNT);
@@ -425,14 +400,9 @@ bool AccessListDialog::HasOwner() {
   if (!lock) return false;
   const int16_t rows = SendMessage(List(), LB_GETCOUNT);
   for (int16_t row = 0; row < rows; ++row) {
-    DBACCESSLEVEL level = file_.header.Get(header::kDefaultLevel);
-    if (const intptr_t offset = RowData(row)) {
-      const std::optional<Object> entry =
-          ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-      if (!entry) return false;
-      level = entry->Get(access_entry::kLevel);
-    }
-    if (level == DBACCESS_OWNER) return true;
+    const std::optional<DBACCESSLEVEL> level = AclLevel(file_, RowData(row));
+    if (!level) return false;
+    if (*level == DBACCESS_OWNER) return true;
   }
   return false;
 }
