@@ -31,11 +31,15 @@ struct Area {
   uint32_t size;
 };
 
+/// Where the second word of a stored `DBUNIQID` lies: its sequence comes first, then its ticks.
+inline constexpr uint32_t kUniqueIdTicks = sizeof(uint32_t);
+
 /// 0 for a member that lies beyond `bytes`.
 template <typename T>
 T Get(ByteView bytes, Member<T> member) {
   if constexpr (std::is_same_v<T, DBUNIQID>) {
-    return {Load<uint32_t>(bytes, member.offset), Load<uint32_t>(bytes, member.offset + 4)};
+    return {Load<uint32_t>(bytes, member.offset),
+            Load<uint32_t>(bytes, member.offset + kUniqueIdTicks)};
   } else {
     return Load<T>(bytes, member.offset);
   }
@@ -46,7 +50,7 @@ template <typename T>
 void Set(ByteSpan bytes, Member<T> member, std::type_identity_t<T> value) {
   if constexpr (std::is_same_v<T, DBUNIQID>) {
     Store<uint32_t>(bytes, member.offset, value.sequence);
-    Store<uint32_t>(bytes, member.offset + 4, value.ticks);
+    Store<uint32_t>(bytes, member.offset + kUniqueIdTicks, value.ticks);
   } else {
     Store<T>(bytes, member.offset, value);
   }
