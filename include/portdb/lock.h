@@ -12,14 +12,16 @@
 
 #include "portdb/types.h"
 
+/// Takes a write lock on the file. Returns 1, or 0 with the error recorded.
 BRV_EXPORT BOOL DBLOCKPREPAREFORWRITING(DBFILE file);
 
 /// Ends a write lock; the outermost one keeps the work or, without `keep`, drops it. Returns 0,
 /// with the error pending, when work that was to be kept could not be committed and is dropped.
 BRV_EXPORT BOOL DBLOCKFINISHEDWRITING(DBFILE file, BOOL keep);
 
+/// Takes a read lock on the file. Returns 1, or 0 with the error recorded.
 BRV_EXPORT BOOL DBLOCKPREPAREFORREADING(DBFILE file);
-/// Always returns 0.
+/// Ends a read lock. Always returns 0.
 BRV_EXPORT BOOL DBLOCKFINISHEDREADING(DBFILE file);
 
 /// An optimistic read takes no lock and sees only what is cached, which may be stale. When its
