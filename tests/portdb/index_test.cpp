@@ -194,7 +194,7 @@ TEST_F(IndexTest, AManualIndexCatchesUpWhenItIsRead) {
   people_.reset();
   file_.reset();
   PlainFile plain(site_);
-  Store<uint16_t>(plain.bytes, 390, 1);
+  Store<uint16_t>(plain.bytes, layout::header::kIndexMaintenance, 1);
   plain.Save(site_);
   file_ = OpenDatabase();
   people_ = OpenTable(file_.get(), "People");

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "tests/portdb/layout.h"
 #include "tests/support/database.h"
 #include "tests/support/site.h"
 

@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 constexpr char kBackup[] = "C:\\users\\shared.OLD";
 constexpr int32_t kItems = 120;
 constexpr int32_t kNextType = 1, kPreviousType = 2;
-constexpr int32_t kTableTag = -1, kBlockTag = -2, kFieldTag = -3, kLinkTag = -5;
+using layout::kAccessTag, layout::kFieldTag, layout::kLinkTag, layout::kNodeTag, layout::kTableTag;
 constexpr uint16_t kByText[] = {static_cast<uint16_t>(Item::kText), 0};
 
 using Listener = std::function<bool(DBREPAIRCODE code, uint16_t value, void* data)>;
@@ -180,9 +180,9 @@ TEST_F(RepairTest, AFieldThatTheCommitDidNotGetToIsLeftOut) {
   ASSERT_EQ(DBFIELDCREATE(OpenTable(OpenDatabase().get(), "Items").get(), "More", kTypeLong, 1), 4);
   PlainFile file(site_);
   const auto newest = std::ranges::max(file.ObjectsTagged(kFieldTag), {}, [&](const auto& field) {
-    return file.Long(field.offset + 12);
+    return file.Long(field.offset + layout::object::kId);
   });
-  file.SetLong(newest.offset, -4);
+  file.SetLong(newest.offset, layout::kFreeTag);
   file.SetLong(kMarkerOffset, 0x1FE);
   file.Save(site_);
   ASSERT_TRUE(Repair());
@@ -243,7 +243,7 @@ TEST_F(RepairTest, KeepsIdsStampsIndexesAndAccessAndReportsItsSteps) {
 
   const auto identities = [](const PlainFile& file) {
     std::set<std::array<uint32_t, 3>> found;
-    for (const int32_t tag : {int32_t{kItemType}, kTableTag, kFieldTag, kLinkTag, -6}) {
+    for (const int32_t tag : {int32_t{kItemType}, kTableTag, kFieldTag, kLinkTag, kAccessTag}) {
       for (const auto& [at, kind, size] : file.ObjectsTagged(tag)) {
         found.insert({file.Long(at + 12), file.Long(at + 16), file.Long(at + 20)});
       }
@@ -330,7 +330,7 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   const auto record = sound.ObjectsTagged(kItemType).at(50);
   const auto other = sound.ObjectsTagged(kItemType).at(10);
   const std::set<int32_t> victim = {static_cast<int32_t>(sound.Long(record.offset + 44))};
-  const uint32_t node = sound.ObjectsTagged(kBlockTag).back().offset;
+  const uint32_t node = sound.ObjectsTagged(kNodeTag).back().offset;
   const uint32_t table = sound.ObjectsTagged(kTableTag).front().offset;
   const struct {
     std::vector<std::pair<uint32_t, uint32_t>> changes;
