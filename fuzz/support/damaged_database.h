@@ -11,7 +11,7 @@ namespace brevon::testing {
 class DamagedDatabase {
  public:
   explicit DamagedDatabase(int32_t items) : sound_(Build(items)) {
-    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + 8)) {
+    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + layout::object::kSize)) {
       std::vector<uint32_t>& kind = objects_[sound_.Long(at)];
       kind.push_back(at);
     }
@@ -21,12 +21,13 @@ class DamagedDatabase {
   /// in it and a value: any, or another object's offset.
   void Write(ByteView input) const {
     PlainFile file = sound_;
-    for (ByteReader reader(input); reader.remaining() >= 6;) {
+    for (ByteReader reader(input); reader.remaining() >= kStepSize;) {
       const uint8_t kind = reader.U8();
       const uint32_t start = Choose(kind, reader.U8());
-      const uint32_t at = start + 2 * reader.U16() % sound_.Long(start + 8);
+      const uint32_t at =
+          start + sizeof(uint16_t) * reader.U16() % sound_.Long(start + layout::object::kSize);
       const uint16_t value = reader.U16();
-      if (kind & 0x80) {
+      if (kind & kOffsetValue) {
         file.SetLong(at, Choose(LOBYTE(value), HIBYTE(value)));
       } else {
         Store<uint16_t>(file.bytes, at, value);
@@ -58,6 +59,10 @@ class DamagedDatabase {
   }
 
  private:
+  /// What one change takes of the input: kind, object, word and value.
+  static constexpr size_t kStepSize = 6;
+  /// The bit of a kind that makes the value another object's offset.
+  static constexpr uint8_t kOffsetValue = 0x80;
   static constexpr int32_t kCount = 12;
   static constexpr int32_t kLongestWalk = 14;
 
@@ -86,7 +91,8 @@ class DamagedDatabase {
   }
 
   uint32_t Choose(uint8_t kind, uint8_t which) const {
-    const auto& offsets = std::next(objects_.begin(), (kind & 0x7F) % objects_.size())->second;
+    const auto& offsets =
+        std::next(objects_.begin(), (kind & ~kOffsetValue) % objects_.size())->second;
     return offsets[which % offsets.size()];
   }
 
