@@ -47,6 +47,7 @@ BRV_EXPORT void* OSBUFFERGETPOINTER(OSBUFFER buffer, uint32_t position, uint32_t
                                     BOOL read_only);
 /// Makes what was changed through the pointer part of the file. Only a copy sets the dirty flag.
 BRV_EXPORT void OSBUFFERWRITEPOINTER(void* pointer);
+/// Ends the pointer's validity without writing anything.
 BRV_EXPORT void OSBUFFERDISCARDPOINTER(void* pointer);
 
 /// Opens the file again if its handle no longer works. A dirty buffer is left alone.

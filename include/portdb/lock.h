@@ -49,12 +49,14 @@ enum DBLOCKRESULT : int16_t {
 
 /// An advisory lock on a table, which only other calls of `DBTABLELOCK` notice. It does not wait.
 BRV_EXPORT DBLOCKRESULT DBTABLELOCK(DBTABLE table);
+/// Releases it; 0, with `RV_TableDeleted`, when another user deleted the table meanwhile.
 BRV_EXPORT BOOL DBTABLEUNLOCK(DBTABLE table);
 
 /// Brings a record up to date and keeps others from committing or deleting it. It does not wait. A
 /// new record needs no lock and gives `DBLOCK_LOCKED`; one that another user deleted is
 /// `RV_RemoteDelete`. Committing or closing the record unlocks it too.
 BRV_EXPORT DBLOCKRESULT DBRECLOCK(DBRECORD record);
+/// Releases it, and keeps the record's edits. Returns 1.
 BRV_EXPORT BOOL DBRECUNLOCK(DBRECORD record);
 
 namespace brevon {

@@ -23,6 +23,7 @@ inline constexpr int32_t kForceClose = -1;
 
 /// A new record in memory: locked, dirty and without a unique id until its commit. Null on failure.
 BRV_EXPORT DBRECORD DBRECCREATE(DBTABLE table);
+/// The same, marked public.
 BRV_EXPORT DBRECORD DBRECCREATEPUBLIC(DBTABLE table);
 
 /// Opens the record at `position` in the index on `field`, and makes both current. Null, with no
