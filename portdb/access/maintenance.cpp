@@ -300,7 +300,10 @@ bool AccessListDialog::AddName(bool default_level, bool select) {
   edits_pending_ = false;
   char name[kMaxTypedName + 1];
   CopyText(TextBuffer(name, sizeof name), ItemText(acl::kName, kMaxTypedName));
-  if (SendMessage(List(), LB_FINDSTRINGEXACT, -1, ToParam(name)) >= 0) return true;
+  const auto listed = [&] {
+    return SendMessage(List(), LB_FINDSTRINGEXACT, -1, ToParam(name)) >= 0;
+  };
+  if (listed()) return true;
 
   switch (DIRRESOLVENAME(context_, name, 1, name, sizeof name, nullptr, nullptr)) {
     case kDirFailed:
@@ -310,6 +313,8 @@ bool AccessListDialog::AddName(bool default_level, bool select) {
     default:  // Not found keeps the typed name; any other answer, the directory's form.
       break;
   }
+  // An alias resolves to the name of a row: the user is listed already, and one entry decides.
+  if (listed()) return true;
   if (!RequireLevel(file_.level, DBACCESS_OWNER)) return false;
   const std::optional<DBACCESSLEVEL> checked =
       default_level ? std::nullopt : CheckedLevel(window());

@@ -264,6 +264,29 @@ TEST_F(AccessDialogTest, ThePickerAddsNamesAtTheDefaultLevelWithTheirKind) {
   EXPECT_EQ(entries.count("Bob Ray"), 0u);
 }
 
+TEST_F(AccessDialogTest, ANameThatTheDirectoryTurnsIntoAListedOneIsNotListedTwice) {
+  ASSERT_TRUE(directory::AddEntry({.name = "Eve", .full_name = "Evelyn Moss"}));
+  Script::Play({
+      [] { Retype(acl::kName, "Eve"); },
+      [] { ClickOn(acl::kAdd); },
+      // Her full name is no row, so Add is offered; the directory turns it into "Eve".
+      [] { Retype(acl::kName, "Evelyn Moss"); },
+      [] {
+        EXPECT_TRUE(IsWindowEnabled(Control(acl::kAdd)));
+        ClickOn(kLevelButton(DBACCESS_OWNER));
+        ClickOn(acl::kAdd);
+      },
+      [] {
+        EXPECT_EQ(SendMessage(Control(acl::kList), LB_GETCOUNT), 4);
+        ClickOn(IDOK);
+      },
+  });
+  EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
+  // Ann, the file's own name and Eve, at the level she was added with.
+  EXPECT_EQ(PlainFile(site_).ObjectsTagged(layout::kAccessTag).size(), 3u);
+  EXPECT_EQ(StoredList(site_).first.at("Eve"), (Entry{DBACCESS_WRITE, 0}));
+}
+
 TEST_F(AccessDialogTest, TheListKeepsAnOwnerAndItsDefaultRow) {
   const auto rows = [] { return SendMessage(Control(acl::kList), LB_GETCOUNT); };
   Script::Play({
