@@ -20,6 +20,8 @@ namespace object {
 inline constexpr uint32_t kOffset = 4;
 inline constexpr uint32_t kSize = 8;
 inline constexpr uint32_t kId = 12;  ///< The id's sequence; its ticks follow.
+inline constexpr uint32_t kTicks = 16;
+inline constexpr uint32_t kStamp = 20;
 /// The first member after the header, which in most objects is the next one in a chain.
 inline constexpr uint32_t kNext = 24;
 }  // namespace object
@@ -30,6 +32,7 @@ inline constexpr uint32_t kFirstAccessEntry = 60;
 inline constexpr uint32_t kPassword = 108;
 inline constexpr uint32_t kPasswordSize = 32;
 inline constexpr uint32_t kFirstTable = 364;
+inline constexpr uint32_t kRevision = 360;
 inline constexpr uint32_t kLastTable = 368;
 inline constexpr uint32_t kDefaultLevel = 382;
 inline constexpr uint32_t kIndexMaintenance = 390;
@@ -54,6 +57,7 @@ inline constexpr uint32_t kSlot = 42;
 }  // namespace field
 
 namespace record {
+inline constexpr uint32_t kTable = 24;  ///< The id of the table.
 inline constexpr uint32_t kFirstLink = 32;
 inline constexpr uint32_t kConfidential = 38;
 }  // namespace record
@@ -77,6 +81,7 @@ inline constexpr uint32_t kField = 56;
 inline constexpr uint32_t kKeySize = 58;
 inline constexpr uint32_t kLevel = 60;
 inline constexpr uint32_t kFlags = 62;
+inline constexpr uint32_t kSecondaries = 64;
 inline constexpr uint16_t kInner = 1;
 inline constexpr uint16_t kTombstones = 2;
 inline constexpr uint32_t kHeaderSize = 76;

@@ -119,8 +119,8 @@ TEST_F(MergeTest, FilesAreComparedByTheirLineageAndStamps) {
   EXPECT_EQ(DBMERGEDOTABLESDIFFER(source_.get(), copy.get(), "Items"), DBMERGE_DIFFERENT);
 
   ASSERT_TRUE(DBMERGEUPDATEREVISION(copy.get()) && DBMERGEUPDATEREVISION(copy.get()));
-  EXPECT_EQ(PlainFile(site_, kCopy).Long(360), 2u);
-  EXPECT_EQ(PlainFile(site_).Long(360), 0u);
+  EXPECT_EQ(PlainFile(site_, kCopy).Long(layout::header::kRevision), 2u);
+  EXPECT_EQ(PlainFile(site_).Long(layout::header::kRevision), 0u);
 
   EXPECT_EQ(DBMERGECHECKANCESTRY(source_.get(), nullptr), 0);
   EXPECT_EQ(TakeError(), RV_Warning);
