@@ -15,8 +15,12 @@ using namespace testing;
 constexpr int32_t kRecords = 100'000;
 constexpr char kText[] = "Weekly meeting in the small room";
 
+/// A prime above a million, and a step that scatters the keys over it.
+constexpr int64_t kKeyRange = 1'000'003;
+constexpr int64_t kKeyStep = 7919;
+
 /// Scattered, and different for each of the first million numbers.
-int32_t KeyOf(int32_t number) { return int64_t{number} * 7919 % 1'000'003; }
+int32_t KeyOf(int32_t number) { return int64_t{number} * kKeyStep % kKeyRange; }
 
 bool Fill(const Table& items) {
   TableWriteLock lock(items.get());

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kRecords = 100000;
 constexpr char kSubject[] = "Weekly planning";
+/// Rank 0 starts at midnight on the first of January of this year; each side orders later ranks
+/// by hour, in its own form of a time.
+constexpr uint16_t kFirstYear = 1995;
+constexpr int64_t kFirstYearInSeconds = 788918400;  ///< Since 1970.
+constexpr int64_t kSecondsPerHour = 3600;
 
 /// 0 to `count` - 1 in random order.
 std::vector<int> Shuffled(int count, int seed) {
@@ -56,7 +61,7 @@ class Ours {
     const uint8_t hour = take(24);
     const uint8_t day = take(28) + 1;
     const uint8_t month = take(12) + 1;
-    return {static_cast<uint16_t>(1995 + rank), month, day, hour};
+    return {static_cast<uint16_t>(kFirstYear + rank), month, day, hour};
   }
 
   testing::Site site_;
@@ -86,7 +91,7 @@ class Reference {
  private:
   using Statement = Unique<sqlite3_stmt*, sqlite3_finalize>;
 
-  static int64_t StartOf(int rank) { return 788918400 + int64_t{rank} * 3600; }
+  static int64_t StartOf(int rank) { return kFirstYearInSeconds + int64_t{rank} * kSecondsPerHour; }
 
   /// Its cache holds the whole file, as ours does.
   sqlite3* Open() const {

@@ -17,13 +17,20 @@ namespace {
 
 constexpr char kOld[] = "C:\\old.dat";
 constexpr int kLongestWalk = 40;
+constexpr uint32_t kRecordHead = 10;  ///< A record's bytes before its data.
+/// A section's entries. One more is asked for, which must fail.
+constexpr uint16_t kEntries = 10;
+constexpr int kSearchedRecords = 3;  ///< Of each walk, whose keys are searched for.
+constexpr uint16_t kSectionsRead = 8;
+constexpr size_t kMaxKey = 0xFF;
+constexpr uint16_t kPasswordField = 25;  ///< A stored password, with room for its end.
 constexpr uint16_t kSearches[] = {0, BRV10_EXACT, BRV10_NO_CASE | BRV10_EXACT, BRV10_MOVE_ONLY};
 
 void Search(BRV10SECTION section, uint16_t entry, const BRV10RECORD& found) {
   // Room for the longest key, and an end for a text.
-  uint8_t key[0x100] = {};
+  uint8_t key[kMaxKey + 1] = {};
   const uint32_t size = GlobalSize(found.dataBlock);
-  std::copy_n(found.data + 10, std::min<uint32_t>(size - 10, sizeof key - 1), key);
+  std::copy_n(found.data + kRecordHead, std::min<uint32_t>(size - kRecordHead, kMaxKey), key);
   for (const uint16_t flags : kSearches) {
     BRV10RECORD* record =
         BRV10_DBRECOPEN(section, BRV10_FIND | flags, entry, reinterpret_cast<intptr_t>(key));
@@ -33,12 +40,12 @@ void Search(BRV10SECTION section, uint16_t entry, const BRV10RECORD& found) {
 
 void Walk(BRV10SECTION section) {
   const uint16_t count = BRV10_DBGETRECCOUNT(section);
-  for (uint16_t entry = 0; entry <= 10; ++entry) {
+  for (uint16_t entry = 0; entry <= kEntries; ++entry) {
     BRV10RECORD* record = BRV10_DBRECOPEN(section, BRV10_FIRST | BRV10_HEAD_ONLY, entry, 0);
     for (int step = 0; IsObject(record) && step < kLongestWalk; ++step) {
       Require(record->entry == entry && record->position < count);
-      Require(GlobalSize(record->dataBlock) > 10);
-      if (step < 3) Search(section, entry, *record);
+      Require(GlobalSize(record->dataBlock) > kRecordHead);
+      if (step < kSearchedRecords) Search(section, entry, *record);
       BRV10_DBRECCLOSE(record);
       record = BRV10_DBRECOPEN(section, BRV10_NEXT, entry, 0);
     }
@@ -64,7 +71,8 @@ BREVON_FUZZ_TARGET(input) {
     const UniqueLegacyFile owner(file);
     const UniqueLegacySection first(BRV10_DBTABLEOPEN(file, nullptr));
     char name[BRV10_SECTION_NAME_SIZE];
-    for (uint16_t n = 0; first && n < 8 && BRV10_DBTABLEENUM(first.get(), n, name); ++n) {
+    for (uint16_t n = 0; first && n < kSectionsRead && BRV10_DBTABLEENUM(first.get(), n, name);
+         ++n) {
       Require(std::find(name, std::end(name), '\0') != std::end(name));
       const UniqueLegacySection section(BRV10_DBTABLEOPEN(file, name));
       if (section) Walk(section.get());
@@ -77,7 +85,7 @@ BREVON_FUZZ_TARGET(input) {
                        &file, BRV10_SIGNATURE)) {
     char password[32];
     uint16_t size = sizeof password;
-    if (BRV10_DBFILEPASSWORD(file, password, &size)) Require(size <= 25);
+    if (BRV10_DBFILEPASSWORD(file, password, &size)) Require(size <= kPasswordField);
     BRV10_DBFILECLOSE(file);
   }
   OSERRORCLEARERROR();

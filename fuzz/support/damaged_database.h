@@ -11,7 +11,7 @@ namespace brevon::testing {
 class DamagedDatabase {
  public:
   explicit DamagedDatabase(int32_t items) : sound_(Build(items)) {
-    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + 8)) {
+    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + layout::object::kSize)) {
       std::vector<uint32_t>& kind = objects_[sound_.Long(at)];
       kind.push_back(at);
     }
@@ -24,7 +24,8 @@ class DamagedDatabase {
     for (ByteReader reader(input); reader.remaining() >= kChangeSize;) {
       const uint8_t kind = reader.U8();
       const uint32_t start = Choose(kind, reader.U8());
-      const uint32_t at = start + 2 * reader.U16() % sound_.Long(start + 8);
+      const uint32_t at =
+          start + sizeof(uint16_t) * reader.U16() % sound_.Long(start + layout::object::kSize);
       const uint16_t value = reader.U16();
       if (kind & kOffsetValue) {
         file.SetLong(at, Choose(LOBYTE(value), HIBYTE(value)));

@@ -27,6 +27,7 @@ BRV_EXPORT BOOL DBACLWRITEPASSWORD(DBFILE file, const char* password);
 
 /// A single-user file is opened unshared, unless it lies on the network.
 BRV_EXPORT BOOL DBACLSETSINGLEUSER(DBFILE file, BOOL single_user);
+/// Puts the file's single-user flag into `single_user`.
 BRV_EXPORT BOOL DBACLGETSINGLEUSER(DBFILE file, BOOL* single_user);
 
 /// Warns the owner of a network file that has no password. Returns the button chosen, or

@@ -47,6 +47,7 @@ BRV_EXPORT void* OSBUFFERGETPOINTER(OSBUFFER buffer, uint32_t position, uint32_t
                                     BOOL read_only);
 /// Makes what was changed through the pointer part of the file. Only a copy sets the dirty flag.
 BRV_EXPORT void OSBUFFERWRITEPOINTER(void* pointer);
+/// Ends the pointer's validity without writing anything.
 BRV_EXPORT void OSBUFFERDISCARDPOINTER(void* pointer);
 
 /// Opens the file again if its handle no longer works. A dirty buffer is left alone.
@@ -62,11 +63,14 @@ BRV_EXPORT BOOL OSBUFFERSETENCRYPTION(OSBUFFER buffer, BOOL scrambled);
 /// Chooses chunks from 2 KB up (schema 1, the default) or from 4 KB up (2), and dumps the buffer.
 /// Any other schema changes nothing.
 BRV_EXPORT BOOL OSBUFFERSETCHUNKSCHEMA(OSBUFFER buffer, uint16_t schema);
+/// The size of the buffer's chunks in bytes; 0 for a bad handle.
 BRV_EXPORT uint16_t OSBUFFERGETCHUNKSIZE(OSBUFFER buffer);
 
+/// The buffer's open file, which stays the buffer's; `HFILE_ERROR` for a bad handle.
 BRV_EXPORT HFILE OSBUFFERGETFILEHANDLE(OSBUFFER buffer);
 /// The buffer's own copy of the virtual file name.
 BRV_EXPORT const char* OSFILEBUFTOVIRTUALFILE(OSBUFFER buffer);
+/// Whether the buffer's file lies on a network drive.
 BRV_EXPORT BOOL OSBUFFERISREDIRECTED(OSBUFFER buffer);
 
 /// The dirty flag, without which a flush does nothing. Setting it returns it.

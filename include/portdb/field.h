@@ -77,6 +77,7 @@ BRV_EXPORT BOOL DBFIELDEXISTS(DBTABLE table, uint16_t field);
 
 /// The type without its flags; 0 on failure.
 BRV_EXPORT uint16_t DBFIELDTYPE(DBTABLE table, uint16_t field);
+/// Whether the field has that flag; 0 on failure.
 BRV_EXPORT BOOL DBFIELDISLIST(DBTABLE table, uint16_t field);
 BRV_EXPORT BOOL DBFIELDISPRIVATE(DBTABLE table, uint16_t field);
 BRV_EXPORT BOOL DBFIELDISINDEXED(DBTABLE table, uint16_t field);

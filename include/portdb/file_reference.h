@@ -22,4 +22,5 @@ BRV_EXPORT DBRECORD DBFILEADDFILEREFERENCE(DBFILE file, const char* name);
 /// still closes `reference`.
 BRV_EXPORT BOOL DBFILEDELETEFILEREFERENCE(DBFILE file, DBRECORD reference);
 
+/// Whether the record is one of "__Files".
 BRV_EXPORT BOOL DBFILEISRECORDFILEREFERENCE(DBRECORD record);

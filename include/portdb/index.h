@@ -23,6 +23,7 @@ inline constexpr uint16_t kFindNewHandle = 4;  ///< Even when the record is open
 /// Creates an EMPTY index; `order` is `kFieldIndexed` or `kFieldDescending`. For a table that has
 /// records, `DBINDEXCHANGESECONDARY` fills it.
 BRV_EXPORT BOOL DBINDEXCREATE(DBTABLE table, uint16_t field, DBTYPEWORD order);
+/// Deletes the index on `field` with its keys; the unique-id index stays (`RV_Warning`).
 BRV_EXPORT BOOL DBINDEXDELETE(DBTABLE table, uint16_t field);
 
 /// Sets the secondary fields from a list that ends with 0; an empty list changes nothing. Groups of

@@ -26,6 +26,7 @@ BRV_EXPORT DBLINK DBLINKOPENFIRST(DBRECORD record, int32_t mask);
 /// Opens the next older one. A record has one place in its links, which `DBLINKOPENFIRST` sets.
 BRV_EXPORT DBLINK DBLINKOPENNEXT(DBRECORD record);
 
+/// Frees the link's handle; the stored link stays.
 BRV_EXPORT BOOL DBLINKCLOSE(DBLINK link);
 
 /// Opens the record at the other end, and its file if need be; the caller closes the record. Null

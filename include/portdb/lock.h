@@ -12,14 +12,16 @@
 
 #include "portdb/types.h"
 
+/// Takes a write lock on the file. Returns 1, or 0 with the error recorded.
 BRV_EXPORT BOOL DBLOCKPREPAREFORWRITING(DBFILE file);
 
 /// Ends a write lock; the outermost one keeps the work or, without `keep`, drops it. Returns 0,
 /// with the error pending, when work that was to be kept could not be committed and is dropped.
 BRV_EXPORT BOOL DBLOCKFINISHEDWRITING(DBFILE file, BOOL keep);
 
+/// Takes a read lock on the file. Returns 1, or 0 with the error recorded.
 BRV_EXPORT BOOL DBLOCKPREPAREFORREADING(DBFILE file);
-/// Always returns 0.
+/// Ends a read lock. Always returns 0.
 BRV_EXPORT BOOL DBLOCKFINISHEDREADING(DBFILE file);
 
 /// An optimistic read takes no lock and sees only what is cached, which may be stale. When its
@@ -47,12 +49,14 @@ enum DBLOCKRESULT : int16_t {
 
 /// An advisory lock on a table, which only other calls of `DBTABLELOCK` notice. It does not wait.
 BRV_EXPORT DBLOCKRESULT DBTABLELOCK(DBTABLE table);
+/// Releases it; 0, with `RV_TableDeleted`, when another user deleted the table meanwhile.
 BRV_EXPORT BOOL DBTABLEUNLOCK(DBTABLE table);
 
 /// Brings a record up to date and keeps others from committing or deleting it. It does not wait. A
 /// new record needs no lock and gives `DBLOCK_LOCKED`; one that another user deleted is
 /// `RV_RemoteDelete`. Committing or closing the record unlocks it too.
 BRV_EXPORT DBLOCKRESULT DBRECLOCK(DBRECORD record);
+/// Releases it, and keeps the record's edits. Returns 1.
 BRV_EXPORT BOOL DBRECUNLOCK(DBRECORD record);
 
 namespace brevon {

@@ -23,6 +23,7 @@ inline constexpr int32_t kForceClose = -1;
 
 /// A new record in memory: locked, dirty and without a unique id until its commit. Null on failure.
 BRV_EXPORT DBRECORD DBRECCREATE(DBTABLE table);
+/// The same, marked public.
 BRV_EXPORT DBRECORD DBRECCREATEPUBLIC(DBTABLE table);
 
 /// Opens the record at `position` in the index on `field`, and makes both current. Null, with no
@@ -78,11 +79,14 @@ BRV_EXPORT DBACCESSLEVEL DBRECGETACCESSLEVEL(DBRECORD record);
 /// Sets or clears the public mark without making the record dirty. Fails when it is confidential.
 BRV_EXPORT BOOL DBRECSETPUBLIC(DBRECORD record, BOOL on);
 
+// What the record is now; 0 for a bad handle.
 BRV_EXPORT BOOL DBRECISPUBLIC(DBRECORD record);
 BRV_EXPORT BOOL DBRECISLOCKED(DBRECORD record);
 /// Whether the record is in the file: neither new nor deleted.
 BRV_EXPORT BOOL DBRECISCOMMITTED(DBRECORD record);
+/// Whether it has edits that are not stored.
 BRV_EXPORT BOOL DBRECISDIRTY(DBRECORD record);
+/// Whether another user deleted it since it was read.
 BRV_EXPORT BOOL DBRECISREMOTEDELETED(DBRECORD record);
 
 /// The current index of the record's table.

@@ -41,6 +41,7 @@ struct DBREPAIROPTIONS {
 /// agrees to everything. Returns 0 on failure, or with no error when the callback stopped it.
 BRV_EXPORT BOOL DBFILEREPAIR(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
                              DBREPAIRPROC callback);
+/// The same with `tag_option`, a `DBREPAIR_TAG_...` value, in place of `DBREPAIR_TAG_USER`.
 BRV_EXPORT BOOL DBFILEREPAIREX2(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
                                 DBREPAIRPROC callback, uint16_t tag_option);
 

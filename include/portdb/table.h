@@ -37,9 +37,12 @@ BRV_EXPORT uint16_t DBTABLECOUNT(DBFILE file);
 /// The name of table `number`, counted from 1 in order of creation; 0 when there is none. Names
 /// are cut to fit `size` bytes, terminated and padded with zeros.
 BRV_EXPORT BOOL DBTABLEENUM(DBFILE file, uint16_t number, char* name, uint16_t size);
+/// The same for an open table.
 BRV_EXPORT BOOL DBTABLENAME(DBTABLE table, char* name, uint16_t size);
 
+/// The table's type; 0 for a bad handle.
 BRV_EXPORT uint32_t DBTABLETYPE(DBTABLE table);
+/// Puts the table's id into `id`; a table that another user deleted has sequence 0.
 BRV_EXPORT BOOL DBTABLEID(DBTABLE table, DBUNIQID* id);
 
 /// The file that holds the table, and the user's level on it. The file gains no open.

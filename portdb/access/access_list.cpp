@@ -79,6 +79,13 @@ std::optional<Object> FindAclEntry(File& file, std::string_view name) {
   return Object();
 }
 
+std::optional<DBACCESSLEVEL> AclLevel(File& file, uint32_t offset) {
+  if (offset == 0) return file.header.Get(header::kDefaultLevel);
+  const std::optional<Object> entry = ReadObject(file, offset, kAccessTag, access_entry::kSize);
+  if (!entry) return std::nullopt;
+  return entry->Get(access_entry::kLevel);
+}
+
 bool LinkAclEntry(File& file, Object& entry) {
   const uint32_t offset = AllocateSpace(file, access_entry::kSize);
   if (offset == 0) return false;
@@ -87,6 +94,30 @@ bool LinkAclEntry(File& file, Object& entry) {
   entry.Set(access_entry::kNext, file.header.Get(header::kFirstAccessEntry));
   file.header.Set(header::kFirstAccessEntry, offset);
   return WriteHeader(file) && WriteObject(file, entry);
+}
+
+bool UnlinkAclEntry(File& file, uint32_t offset) {
+  const std::optional<Object> entry = ReadObject(file, offset, kAccessTag, access_entry::kSize);
+  if (!entry) return false;
+  const uint32_t next = entry->Get(access_entry::kNext);
+  bool unlinked = false;
+  if (file.header.Get(header::kFirstAccessEntry) == offset) {
+    file.header.Set(header::kFirstAccessEntry, next);
+    unlinked = WriteHeader(file);
+  } else {
+    ChainGuard guard(file);
+    for (uint32_t at = file.header.Get(header::kFirstAccessEntry); at != 0;) {
+      std::optional<Object> before = ReadObject(file, at, kAccessTag, access_entry::kSize);
+      if (!before || !guard.Visit(at)) return false;
+      at = before->Get(access_entry::kNext);
+      if (at != offset) continue;
+      before->Set(access_entry::kNext, next);
+      unlinked = WriteObject(file, *before);
+      break;
+    }
+    if (!unlinked && OSERRORGETERRORVALUE() == RV_Success) Damaged(file);
+  }
+  return unlinked && FreeSpace(file, offset, access_entry::kSize);
 }
 
 std::optional<Object> NewAclEntry(File& file, std::string_view name, DBACCESSLEVEL level) {

@@ -21,10 +21,17 @@ inline constexpr size_t kMaxName = kName.size / sizeof(char16_t) - 1;
 /// The first entry with exactly this name; an empty object when there is none; nothing on an error.
 std::optional<Object> FindAclEntry(File& file, std::string_view name);
 
+/// The level of the entry at `offset`, or the default level for offset 0; nothing on an error.
+std::optional<DBACCESSLEVEL> AclLevel(File& file, uint32_t offset);
+
 /// Gives a complete entry its place in the file and links it in at the head of the list.
 bool LinkAclEntry(File& file, Object& entry);
 /// A new entry that the caller links in.
 std::optional<Object> NewAclEntry(File& file, std::string_view name, DBACCESSLEVEL level);
+
+/// Takes the entry at `offset` out of the list and frees its space. An entry that the list does
+/// not reach marks the file damaged.
+bool UnlinkAclEntry(File& file, uint32_t offset);
 
 /// Stores a copy of an entry, with its id, level and name, at the head of the list.
 bool WriteAclEntry(File& file, Object entry);

@@ -281,15 +281,10 @@ bool AccessListDialog::ShowSelection() {
     if (!row) return false;
     saved_row_ = *row;
     SetNameText(ListItemText(List(), *row));
-    DBACCESSLEVEL level = file_.header.Get(header::kDefaultLevel);
-    if (const intptr_t offset = RowData(*row)) {
-      const std::optional<Object> entry =
-          ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-      if (!entry) return false;
-      level = entry->Get(access_entry::kLevel);
-    }
+    const std::optional<DBACCESSLEVEL> level = AclLevel(file_, RowData(*row));
+    if (!level) return false;
     guard_ = true;
-    CheckRadioButton(window(), acl::kOwnerLevel, acl::kNoLevel, ButtonOf(level));
+    CheckRadioButton(window(), acl::kOwnerLevel, acl::kNoLevel, ButtonOf(*level));
     guard_ = false;
     Enable(acl::kDelete, owner() && RowData(*row) != 0);
     return true;
@@ -305,7 +300,10 @@ bool AccessListDialog::AddName(bool default_level, bool select) {
   edits_pending_ = false;
   char name[kMaxTypedName + 1];
   CopyText(TextBuffer(name, sizeof name), ItemText(acl::kName, kMaxTypedName));
-  if (SendMessage(List(), LB_FINDSTRINGEXACT, -1, ToParam(name)) >= 0) return true;
+  const auto listed = [&] {
+    return SendMessage(List(), LB_FINDSTRINGEXACT, -1, ToParam(name)) >= 0;
+  };
+  if (listed()) return true;
 
   switch (DIRRESOLVENAME(context_, name, 1, name, sizeof name, nullptr, nullptr)) {
     case kDirFailed:
@@ -315,6 +313,8 @@ bool AccessListDialog::AddName(bool default_level, bool select) {
     default:  // Not found keeps the typed name; any other answer, the directory's form.
       break;
   }
+  // An alias resolves to the name of a row: the user is listed already, and one entry decides.
+  if (listed()) return true;
   if (!RequireLevel(file_.level, DBACCESS_OWNER)) return false;
   const std::optional<DBACCESSLEVEL> checked =
       default_level ? std::nullopt : CheckedLevel(window());
@@ -390,27 +390,7 @@ bool AccessListDialog::DeleteEntry() {
 
   WriteLock lock(file_);
   if (!lock) return false;
-  const std::optional<Object> entry = ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-  if (!entry) return false;
-  const uint32_t next = entry->Get(access_entry::kNext);
-  bool unlinked = false;
-  if (file_.header.Get(header::kFirstAccessEntry) == offset) {
-    file_.header.Set(header::kFirstAccessEntry, next);
-    unlinked = WriteHeader(file_);
-  } else {
-    ChainGuard guard(file_);
-    for (uint32_t at = file_.header.Get(header::kFirstAccessEntry); at != 0;) {
-      std::optional<Object> before = ReadObject(file_, at, kAccessTag, access_entry::kSize);
-      if (!before || !guard.Visit(at)) return false;
-      at = before->Get(access_entry::kNext);
-      if (at != offset) continue;
-      before->Set(access_entry::kNext, next);
-      unlinked = WriteObject(file_, *before);
-      break;
-    }
-    if (!unlinked && OSERRORGETERRORVALUE() == RV_Success) Damaged(file_);
-  }
-  if (!lock.Finish(unlinked && FreeSpace(file_, offset, access_entry::kSize))) return false;
+  if (!lock.Finish(UnlinkAclEntry(file_, offset))) return false;
 
   SendMessage(List(), LB_DELETESTRING, *row);
   const int16_t rows = SendMessage(List(), LB_GETCOUNT);
@@ -425,14 +405,9 @@ bool AccessListDialog::HasOwner() {
   if (!lock) return false;
   const int16_t rows = SendMessage(List(), LB_GETCOUNT);
   for (int16_t row = 0; row < rows; ++row) {
-    DBACCESSLEVEL level = file_.header.Get(header::kDefaultLevel);
-    if (const intptr_t offset = RowData(row)) {
-      const std::optional<Object> entry =
-          ReadObject(file_, offset, kAccessTag, access_entry::kSize);
-      if (!entry) return false;
-      level = entry->Get(access_entry::kLevel);
-    }
-    if (level == DBACCESS_OWNER) return true;
+    const std::optional<DBACCESSLEVEL> level = AclLevel(file_, RowData(row));
+    if (!level) return false;
+    if (*level == DBACCESS_OWNER) return true;
   }
   return false;
 }

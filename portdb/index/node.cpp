@@ -113,9 +113,9 @@ void Node::AddCounts(Counts added, Counts removed) {
 void Node::Put(uint32_t index, Entry entry) {
   AddCounts(entry.counts, At(index).counts);
   std::array<uint8_t, kEntrySize> bytes;
-  Store<uint32_t>(bytes, 0, entry.reference);
-  Store<uint32_t>(bytes, 4, entry.counts.total);
-  Store<uint32_t>(bytes, 8, entry.counts.confidential);
+  Store<uint32_t>(bytes, kEntryReference, entry.reference);
+  Store<uint32_t>(bytes, kEntryTotal, entry.counts.total);
+  Store<uint32_t>(bytes, kEntryConfidential, entry.counts.confidential);
   store_->Write(EntryOffset(index), bytes);
 }
 

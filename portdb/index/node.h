@@ -70,6 +70,10 @@ class Node {
  public:
   static constexpr uint32_t kHeaderSize = 76;
   static constexpr uint32_t kEntrySize = 12;  ///< Without the key.
+  // An entry's bytes: what it points to, then the counts below it.
+  static constexpr uint32_t kEntryReference = 0;
+  static constexpr uint32_t kEntryTotal = 4;
+  static constexpr uint32_t kEntryConfidential = 8;
   static constexpr Member<DBUNIQID> kTable{24};
   /// Within a level of a tree; the roots of a table's indexes are chained the same way.
   static constexpr Member<uint32_t> kPrevious{32};
@@ -145,8 +149,9 @@ class Node {
   static constexpr uint32_t kFirstCapacity = 3;
 
   static Entry Decode(ByteView bytes, size_t at = 0) {
-    return {brevon::Load<uint32_t>(bytes, at),
-            {brevon::Load<uint32_t>(bytes, at + 4), brevon::Load<uint32_t>(bytes, at + 8)}};
+    return {brevon::Load<uint32_t>(bytes, at + kEntryReference),
+            {brevon::Load<uint32_t>(bytes, at + kEntryTotal),
+             brevon::Load<uint32_t>(bytes, at + kEntryConfidential)}};
   }
 
   uint32_t stride() const { return kEntrySize + Get(kKeySize); }

@@ -18,19 +18,6 @@ namespace {
 /// What kinds 1 to 4 take: all but the room for a table's name.
 constexpr size_t kRecordEntrySize = offsetof(DBMERGEDELTA, records) + sizeof(DBMERGEDELTA::records);
 
-OSDATETIME CreationTime(const File& file) {
-  ByteReader reader(file.header.bytes(header::kCreated));
-  OSDATETIME created{};
-  created.year = reader.U16();
-  created.month = reader.U8();
-  created.day = reader.U8();
-  created.hour = reader.U8();
-  created.minute = reader.U8();
-  created.second = reader.U8();
-  created.hourBias = reader.U8();
-  return created;
-}
-
 void Unlink(DBMERGEDELTA** head, DBMERGEDELTA& entry) {
   (entry.previous ? entry.previous->next : *head) = entry.next;
   if (entry.next) entry.next->previous = entry.previous;
@@ -160,8 +147,8 @@ uint16_t DBMERGECHECKANCESTRY(DBFILE a, DBFILE b) {
   constexpr uint16_t kSameLineage = 1;
   constexpr uint16_t kUnrelated = 2;
   if (!CheckHandle(a) || !CheckHandle(b)) return 0;
-  const OSDATETIME created_a = CreationTime(*a);
-  const OSDATETIME created_b = CreationTime(*b);
+  const OSDATETIME created_a = a->header.Get(header::kCreated);
+  const OSDATETIME created_b = b->header.Get(header::kCreated);
   const bool same = a->header.Get(header::kCreatedTicks) == b->header.Get(header::kCreatedTicks) &&
                     OSDATETIMECOMPARE(&created_a, &created_b) == 0;
   return same ? kSameLineage : kUnrelated;

@@ -26,8 +26,11 @@ struct Patience {
     return OSGETPROFILEINT("MultiUser", key, fallback, profile.c_str(), kProfilePrivateThenShared);
   }
 
-  uint16_t first_pause = Setting("Pause Delay", 100);
-  uint16_t pauses_before_alert = Setting("Pauses Before Alert", 16);
+  static constexpr uint16_t kDefaultPauseDelay = 100;  ///< Milliseconds.
+  static constexpr uint16_t kDefaultPausesBeforeAlert = 16;
+
+  uint16_t first_pause = Setting("Pause Delay", kDefaultPauseDelay);
+  uint16_t pauses_before_alert = Setting("Pauses Before Alert", kDefaultPausesBeforeAlert);
 };
 
 /// How an attempt ended, and for a busy range the string that says so.

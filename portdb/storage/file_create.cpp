@@ -24,11 +24,7 @@ std::optional<Object> NewHeader(Tag tag, bool tombstones) {
   image.Set(header::kNextId, kHeaderId.sequence + 1);
   image.Set(header::kCreatedTicks, GetTickCount());
   image.Set(header::kTombstones, tombstones);
-  ByteWriter created;
-  created.U16(now.year).U8(now.month).U8(now.day);
-  created.U8(now.hour).U8(now.minute).U8(now.second).U8(now.hourBias);
-  std::copy_n(created.bytes().begin(), header::kCreated.size,
-              image.bytes(header::kCreated).begin());
+  image.Set(header::kCreated, now);
   std::copy(kCreator.begin(), kCreator.end(), image.bytes(header::kCreator).begin());
   return image;
 }

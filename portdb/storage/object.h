@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "foundation/datetime.h"
 #include "platform/bytes.h"
 #include "portdb/types.h"
 
@@ -31,11 +32,30 @@ struct Area {
   uint32_t size;
 };
 
+/// Where the second word of a stored `DBUNIQID` lies: its sequence comes first, then its ticks.
+inline constexpr uint32_t kUniqueIdTicks = sizeof(uint32_t);
+/// A stored `OSDATETIME`: its year, then a byte for each other part.
+inline constexpr uint32_t kDateTimeSize = 8;
+
 /// 0 for a member that lies beyond `bytes`.
 template <typename T>
 T Get(ByteView bytes, Member<T> member) {
   if constexpr (std::is_same_v<T, DBUNIQID>) {
-    return {Load<uint32_t>(bytes, member.offset), Load<uint32_t>(bytes, member.offset + 4)};
+    return {Load<uint32_t>(bytes, member.offset),
+            Load<uint32_t>(bytes, member.offset + kUniqueIdTicks)};
+  } else if constexpr (std::is_same_v<T, OSDATETIME>) {
+    ByteReader in(Fits(member.offset, kDateTimeSize, bytes.size())
+                      ? bytes.subspan(member.offset, kDateTimeSize)
+                      : ByteView());
+    OSDATETIME value{};
+    value.year = in.U16();
+    value.month = in.U8();
+    value.day = in.U8();
+    value.hour = in.U8();
+    value.minute = in.U8();
+    value.second = in.U8();
+    value.hourBias = in.U8();
+    return value;
   } else {
     return Load<T>(bytes, member.offset);
   }
@@ -46,7 +66,13 @@ template <typename T>
 void Set(ByteSpan bytes, Member<T> member, std::type_identity_t<T> value) {
   if constexpr (std::is_same_v<T, DBUNIQID>) {
     Store<uint32_t>(bytes, member.offset, value.sequence);
-    Store<uint32_t>(bytes, member.offset + 4, value.ticks);
+    Store<uint32_t>(bytes, member.offset + kUniqueIdTicks, value.ticks);
+  } else if constexpr (std::is_same_v<T, OSDATETIME>) {
+    if (!Fits(member.offset, kDateTimeSize, bytes.size())) return;
+    ByteWriter out;
+    out.U16(value.year).U8(value.month).U8(value.day);
+    out.U8(value.hour).U8(value.minute).U8(value.second).U8(value.hourBias);
+    std::ranges::copy(out.bytes(), bytes.begin() + member.offset);
   } else {
     Store<T>(bytes, member.offset, value);
   }
@@ -119,7 +145,7 @@ inline constexpr Member<uint32_t> kFirstAccessEntry{60};
 inline constexpr Member<uint32_t> kNextId{104};
 inline constexpr Area kPassword{108, 32};
 inline constexpr Area kCreator{140, 64};
-inline constexpr Area kCreated{348, 8};  ///< An `OSDATETIME`.
+inline constexpr Member<OSDATETIME> kCreated{348};
 inline constexpr Member<uint32_t> kCreatedTicks{356};
 inline constexpr Member<uint32_t> kRevision{360};
 inline constexpr Member<uint32_t> kFirstTable{364};

@@ -26,6 +26,7 @@ inline void Scramble(ByteSpan bytes) {
             [](uint64_t words) { return (words & ~kLowBits) >> 1 | (words & kLowBits) << 15; });
 }
 
+/// Rotates each word left by one bit, which undoes `Scramble`.
 inline void Unscramble(ByteSpan bytes) {
   using namespace scramble;
   EachGroup(bytes,

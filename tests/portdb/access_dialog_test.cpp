@@ -99,18 +99,22 @@ struct Entry {
 std::pair<std::map<std::string, Entry>, uint16_t> StoredList(const Site& site) {
   const PlainFile plain(site);
   std::map<std::string, Entry> entries;
-  for (uint32_t at = plain.Long(60); at != 0; at = plain.Long(at + 24)) {
+  for (uint32_t at = plain.Long(layout::header::kFirstAccessEntry); at != 0;
+       at = plain.Long(at + layout::object::kNext)) {
     std::string name;
-    for (size_t c = at + 32; Load<uint16_t>(plain.bytes, c) != 0; c += 2)
+    for (size_t c = at + layout::access::kName; Load<uint16_t>(plain.bytes, c) != 0;
+         c += sizeof(char16_t))
       name += static_cast<char>(Load<uint16_t>(plain.bytes, c));
-    entries[name] = {Load<uint16_t>(plain.bytes, at + 28), Load<uint16_t>(plain.bytes, at + 30)};
+    entries[name] = {Load<uint16_t>(plain.bytes, at + layout::access::kLevel),
+                     Load<uint16_t>(plain.bytes, at + layout::access::kDirectoryValue)};
   }
-  return {entries, Load<uint16_t>(plain.bytes, 382)};
+  return {entries, Load<uint16_t>(plain.bytes, layout::header::kDefaultLevel)};
 }
 
 std::string StoredPassword(const Site& site) {
   const PlainFile plain(site);
-  const std::string_view field = AsText(ByteView(plain.bytes).subspan(108, 32));
+  const std::string_view field = AsText(
+      ByteView(plain.bytes).subspan(layout::header::kPassword, layout::header::kPasswordSize));
   return std::string(field.substr(0, field.find('\0')));
 }
 
@@ -260,6 +264,29 @@ TEST_F(AccessDialogTest, ThePickerAddsNamesAtTheDefaultLevelWithTheirKind) {
   EXPECT_EQ(entries.count("Bob Ray"), 0u);
 }
 
+TEST_F(AccessDialogTest, ANameThatTheDirectoryTurnsIntoAListedOneIsNotListedTwice) {
+  ASSERT_TRUE(directory::AddEntry({.name = "Eve", .full_name = "Evelyn Moss"}));
+  Script::Play({
+      [] { Retype(acl::kName, "Eve"); },
+      [] { ClickOn(acl::kAdd); },
+      // Her full name is no row, so Add is offered; the directory turns it into "Eve".
+      [] { Retype(acl::kName, "Evelyn Moss"); },
+      [] {
+        EXPECT_TRUE(IsWindowEnabled(Control(acl::kAdd)));
+        ClickOn(kLevelButton(DBACCESS_OWNER));
+        ClickOn(acl::kAdd);
+      },
+      [] {
+        EXPECT_EQ(SendMessage(Control(acl::kList), LB_GETCOUNT), 4);
+        ClickOn(IDOK);
+      },
+  });
+  EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
+  // Ann, the file's own name and Eve, at the level she was added with.
+  EXPECT_EQ(PlainFile(site_).ObjectsTagged(layout::kAccessTag).size(), 3u);
+  EXPECT_EQ(StoredList(site_).first.at("Eve"), (Entry{DBACCESS_WRITE, 0}));
+}
+
 TEST_F(AccessDialogTest, TheListKeepsAnOwnerAndItsDefaultRow) {
   const auto rows = [] { return SendMessage(Control(acl::kList), LB_GETCOUNT); };
   Script::Play({
@@ -365,8 +392,9 @@ TEST_F(AccessDialogTest, ChangesOfOtherUsersReachTheOpenList) {
 
 TEST_F(AccessDialogTest, ADamagedListEndsTheDialogAtOnceAndGivesBackTheCallback) {
   PlainFile plain(site_);
-  const uint32_t anns = plain.Long(plain.Long(60) + 24);  // Opens stop at her entry.
-  plain.SetLong(anns + 24, plain.Long(60));
+  const uint32_t first = plain.Long(layout::header::kFirstAccessEntry);
+  const uint32_t anns = plain.Long(first + layout::object::kNext);  // Opens stop at her entry.
+  plain.SetLong(anns + layout::object::kNext, first);
   plain.Save(site_);
   const DatabaseFile file = Open();
   EXPECT_FALSE(DBACLMAINTAIN(host_.window(), file.get()));

@@ -16,10 +16,8 @@ using ::testing::HasSubstr;
 
 constexpr char kCopy[] = "C:\\copy.brv";
 constexpr HWND kOwner{1};
-constexpr int32_t kFreeTag = -4;
+using layout::kFreeTag;
 constexpr uint32_t kFreeList = 8192;
-constexpr uint32_t kFirstAccessEntry = 60;
-constexpr uint32_t kDefaultLevel = 382;
 
 using FileTest = DatabaseTest;
 
@@ -52,7 +50,7 @@ TEST_F(FileTest, ANewFileHasItsHeaderAndFreeList) {
                                                  {kFreeList + 8, 828}};
   for (const auto& [offset, value] : longs) EXPECT_EQ(file.Long(offset), value) << offset;
   // The smaller of the two first free blocks serves first.
-  EXPECT_EQ(file.ObjectsTagged(-1).at(0).offset, 9020u);
+  EXPECT_EQ(file.ObjectsTagged(layout::kTableTag).at(0).offset, 9020u);
   EXPECT_EQ(file.ObjectsTagged(kFreeTag).at(0).size, 7680u);
   EXPECT_THAT(site_.List("C:\\users"), ElementsAre("shared.brv"));
 
@@ -186,7 +184,8 @@ class SpaceTest : public DatabaseTest {
   uint32_t OffsetOf(const Record& record) const {
     const PlainFile plain(site_);
     for (const auto& object : plain.ObjectsTagged(kItemType)) {
-      if (plain.Long(object.offset + 12) == record.id().sequence) return object.offset;
+      if (plain.Long(object.offset + layout::object::kId) == record.id().sequence)
+        return object.offset;
     }
     return 0;
   }
@@ -283,10 +282,11 @@ TEST_F(AccessTest, OnlyOwnersChangeAccess) {
   EXPECT_EQ(Granted(5), 2);
 
   PlainFile plain(site_);
-  const auto entries = plain.ObjectsTagged(-6);
+  const auto entries = plain.ObjectsTagged(layout::kAccessTag);
   ASSERT_EQ(entries.size(), 3u);  // Ann, the file's own name and Bob.
-  EXPECT_EQ(Load<uint16_t>(plain.bytes, kDefaultLevel), 2);
-  plain.SetLong(entries[0].offset + 24, plain.Long(kFirstAccessEntry));
+  EXPECT_EQ(Load<uint16_t>(plain.bytes, layout::header::kDefaultLevel), 2);
+  plain.SetLong(entries[0].offset + layout::object::kNext,
+                plain.Long(layout::header::kFirstAccessEntry));
   plain.Save(site_);
   EXPECT_EQ(Granted(5), -RV_IntegrityFailure);
 }

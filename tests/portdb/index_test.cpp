@@ -194,7 +194,7 @@ TEST_F(IndexTest, AManualIndexCatchesUpWhenItIsRead) {
   people_.reset();
   file_.reset();
   PlainFile plain(site_);
-  Store<uint16_t>(plain.bytes, 390, 1);
+  Store<uint16_t>(plain.bytes, layout::header::kIndexMaintenance, 1);
   plain.Save(site_);
   file_ = OpenDatabase();
   people_ = OpenTable(file_.get(), "People");
@@ -225,7 +225,8 @@ TEST_F(IndexTest, DamagedTreesFailInsteadOfRunningAway) {
   const Table items = NewItems(file_.get());
   ASSERT_TRUE(AddItems(items, 0, 401));
   const PlainFile sound(site_);
-  const uint32_t root = sound.Long(sound.Long(368) + 36);
+  const uint32_t root =
+      sound.Long(sound.Long(layout::header::kLastTable) + layout::table::kFirstIndex);
   const std::pair<uint32_t, uint32_t> damages[] = {
       {root + 76, root}, {root + 76, 512}, {root + 80, 7},      {root + 44, 5000},
       {root + 40, 400},  {root + 56, 99},  {root + 58, 0x8000}, {root + 48, 0xFFFFFFFF}};

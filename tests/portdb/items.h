@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "tests/portdb/layout.h"
 #include "tests/support/database.h"
 #include "tests/support/site.h"
 
@@ -12,6 +13,9 @@ namespace brevon::testing {
 
 enum class Item { kNumber = kFirstOwnField, kText };
 inline constexpr uint32_t kItemType = 77;
+/// Where an item's number and the place of its text lie in its record.
+inline constexpr uint32_t kItemNumberSlot = 44;
+inline constexpr uint32_t kItemTextSlot = 48;
 
 using Items = std::map<int32_t, std::string>;
 

@@ -84,7 +84,7 @@ TEST_F(LinkTest, DeletingTakesBothEnds) {
   EXPECT_THAT(Linked(one), ElementsAre(3));
   EXPECT_THAT(Linked(Open(2)), IsEmpty());
   ASSERT_TRUE(one.Delete());
-  EXPECT_THAT(PlainFile(site_).ObjectsTagged(-5), IsEmpty());
+  EXPECT_THAT(PlainFile(site_).ObjectsTagged(layout::kLinkTag), IsEmpty());
 }
 
 TEST_F(LinkTest, ChainsOfADirtyRecordChangeWithoutItsEdits) {
@@ -176,8 +176,8 @@ TEST_F(LinkTest, LinksLeadIntoOtherFiles) {
 TEST_F(LinkTest, AChainThatRunsInACircleIsAnError) {
   ASSERT_TRUE(Join(Open(1), Open(2), 1, 0));
   PlainFile plain(site_);
-  const uint32_t end = plain.ObjectsTagged(-5).front().offset;
-  plain.SetLong(end + 28, end);
+  const uint32_t end = plain.ObjectsTagged(layout::kLinkTag).front().offset;
+  plain.SetLong(end + layout::link::kNext, end);
   plain.Save(site_, kLocalFile);
   const Record one = FindItem(OpenTable(OpenDatabase(kLocalFile).get(), "Items"), 1);
   EXPECT_EQ(DBLINKOPENFIRST(one.get(), 2), DBLINK_ERROR);

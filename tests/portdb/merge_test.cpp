@@ -119,8 +119,8 @@ TEST_F(MergeTest, FilesAreComparedByTheirLineageAndStamps) {
   EXPECT_EQ(DBMERGEDOTABLESDIFFER(source_.get(), copy.get(), "Items"), DBMERGE_DIFFERENT);
 
   ASSERT_TRUE(DBMERGEUPDATEREVISION(copy.get()) && DBMERGEUPDATEREVISION(copy.get()));
-  EXPECT_EQ(PlainFile(site_, kCopy).Long(360), 2u);
-  EXPECT_EQ(PlainFile(site_).Long(360), 0u);
+  EXPECT_EQ(PlainFile(site_, kCopy).Long(layout::header::kRevision), 2u);
+  EXPECT_EQ(PlainFile(site_).Long(layout::header::kRevision), 0u);
 
   EXPECT_EQ(DBMERGECHECKANCESTRY(source_.get(), nullptr), 0);
   EXPECT_EQ(TakeError(), RV_Warning);
@@ -319,18 +319,18 @@ TEST_F(MergeTest, ALongChainOfNewRecordsIsCopiedOnceEach) {
 /// The layout of each field of the table of this type: number, type, size and slot.
 std::vector<std::array<uint16_t, 4>> FieldLayouts(const PlainFile& file, uint32_t type) {
   uint64_t table_id = 0;
-  for (const auto& table : file.ObjectsTagged(-1)) {
-    if (file.Long(table.offset + 44) == type)
-      table_id = Load<uint64_t>(file.bytes, table.offset + 12);
+  for (const auto& table : file.ObjectsTagged(layout::kTableTag)) {
+    if (file.Long(table.offset + layout::table::kType) == type)
+      table_id = Load<uint64_t>(file.bytes, table.offset + layout::object::kId);
   }
   std::vector<std::array<uint16_t, 4>> layouts;
-  for (const auto& field : file.ObjectsTagged(-3)) {
-    if (Load<uint64_t>(file.bytes, field.offset + 24) != table_id) continue;
-    std::array<uint16_t, 4> layout{};
-    for (size_t i = 0; i < layout.size(); ++i) {
-      layout[i] = Load<uint16_t>(file.bytes, field.offset + 36 + 2 * i);
+  for (const auto& field : file.ObjectsTagged(layout::kFieldTag)) {
+    if (Load<uint64_t>(file.bytes, field.offset + layout::field::kTable) != table_id) continue;
+    std::array<uint16_t, 4> words{};
+    for (size_t i = 0; i < words.size(); ++i) {
+      words[i] = Load<uint16_t>(file.bytes, field.offset + layout::field::kNumber + 2 * i);
     }
-    layouts.push_back(layout);
+    layouts.push_back(words);
   }
   std::ranges::sort(layouts);
   return layouts;

@@ -19,7 +19,8 @@ using ::testing::IsEmpty;
 constexpr char kBackup[] = "C:\\users\\shared.OLD";
 constexpr int32_t kItems = 120;
 constexpr int32_t kNextType = 1, kPreviousType = 2;
-constexpr int32_t kTableTag = -1, kBlockTag = -2, kFieldTag = -3, kLinkTag = -5;
+using layout::kAccessTag, layout::kFieldTag, layout::kLinkTag, layout::kNodeTag, layout::kTableTag;
+namespace object = layout::object;
 constexpr uint16_t kByText[] = {static_cast<uint16_t>(Item::kText), 0};
 
 using Listener = std::function<bool(DBREPAIRCODE code, uint16_t value, void* data)>;
@@ -180,9 +181,9 @@ TEST_F(RepairTest, AFieldThatTheCommitDidNotGetToIsLeftOut) {
   ASSERT_EQ(DBFIELDCREATE(OpenTable(OpenDatabase().get(), "Items").get(), "More", kTypeLong, 1), 4);
   PlainFile file(site_);
   const auto newest = std::ranges::max(file.ObjectsTagged(kFieldTag), {}, [&](const auto& field) {
-    return file.Long(field.offset + 12);
+    return file.Long(field.offset + layout::object::kId);
   });
-  file.SetLong(newest.offset, -4);
+  file.SetLong(newest.offset, layout::kFreeTag);
   file.SetLong(kMarkerOffset, 0x1FE);
   file.Save(site_);
   ASSERT_TRUE(Repair());
@@ -243,16 +244,19 @@ TEST_F(RepairTest, KeepsIdsStampsIndexesAndAccessAndReportsItsSteps) {
 
   const auto identities = [](const PlainFile& file) {
     std::set<std::array<uint32_t, 3>> found;
-    for (const int32_t tag : {int32_t{kItemType}, kTableTag, kFieldTag, kLinkTag, -6}) {
+    for (const int32_t tag : {int32_t{kItemType}, kTableTag, kFieldTag, kLinkTag, kAccessTag}) {
       for (const auto& [at, kind, size] : file.ObjectsTagged(tag)) {
-        found.insert({file.Long(at + 12), file.Long(at + 16), file.Long(at + 20)});
+        found.insert({file.Long(at + object::kId), file.Long(at + object::kTicks),
+                      file.Long(at + object::kStamp)});
       }
     }
     return found;
   };
   const PlainFile after(site_);
   EXPECT_TRUE(identities(after) == identities(before));
-  EXPECT_EQ(after.Long(382), before.Long(382));  // The default level and the tombstone flag.
+  EXPECT_EQ(
+      after.Long(layout::header::kDefaultLevel),
+      before.Long(layout::header::kDefaultLevel));  // The default level and the tombstone flag.
   uint16_t secondary[6];
   EXPECT_TRUE(DBINDEXGETSECONDARY(OpenTable(OpenDatabase().get(), "Items").get(), 2, secondary));
   EXPECT_THAT(secondary, ElementsAre(kByText[0], 0, 0, 0, 0, 0));
@@ -329,24 +333,30 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   const PlainFile sound(site_);
   const auto record = sound.ObjectsTagged(kItemType).at(50);
   const auto other = sound.ObjectsTagged(kItemType).at(10);
-  const std::set<int32_t> victim = {static_cast<int32_t>(sound.Long(record.offset + 44))};
-  const uint32_t node = sound.ObjectsTagged(kBlockTag).back().offset;
+  const std::set<int32_t> victim = {
+      static_cast<int32_t>(sound.Long(record.offset + kItemNumberSlot))};
+  const uint32_t node = sound.ObjectsTagged(kNodeTag).back().offset;
   const uint32_t table = sound.ObjectsTagged(kTableTag).front().offset;
+  const uint32_t text = record.offset + kItemTextSlot;
+  const uint32_t size = record.offset + object::kSize;
   const struct {
     std::vector<std::pair<uint32_t, uint32_t>> changes;
     bool repairable;
   } cases[] = {
-      {{{record.offset + 48, 0xFFF0}}, true},  // Its text lies beyond it.
-      {{{record.offset + 48, (sound.Long(record.offset + 48) & 0xFFFF0000) | 5}},
-       true},                             // Its text overlaps its header.
-      {{{record.offset + 24, 0}}, true},  // It has no table.
-      {{{record.offset + 12, sound.Long(other.offset + 12)},
-        {record.offset + 16, sound.Long(other.offset + 16)}},
+      {{{text, 0xFFF0}}, true},                               // Its text lies beyond it.
+      {{{text, (sound.Long(text) & 0xFFFF0000) | 5}}, true},  // It overlaps its header.
+      {{{record.offset + layout::record::kTable, 0}}, true},  // It has no table.
+      {{{record.offset + object::kId, sound.Long(other.offset + object::kId)},
+        {record.offset + object::kTicks, sound.Long(other.offset + object::kTicks)}},
        true},
-      {{{node + 56, 0x00040002}, {node + 48, 9999}, {node + 64, 0x7777}}, true},
-      {{{table + 24, table}}, true},  // The chain of tables is a circle.
-      {{{record.offset + 8, record.size + 4}}, false},
-      {{{sound.ObjectsTagged(kFieldTag).back().offset + 36, 0xFFFF}}, false},
+      // A node of field 2 with 4-byte keys, a wrong total and secondaries.
+      {{{node + layout::node::kField, 0x00040002},
+        {node + layout::node::kTotal, 9999},
+        {node + layout::node::kSecondaries, 0x7777}},
+       true},
+      {{{table + object::kNext, table}}, true},  // The chain of tables is a circle.
+      {{{size, record.size + 4}}, false},
+      {{{sound.ObjectsTagged(kFieldTag).back().offset + layout::field::kNumber, 0xFFFF}}, false},
   };
   for (const auto& [changes, repairable] : cases) {
     SCOPED_TRACE(changes[0].first);
@@ -360,7 +370,7 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
               }),
               repairable);
     EXPECT_EQ(TakeError(), repairable ? RV_Success : RV_Warning);
-    EXPECT_EQ(unreadable, changes[0].first == record.offset + 8);
+    EXPECT_EQ(unreadable, changes[0].first == size);
     if (!repairable) continue;
     ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(victim));
     // The damaged record is whole, or not there at all.
@@ -384,9 +394,9 @@ TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   marked.bytes.resize(forged);
   marked.bytes.insert(marked.bytes.end(), marked.bytes.begin() + model.offset,
                       marked.bytes.begin() + model.offset + model.size);
-  marked.SetLong(forged + 4, forged);
-  marked.SetLong(forged + 12, marked.Long(model.offset + 12) + 1000);
-  marked.SetLong(forged + 44, 9999);
+  marked.SetLong(forged + object::kOffset, forged);
+  marked.SetLong(forged + object::kId, marked.Long(model.offset + object::kId) + 1000);
+  marked.SetLong(forged + kItemNumberSlot, 9999);
   marked.Save(site_);
   EXPECT_FALSE(AddItem(items, 0));
   EXPECT_EQ(TakeError(), RV_IntegrityFailure);

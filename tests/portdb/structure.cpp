@@ -9,20 +9,25 @@
 namespace brevon::testing {
 namespace {
 
-constexpr int32_t kTable = -1, kNode = -2, kField = -3, kFree = -4, kLink = -5, kAccess = -6,
-                  kFreeList = -13;
+using namespace layout;
+
+/// More roots than a table can have indexes: the chain is broken.
+constexpr size_t kMaxRoots = 100;
 
 class Checker {
  public:
   explicit Checker(const PlainFile& file) : file_(file) {
-    uint32_t at = Long(8);
-    for (; at < file.bytes.size() && Expect(Long(at + 4) == at && Long(at + 8) >= 24, "object", at);
-         at += Long(at + 8)) {
+    uint32_t at = Long(object::kSize);
+    for (; at < file.bytes.size() &&
+           Expect(Long(at + object::kOffset) == at && Long(at + object::kSize) >= object::kNext,
+                  "object", at);
+         at += Long(at + object::kSize)) {
       const auto tag = static_cast<int32_t>(Long(at));
-      if (tag != kFree && tag != kFreeList && tag != kAccess) unreached_[at] = tag;
+      if (tag != kFreeTag && tag != kFreeListTag && tag != kAccessTag) unreached_[at] = tag;
     }
     Expect(at == file.bytes.size(), "end of the last object", at);
-    for (table_ = Long(364); table_ && Reach(table_, kTable); table_ = Long(table_ + 24))
+    for (table_ = Long(header::kFirstTable); table_ && Reach(table_, kTableTag);
+         table_ = Long(table_ + object::kNext))
       CheckTable();
     for (const auto& [offset, tag] : unreached_)
       Expect(false, "object that nothing reaches", offset);
@@ -61,35 +66,41 @@ class Checker {
   void CheckTable() {
     type_words_.clear();
     records_.clear();
-    for (uint32_t at = Long(table_ + 40); at && Reach(at, kField); at = Long(at + 32)) {
-      type_words_.push_back(Word(at + 38));
+    for (uint32_t at = Long(table_ + table::kFirstField); at && Reach(at, kFieldTag);
+         at = Long(at + field::kNext)) {
+      type_words_.push_back(Word(at + field::kTypeWord));
     }
-    Expect(type_words_.size() == Word(table_ + 66), "field count", table_);
+    Expect(type_words_.size() == Word(table_ + table::kFieldCount), "field count", table_);
 
-    const uint32_t type = Long(table_ + 44);
+    const uint32_t type = Long(table_ + table::kType);
     std::vector<uint32_t> roots;
-    for (uint32_t at = Long(table_ + 36); at && roots.size() < 100; at = Long(at + 36)) {
-      Expect(Long(at + 32) == (roots.empty() ? 0 : roots.back()), "chain of roots", at);
+    for (uint32_t at = Long(table_ + table::kFirstIndex); at && roots.size() < kMaxRoots;
+         at = Long(at + node::kNext)) {
+      Expect(Long(at + node::kPrevious) == (roots.empty() ? 0 : roots.back()), "chain of roots",
+             at);
       roots.push_back(at);
     }
-    std::ranges::sort(roots, {}, [&](uint32_t root) { return Word(root + 56); });
+    std::ranges::sort(roots, {}, [&](uint32_t root) { return Word(root + node::kField); });
     for (const uint32_t root : roots) {
       visited_.clear();
-      CheckTree(root, &result.trees[{type, Word(root + 56)}]);
-      if (Word(root + 56) == 0) CheckRecords(type);
+      const uint16_t field_number = Word(root + node::kField);
+      CheckTree(root, &result.trees[{type, field_number}]);
+      if (field_number == 0) CheckRecords(type);
       for (const uint32_t record : visited_) Expect(records_.contains(record), "record", record);
     }
-    if (Long(table_ + 52)) result.tombstones[type] = CheckTree(Long(table_ + 52), nullptr).total;
+    if (const uint32_t tombstones = Long(table_ + table::kTombstones))
+      result.tombstones[type] = CheckTree(tombstones, nullptr).total;
   }
 
   void CheckRecords(uint32_t type) {
-    for (const uint32_t record : visited_) {
-      Reach(record, static_cast<int32_t>(type));
-      records_.insert(record);
+    for (const uint32_t stored : visited_) {
+      Reach(stored, static_cast<int32_t>(type));
+      records_.insert(stored);
       uint32_t previous = 0;
-      for (uint32_t at = Long(record + 32); at && Reach(at, kLink); at = Long(at + 28)) {
-        Expect(Long(at + 24) == std::exchange(previous, at), "chain of links", at);
-        Expect(Long(at + 32) == Long(record + 12), "record of a link", at);
+      for (uint32_t at = Long(stored + record::kFirstLink); at && Reach(at, kLinkTag);
+           at = Long(at + link::kNext)) {
+        Expect(Long(at + link::kPrevious) == std::exchange(previous, at), "chain of links", at);
+        Expect(Long(at + link::kRecord) == Long(stored + object::kId), "record of a link", at);
       }
     }
   }
@@ -100,14 +111,19 @@ class Checker {
     for (size_t depth = 1; depth < levels.size(); ++depth) {
       const std::vector<uint32_t>& row = levels[depth];
       for (size_t i = 0; i < row.size(); ++i) {
-        Expect(Long(row[i] + 32) == (i > 0 ? row[i - 1] : 0), "previous sibling", row[i]);
-        Expect(Long(row[i] + 36) == (i + 1 < row.size() ? row[i + 1] : 0), "next sibling", row[i]);
+        Expect(Long(row[i] + node::kPrevious) == (i > 0 ? row[i - 1] : 0), "previous sibling",
+               row[i]);
+        Expect(Long(row[i] + node::kNext) == (i + 1 < row.size() ? row[i + 1] : 0), "next sibling",
+               row[i]);
       }
     }
-    if (Word(root + 60) > 0) Expect(!Long(root + 32) && !Long(root + 36), "links of a group", root);
+    if (Word(root + node::kLevel) > 0) {
+      Expect(!Long(root + node::kPrevious) && !Long(root + node::kNext), "links of a group", root);
+    }
     if (shape && !levels.empty()) {
       shape->height = static_cast<int>(levels.size());
-      for (const uint32_t leaf : levels.back()) shape->leaf_sizes.push_back(Long(leaf + 44));
+      for (const uint32_t leaf : levels.back())
+        shape->leaf_sizes.push_back(Long(leaf + node::kCount));
     }
     return summary;
   }
@@ -120,7 +136,8 @@ class Checker {
     };
     switch (type_word & kTypeMask) {
       case kTypeText:
-        for (uint32_t at = Long(key + 4) + Long(key); Word(at); at += 2) {
+        for (uint32_t at = Long(key + node::kTextKeyRecord) + Long(key + node::kTextKeyPlace);
+             Word(at); at += sizeof(char16_t)) {
           order += static_cast<char>(Word(at) < 'a' ? Word(at) : Word(at) - 32);
         }
         break;
@@ -140,43 +157,52 @@ class Checker {
     return order;
   }
 
-  Summary CheckEntry(uint32_t node, uint32_t entry, size_t depth, Levels& levels) {
-    const uint32_t target = Long(entry) & ~3u;
-    if (Word(node + 62) & 1) return CheckNode(target, depth + 1, levels);
-    if (Long(entry) & 1) {
-      Expect(Word(target + 60) == Word(node + 60) + 1, "level of a group", target);
+  Summary CheckEntry(uint32_t parent, uint32_t entry, size_t depth, Levels& levels) {
+    const uint32_t target = Long(entry) & ~node::kMarks;
+    if (Word(parent + node::kFlags) & node::kInner) return CheckNode(target, depth + 1, levels);
+    if (Long(entry) & node::kGroupMark) {
+      Expect(Word(target + node::kLevel) == Word(parent + node::kLevel) + 1, "level of a group",
+             target);
       return CheckTree(target, nullptr);
     }
     visited_.push_back(target);
-    const bool tombstone = Word(node + 62) & 2;
-    return {1, tombstone ? Long(entry + 8) : Word(target + 38) != 0, {}, {}, visited_.size() - 1};
+    const bool tombstone = Word(parent + node::kFlags) & node::kTombstones;
+    const uint32_t confidential = tombstone ? Long(entry + node::kEntryConfidential)
+                                            : Word(target + record::kConfidential) != 0;
+    return {1, confidential, {}, {}, visited_.size() - 1};
   }
 
-  Summary CheckNode(uint32_t node, size_t depth, Levels& levels) {
+  Summary CheckNode(uint32_t at, size_t depth, Levels& levels) {
     Summary all{.first_record = visited_.size()};
-    if (!Reach(node, kNode)) return all;
+    if (!Reach(at, kNodeTag)) return all;
     levels.resize(std::max(levels.size(), depth + 1));
-    levels[depth].push_back(node);
-    const bool inner = Word(node + 62) & 1;
-    const uint16_t type_word = type_words_.at(Word(node + 56));
+    levels[depth].push_back(at);
+    const bool inner = Word(at + node::kFlags) & node::kInner;
+    const uint16_t type_word = type_words_.at(Word(at + node::kField));
     const auto before = [&](const std::string& a, const std::string& b) {
       return type_word & kFieldDescending ? b < a : a < b;
     };
-    Expect(Long(node + 44) <= Long(node + 40) && (Long(node + 44) > 0 || !inner), "count", node);
+    const uint32_t count = Long(at + node::kCount);
+    Expect(count <= Long(at + node::kCapacity) && (count > 0 || !inner), "count", at);
 
-    for (uint32_t i = 0; i <= Long(node + 44); ++i) {
-      const uint32_t entry = node + 76 + i * (12 + Word(node + 58));
+    for (uint32_t i = 0; i <= count; ++i) {
+      const uint32_t entry =
+          at + node::kHeaderSize + i * (node::kEntryKey + Word(at + node::kKeySize));
       if (i == 0 && !Long(entry)) continue;
-      Summary below = CheckEntry(node, entry, depth, levels);
-      Expect(below.total > 0 && below.total == Long(entry + 4), "subtree count", entry);
-      Expect(below.confidential == Long(entry + 8), "confidential count", entry);
-      if ((type_word & kTypeMask) == kTypeText && Long(entry + 16)) {
+      Summary below = CheckEntry(at, entry, depth, levels);
+      Expect(below.total > 0 && below.total == Long(entry + node::kEntryTotal), "subtree count",
+             entry);
+      Expect(below.confidential == Long(entry + node::kEntryConfidential), "confidential count",
+             entry);
+      if ((type_word & kTypeMask) == kTypeText) {
+        const uint32_t text_record = Long(entry + node::kEntryKey + node::kTextKeyRecord);
         const auto own = std::span(visited_).subspan(below.first_record);
-        if (!Expect(std::ranges::find(own, Long(entry + 16)) != own.end(), "text key", entry))
+        if (text_record &&
+            !Expect(std::ranges::find(own, text_record) != own.end(), "text key", entry))
           continue;
       }
       if (i > 0) {
-        const std::string key = Order(type_word, entry + 12);
+        const std::string key = Order(type_word, entry + node::kEntryKey);
         if (!inner) below.lowest = below.highest = key;
         Expect(!before(below.lowest, key), "key above its subtree", entry);
         Expect(all.total == 0 || before(all.highest, key), "order", entry);
@@ -186,7 +212,9 @@ class Checker {
       all.total += below.total;
       all.confidential += below.confidential;
     }
-    Expect(all.total == Long(node + 48) && all.confidential == Long(node + 52), "totals", node);
+    Expect(
+        all.total == Long(at + node::kTotal) && all.confidential == Long(at + node::kConfidential),
+        "totals", at);
     return all;
   }
 

@@ -70,7 +70,9 @@ TEST_F(TableTest, AccessLevelsAndTheOwnerOnlyMarkAreHonoured) {
   EXPECT_EQ(TakeError(), RV_AccessViolation);
 
   PlainFile plain(site_);
-  Store<uint16_t>(plain.bytes, plain.ObjectsTagged(-1).back().offset + 70, 1);
+  Store<uint16_t>(plain.bytes,
+                  plain.ObjectsTagged(layout::kTableTag).back().offset + layout::table::kOwnerOnly,
+                  1);
   plain.Save(site_, kOtherFile);
   EXPECT_TRUE(OpenTable(OpenDatabase(kOtherFile).get(), "Items"));
   EXPECT_TRUE(OpenTable(OpenDatabase(kOtherFile, DBACCESS_CREATE).get(), "Items").failed());
@@ -128,12 +130,13 @@ TEST_F(TableTest, SlotsAreAlignedToTheirElements) {
             {0, "d", kTypeFileName, 1}});
   const PlainFile plain(site_);
   std::vector<int> slots;
-  const uint32_t table = plain.Long(368);
-  for (uint32_t at = plain.Long(table + 40); at; at = plain.Long(at + 32)) {
-    slots.push_back(Load<uint16_t>(plain.bytes, at + 42));
+  const uint32_t table = plain.Long(layout::header::kLastTable);
+  for (uint32_t at = plain.Long(table + layout::table::kFirstField); at;
+       at = plain.Long(at + layout::field::kNext)) {
+    slots.push_back(Load<uint16_t>(plain.bytes, at + layout::field::kSlot));
   }
   EXPECT_THAT(slots, ElementsAre(12, 38, 44, 48, 56, 256));
-  EXPECT_EQ(plain.Long(table + 48), 512u);
+  EXPECT_EQ(plain.Long(table + layout::table::kFixedSize), 512u);
 }
 
 TEST_F(TableTest, AFieldThatCannotBeLeavesNoneOfItsBatchBehind) {
