@@ -178,6 +178,7 @@ TEST_F(Objects, AHiddenSubtreeTakesNoEventByPointButANamedObjectGetsItsOwn) {
   const PUMPOBJECT hidden = Add({.classId = kItem, .id = 2, .rect = {0, 0, 50, 50}});
   Add({.classId = kItem, .id = 4, .rect = {20, 20, 30, 30}}, hidden);
   const PUMPOBJECT child = Add({.classId = kItem, .id = 3, .rect = {20, 20, 30, 30}}, hidden);
+  Add({.classId = kItem, .id = 5, .rect = {20, 20, 30, 30}}, child);
   Watch(kItem, kPing, "ping");
   PUMPHIDEOBJECT(window_, hidden);
 
@@ -190,7 +191,7 @@ TEST_F(Objects, AHiddenSubtreeTakesNoEventByPointButANamedObjectGetsItsOwn) {
 
   PUMPSHOWOBJECT(window_, hidden);
   Raise(kPing, {25, 25});
-  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 3:0", "ping 4:0", "ping 1:0"}));
+  EXPECT_EQ(Take(), (Log{"ping 2:0", "ping 3:0", "ping 5:0", "ping 4:0", "ping 1:0"}));
 }
 
 TEST_F(Objects, RemovalWaitsUntilTheEventHasLeft) {

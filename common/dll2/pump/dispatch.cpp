@@ -26,12 +26,13 @@ std::vector<Object*> SiblingsBackFrom(Object* last) {
 PUMPRESULT OfferInTurn(const std::vector<Object*>& objects, PUMPEVENT& event,
                        const Object* named = nullptr);
 
-PUMPRESULT Offer(Object& object, PUMPEVENT& event) {
+/// `shown` is false for a named object that is hidden, by its own flag or an ancestor's: its
+/// subtree is hidden too, and is passed over.
+PUMPRESULT Offer(Object& object, PUMPEVENT& event, bool shown) {
   const Busy busy(object);
   PUMPRESULT result = RunObjectChain(object.before, event, object);
   if (!EndsDispatch(result)) result = RunClassChains(event, object);
-  // Only an event that names a hidden object gets here with one, and its subtree stays hidden.
-  if (!EndsDispatch(result) && !object.Has(PUMPATTR_HIDDEN)) {
+  if (!EndsDispatch(result) && shown) {
     result = OfferInTurn(SiblingsBackFrom(object.last_child), event);
   }
   if (!EndsDispatch(result)) result = RunObjectChain(object.after, event, object);
@@ -45,7 +46,9 @@ PUMPRESULT OfferInTurn(const std::vector<Object*>& objects, PUMPEVENT& event, co
     if (!object->Live() || object->Has(PUMPATTR_NOEVENTS)) continue;
     if (object != named && object->Has(PUMPATTR_HIDDEN)) continue;
     if (!object->attributes.rect.Contains(event.point)) continue;
-    if (const PUMPRESULT result = Offer(*object, event); EndsDispatch(result)) return result;
+    // Only the named object may be hidden here: every other one came through a visible parent.
+    const bool shown = object != named || object->Visible();
+    if (const PUMPRESULT result = Offer(*object, event, shown); EndsDispatch(result)) return result;
   }
   return PUMP_CONTINUE;
 }
