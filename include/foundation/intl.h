@@ -28,8 +28,9 @@ BRV_EXPORT BOOL OSDATETIMEGETINTLSETTINGS(OSINTLSETTINGS* settings);
 /// error recorded when one could not be written.
 BRV_EXPORT BOOL OSDATETIMESETINTLSETTINGS(const OSINTLSETTINGS* settings);
 
-/// Set the first day of the week, in memory only, and return it.
+/// Sets the first day of the week, in memory only, and returns it.
 BRV_EXPORT uint16_t OSDATETIMESETWEEKSTART(uint16_t weekday);
+/// The first day of the week in force.
 BRV_EXPORT uint16_t OSDATETIMEGETWEEKSTART();
 
 /// Nonzero when hours get a leading zero.

@@ -133,8 +133,9 @@ inline constexpr int HTBORDER = 18;
 BRV_EXPORT BOOL IsWindow(HWND window);
 /// Whether it and all its ancestors have WS_VISIBLE.
 BRV_EXPORT BOOL IsWindowVisible(HWND window);
-/// Whether the window lacks WS_DISABLED, and has WS_MINIMIZE.
+/// Whether the handle names a window that lacks WS_DISABLED.
 BRV_EXPORT BOOL IsWindowEnabled(HWND window);
+/// Whether the window has WS_MINIMIZE.
 BRV_EXPORT BOOL IsIconic(HWND window);
 /// Whether `window` is a descendant of `parent`.
 BRV_EXPORT BOOL IsChild(HWND parent, HWND window);
