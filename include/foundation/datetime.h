@@ -75,8 +75,9 @@ BRV_EXPORT BOOL OSGETDATETIME(OSDATETIME* value);
 /// Stores the fields unchecked. Returns 1.
 BRV_EXPORT BOOL OSSETDATETIME(OSDATETIME* value, uint16_t year, uint16_t month, uint16_t day,
                               uint16_t hour, uint16_t minute, uint16_t second, uint16_t hour_bias);
-/// Store `brevon::kNoDateLow`, or `brevon::kNoDateHigh`.
+/// Stores `brevon::kNoDateLow` in `value`.
 BRV_EXPORT void OSSETNODATELOW(OSDATETIME* value);
+/// Stores `brevon::kNoDateHigh` in `value`.
 BRV_EXPORT void OSSETNODATEHIGH(OSDATETIME* value);
 
 /// 1 when `a` is later, -1 when it is earlier, else 0: by all fields, by the date, by the year.

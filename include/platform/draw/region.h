@@ -39,6 +39,7 @@ BRV_EXPORT int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 BRV_EXPORT int GetClipBox(HDC dc, RECT* box);
 /// Whether any part of the rectangle, in logical units, can be drawn on.
 BRV_EXPORT BOOL RectVisible(HDC dc, const RECT* rect);
-/// Paint the region, in logical units, with a brush or by inverting what is there.
+/// Paints the region, in logical units, with the brush.
 BRV_EXPORT BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+/// Inverts what the region, in logical units, covers.
 BRV_EXPORT BOOL InvertRgn(HDC dc, HRGN region);
