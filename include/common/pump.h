@@ -122,9 +122,10 @@ BRV_EXPORT BOOL PUMPISDEBUGON();
 // ---- Handlers of messages, commands and controls ----
 //
 // `bolt` and `on_remove` may be null. A handler that is removed while it runs is never called
-// again, and goes when its call returns. A removal of a handler that is not there, or under a
-// message or id that has none, records `RV_Failure` (`RV_Warning` for a command) and returns 0; so
-// does one whose `on_remove` returns 0. A null handler removes nothing and returns 1.
+// again, and goes when its call returns. A removal under a message or id that has no handler
+// records `RV_Failure` (`RV_Warning` for a command) and returns 0. Otherwise a null handler removes
+// nothing and returns 1, and one that is not there records `RV_Failure` and returns 0. When
+// `on_remove` returns 0, the handler is out of its chain all the same and the removal returns 0.
 
 /// Registers a handler of `message` at `position` (`PUMP_HEAD` or `PUMP_TAIL`). Returns the
 /// handler, which the pump owns, or null without a pump.
