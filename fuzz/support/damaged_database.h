@@ -11,9 +11,8 @@ namespace brevon::testing {
 class DamagedDatabase {
  public:
   explicit DamagedDatabase(int32_t items) : sound_(Build(items)) {
-    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + layout::object::kSize)) {
-      std::vector<uint32_t>& kind = objects_[sound_.Long(at)];
-      kind.push_back(at);
+    for (const PlainFile::Object& object : sound_.Objects()) {
+      objects_[static_cast<uint32_t>(object.tag)].push_back(object.offset);
     }
   }
 
