@@ -18,8 +18,6 @@ constexpr uint16_t kMaxLogFilesLimit = 3;
 constexpr uint16_t kLogFilesDirLimit = 127;
 constexpr uint16_t kFrequencyLimit = 5;  ///< The length of 65535.
 constexpr uint16_t kDetailCount = 4;
-/// The low four bits of a system command are the system's own.
-constexpr uint16_t kSystemCommandMask = 0xFFF0;
 
 std::string FieldText(HWND dialog, uint16_t id) {
   char text[kTextSize] = {};

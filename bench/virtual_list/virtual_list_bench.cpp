@@ -1,7 +1,5 @@
 // Scrolling a virtual list costs the same however long the list is, and selecting by reference
 // costs each reference about the same however many are selected.
-#include <array>
-#include <climits>
 #include <string>
 
 #include "bench/support/measure.h"
@@ -10,10 +8,14 @@
 #include "foundation/instance.h"
 #include "platform/paint.h"
 #include "platform/scroll_bar.h"
+#include "tests/support/reference.h"
 #include "tests/support/site.h"
 
 namespace brevon::bench {
 namespace {
+
+using testing::Reference;
+using testing::ReferenceOf;
 
 constexpr int kRows = 20;
 constexpr int kPagesEach = 20;
@@ -65,16 +67,6 @@ Side Paging(uint32_t count) {
     UNREGISTERGADGETS();
     Items(state, kPagesEach);
   };
-}
-
-using Reference = std::array<char, 8>;
-
-/// Big-endian, so that byte order is key order.
-Reference ReferenceOf(uint32_t key) {
-  Reference reference{};
-  for (size_t i = 0; i < sizeof(key); ++i)
-    reference[reference.size() - 1 - i] = char(key >> (CHAR_BIT * i));
-  return reference;
 }
 
 int32_t SupplyReferences(HWND window, uint16_t code, void* block, intptr_t) {

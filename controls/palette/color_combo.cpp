@@ -4,6 +4,7 @@
 #include "controls/color_combo.h"
 
 #include "controls/palette/color_grid.h"
+#include "platform/draw/font.h"
 #include "platform/input.h"
 #include "platform/paint.h"
 #include "platform/text.h"
@@ -18,7 +19,6 @@ constexpr uint16_t kBlinkTimer = 1;
 constexpr uint16_t kBlinkTime = 350;
 constexpr int kNoCell = -1;
 constexpr int kStatusPoints = 8;
-constexpr int kPointsPerInch = 72;
 /// A colour combo box that a client has made under this name is closed like one of ours.
 constexpr char kOtherComboClass[] = "kqpal_combo";
 

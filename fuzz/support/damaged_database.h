@@ -11,9 +11,8 @@ namespace brevon::testing {
 class DamagedDatabase {
  public:
   explicit DamagedDatabase(int32_t items) : sound_(Build(items)) {
-    for (uint32_t at = 0; at < sound_.bytes.size(); at += sound_.Long(at + layout::object::kSize)) {
-      std::vector<uint32_t>& kind = objects_[sound_.Long(at)];
-      kind.push_back(at);
+    for (const PlainFile::Object& object : sound_.Objects()) {
+      objects_[static_cast<uint32_t>(object.tag)].push_back(object);
     }
   }
 
@@ -23,12 +22,11 @@ class DamagedDatabase {
     PlainFile file = sound_;
     for (ByteReader reader(input); reader.remaining() >= kChangeSize;) {
       const uint8_t kind = reader.U8();
-      const uint32_t start = Choose(kind, reader.U8());
-      const uint32_t at =
-          start + sizeof(uint16_t) * reader.U16() % sound_.Long(start + layout::object::kSize);
+      const PlainFile::Object& object = Choose(kind, reader.U8());
+      const uint32_t at = object.offset + sizeof(uint16_t) * reader.U16() % object.size;
       const uint16_t value = reader.U16();
       if (kind & kOffsetValue) {
-        file.SetLong(at, Choose(LOBYTE(value), HIBYTE(value)));
+        file.SetLong(at, Choose(LOBYTE(value), HIBYTE(value)).offset);
       } else {
         Store<uint16_t>(file.bytes, at, value);
       }
@@ -90,10 +88,10 @@ class DamagedDatabase {
     return PlainFile(site_, kLocalFile);
   }
 
-  uint32_t Choose(uint8_t kind, uint8_t which) const {
-    const auto& offsets =
+  const PlainFile::Object& Choose(uint8_t kind, uint8_t which) const {
+    const auto& objects =
         std::next(objects_.begin(), (kind & ~kOffsetValue) % objects_.size())->second;
-    return offsets[which % offsets.size()];
+    return objects[which % objects.size()];
   }
 
   static bool Walk(const Table& table, uint16_t index) {
@@ -126,7 +124,7 @@ class DamagedDatabase {
   DatabaseClient client_;
   PlainFile sound_;
   mutable std::string written_;
-  std::map<uint32_t, std::vector<uint32_t>> objects_;  ///< Offsets, by tag.
+  std::map<uint32_t, std::vector<PlainFile::Object>> objects_;  ///< By tag; none has size 0.
 };
 
 }  // namespace brevon::testing

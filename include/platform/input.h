@@ -76,13 +76,27 @@ BRV_EXPORT HWND GetCapture();
 BRV_EXPORT int16_t GetKeyState(int key);
 /// Negative when it is down now; bit 0 says that it was pressed since the last such call.
 BRV_EXPORT int16_t GetAsyncKeyState(int key);
-/// 256 bytes, with 0x80 set for what is down. `SetKeyboardState` changes what `GetKeyState` says.
+/// `kKeyboardStateSize` bytes, with `kKeyStateDown` set for what is down. `SetKeyboardState`
+/// changes what `GetKeyState` says.
 BRV_EXPORT void GetKeyboardState(uint8_t* keys);
 BRV_EXPORT void SetKeyboardState(const uint8_t* keys);
 
 namespace brevon {
 
+/// The keyboard state has one byte for each key, in which this bit says that the key is down.
+inline constexpr size_t kKeyboardStateSize = 256;
+inline constexpr uint8_t kKeyStateDown = 0x80;
+
 inline bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
+
+/// Makes `GetKeyState` say that the key is down or up, leaving the other keys as they are.
+inline void SetKeyStateDown(int key, bool down) {
+  uint8_t keys[kKeyboardStateSize];
+  GetKeyboardState(keys);
+  uint8_t& state = keys[static_cast<uint8_t>(key)];
+  state = down ? state | kKeyStateDown : state & ~kKeyStateDown;
+  SetKeyboardState(keys);
+}
 
 /// One thing that a person does.
 struct InputEvent {

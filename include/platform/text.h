@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -48,6 +49,15 @@ inline std::string_view TextIn(std::span<const char> buffer) {
 
 /// A caller's text, with null as "".
 constexpr std::string_view TextOrEmpty(const char* text) { return text ? text : ""; }
+
+/// A UTF-8 continuation byte is 10xxxxxx: the tag bits, and the tag they hold.
+inline constexpr uint8_t kUtf8ContinuationTagBits = 0xC0;
+inline constexpr uint8_t kUtf8ContinuationTag = 0x80;
+
+/// True for a byte that continues a UTF-8 character rather than starting one.
+constexpr bool IsUtf8Continuation(char c) {
+  return (static_cast<uint8_t>(c) & kUtf8ContinuationTagBits) == kUtf8ContinuationTag;
+}
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -106,6 +106,10 @@ inline LRESULT CallWindowProc(WNDPROC procedure, HWND window, uint16_t message, 
 // The wParam of WM_SYSCOMMAND.
 inline constexpr uint16_t SC_CLOSE = 0xF060;
 inline constexpr uint16_t SC_KEYMENU = 0xF100;
+namespace brevon {
+/// The low four bits of a system command are the system's own: compare what this leaves.
+inline constexpr uint16_t kSystemCommandMask = 0xFFF0;
+}  // namespace brevon
 
 // What WM_NCHITTEST answers.
 inline constexpr int HTTRANSPARENT = -1;

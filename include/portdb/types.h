@@ -3,6 +3,7 @@
 // Every export refuses a null or `..._ERROR` handle with `RV_Warning` and its failure value.
 #pragma once
 
+#include "foundation/error.h"
 #include "platform/types.h"
 
 namespace brevon::portdb {
@@ -62,6 +63,13 @@ namespace brevon {
 template <typename T>
 bool IsObject(const T* handle) {
   return handle != nullptr && reinterpret_cast<intptr_t>(handle) != -1;
+}
+
+/// Whether a caller's handle names an object; records `RV_Warning` if not. The database's exports
+/// check their handles with it, and so do those of the libraries above that hand out handles alike.
+template <typename T>
+bool CheckHandle(const T* handle) {
+  return IsObject(handle) || Fail(RV_Warning, "");
 }
 
 }  // namespace brevon

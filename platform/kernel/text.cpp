@@ -92,13 +92,9 @@ std::string Mapped(std::string_view text, char (*map)(char)) {
   return result;
 }
 
-// A UTF-8 continuation byte is 10xxxxxx and carries six bits of the character.
-constexpr uint8_t kContinuationTag = 0x80;
-constexpr uint8_t kContinuationTagBits = 0xC0;
+// A UTF-8 continuation byte carries six bits of the character.
 constexpr uint8_t kContinuationPayload = 0x3F;
 constexpr int kContinuationBits = 6;
-
-constexpr bool IsUtf8Continuation(char c) { return (c & kContinuationTagBits) == kContinuationTag; }
 
 }  // namespace
 
@@ -136,7 +132,7 @@ std::string AnsiToUtf8(std::string_view text) {
     constexpr uint8_t kLead[] = {0x00, 0xC0, 0xE0};
     utf8 += static_cast<char>(kLead[continuations] | unit >> kContinuationBits * continuations);
     for (int i = continuations - 1; i >= 0; --i) {
-      utf8 += static_cast<char>(kContinuationTag |
+      utf8 += static_cast<char>(kUtf8ContinuationTag |
                                 (unit >> kContinuationBits * i & kContinuationPayload));
     }
   }

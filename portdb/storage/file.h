@@ -79,11 +79,8 @@ struct File {
   File* filter_file = nullptr;  ///< Closed and deleted with this one.
 };
 
-/// Whether a caller's handle names an object; `RV_Warning` if not.
-template <typename T>
-bool CheckHandle(const T* handle) {
-  return IsObject(handle) || Fail(RV_Warning, "");
-}
+// The exports check their handles with the check that the public header gives every library.
+using brevon::CheckHandle;
 
 /// Whether `held` reaches `needed`; `RV_AccessViolation` if not.
 inline bool RequireLevel(DBACCESSLEVEL held, DBACCESSLEVEL needed) {

@@ -20,11 +20,6 @@ enum Field : uint16_t {
   kAttachmentsAlias,
 };
 
-template <typename T>
-bool CheckHandle(const T* handle) {
-  return IsObject(handle) || Fail(RV_Warning, "");
-}
-
 /// Adds the mailbox's boxes when this one is missing. Empty, with the error recorded, on failure.
 Table OpenOrAddBox(DBFILE file, const char* mailbox, uint16_t selector);
 

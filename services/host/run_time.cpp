@@ -31,8 +31,6 @@ std::string TextOf(HOSTSTATUS status) {
   }
 }
 
-constexpr bool ContinuesCharacter(char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 }  // namespace brevon::host
 
@@ -64,6 +62,6 @@ uint16_t HOSTTRANSLATETEXT(uint16_t, const char* source, uint16_t source_size, c
   if (size == 0) return 0;
   const std::string text = AnsiToUtf8(TextIn({source, source ? source_size : 0u}));
   size_t length = std::min<size_t>(text.size(), size - 1);
-  while (length > 0 && ContinuesCharacter(text[length])) --length;
+  while (length > 0 && IsUtf8Continuation(text[length])) --length;
   return CopyText(TextBuffer(target, size), {text.data(), length});
 }

@@ -14,7 +14,7 @@
 #include "controls/tumbler.h"
 #include "platform/dialog_template.h"
 #include "tests/support/gadget_test.h"
-#include "tests/support/x_server.h"
+#include "tests/support/process.h"
 
 namespace brevon::testing {
 namespace {

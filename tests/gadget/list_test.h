@@ -15,10 +15,7 @@ namespace brevon::testing {
 
 /// The height of a row in the system font.
 inline int SystemRowHeight() {
-  const UniqueDC dc(CreateCompatibleDC(nullptr));
-  SelectObject(dc.get(), GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc.get(), &metrics);
+  const TEXTMETRIC metrics = FontMetrics(GetStockObject(SYSTEM_FONT));
   return metrics.tmHeight + metrics.tmInternalLeading;
 }
 

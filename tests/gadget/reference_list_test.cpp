@@ -12,25 +12,13 @@
 #include "platform/scroll_bar.h"
 #include "tests/gadget/list_test.h"
 #include "tests/support/gadget_test.h"
+#include "tests/support/reference.h"
 
 namespace brevon::testing {
 namespace {
 
 using namespace user;
 
-using Reference = std::array<char, 8>;
-
-/// Big-endian, so that byte order is key order.
-Reference ReferenceOf(int64_t key) {
-  Reference reference{};
-  for (int i = 0; i < 8; ++i) reference[7 - i] = char(uint64_t(key) >> (8 * i));
-  return reference;
-}
-int64_t KeyOf(const void* reference) {
-  uint64_t key = 0;
-  for (int i = 0; i < 8; ++i) key = key << 8 | static_cast<const uint8_t*>(reference)[i];
-  return int64_t(key);
-}
 std::string Record(int64_t key) { return "Record " + std::to_string(key); }
 
 /// Keys 0 to size - 1. It knows no position of its own: it pairs one of the box's positions with

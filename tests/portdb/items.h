@@ -93,11 +93,20 @@ struct PlainFile {
   uint32_t Long(size_t offset) const { return Load<uint32_t>(bytes, offset); }
   void SetLong(size_t offset, uint32_t value) { Store<uint32_t>(bytes, offset, value); }
 
-  std::vector<Object> ObjectsTagged(int32_t tag) const {
+  /// Every object, in the order of the file: each ends where the next begins.
+  std::vector<Object> Objects() const {
     std::vector<Object> objects;
-    for (uint32_t at = 0; Long(at + 8) != 0; at += Long(at + 8)) {
-      if (Load<int32_t>(bytes, at) == tag) objects.push_back({at, tag, Long(at + 8)});
+    uint32_t at = 0;
+    while (const uint32_t size = Long(at + layout::object::kSize)) {
+      objects.push_back({at, Load<int32_t>(bytes, at), size});
+      at += size;
     }
+    return objects;
+  }
+
+  std::vector<Object> ObjectsTagged(int32_t tag) const {
+    std::vector<Object> objects = Objects();
+    std::erase_if(objects, [tag](const Object& object) { return object.tag != tag; });
     return objects;
   }
 

@@ -9,7 +9,7 @@
 #include "platform/scroll_bar.h"
 #include "platform/shell.h"
 #include "platform/task.h"
-#include "tests/support/x_server.h"
+#include "tests/support/process.h"
 
 namespace brevon::testing {
 namespace {

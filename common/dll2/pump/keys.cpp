@@ -61,15 +61,6 @@ PUMPRESULT Navigate(PUMPEVENT* event, PUMPBOLT*) {
   return ContinueIf(!next || next == focus || PUMPFMFOCUSOBJECT(pump.window, next, extend, false));
 }
 
-void SetKeyDown(WPARAM key, bool down) {
-  constexpr uint8_t kDown = 0x80;
-  constexpr size_t kKeys = 256;
-  uint8_t keys[kKeys];
-  GetKeyboardState(keys);
-  keys[key] = down ? keys[key] | kDown : keys[key] & ~kDown;
-  SetKeyboardState(keys);
-}
-
 /// The drag leaves its target under the old state of the key, and finds it again under the new.
 PUMPRESULT ModifierChanged(PUMPEVENT* event, PUMPBOLT* bolt) {
   if (event->wParam != bolt->values[0]) return PUMP_CONTINUE;
@@ -78,9 +69,9 @@ PUMPRESULT ModifierChanged(PUMPEVENT* event, PUMPBOLT* bolt) {
   WatchModifiers(pump);
 
   const bool down = event->message == WM_KEYDOWN;
-  SetKeyDown(event->wParam, !down);
+  SetKeyStateDown(static_cast<int>(event->wParam), !down);
   const bool left = Raise(pump, {PUMPEV_DRAGLEAVE});
-  SetKeyDown(event->wParam, down);
+  SetKeyStateDown(static_cast<int>(event->wParam), down);
   if (!left) return PUMP_ERROR;
 
   POINT pointer{};

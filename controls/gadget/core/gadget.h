@@ -34,14 +34,6 @@ struct GadgetClass {
 /// Black or white, whichever can be read on `background`.
 COLORREF ContrastColor(COLORREF background);
 
-inline TEXTMETRIC FontMetrics(HFONT font) {
-  const UniqueDC dc(CreateCompatibleDC(nullptr));
-  SelectObject(dc.get(), font);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc.get(), &metrics);
-  return metrics;
-}
-
 /// The window procedure of a child that a control has subclassed. The control is the child's
 /// parent, a window of `T`, and `handler` (a member of `T`, given the child first where it takes
 /// it) gets every message; once the control has let go of its object, the child's are its own.

@@ -86,12 +86,7 @@ void ShowInformationBox(HWND owner, const char* caption, const OSERRORINFO& erro
     PostMessage(focus, WM_LBUTTONUP, 0, kOutsideAnyWindow);
     InvalidateRect(focus, nullptr, false);
   }
-  constexpr size_t kKeyCount = 256;
-  constexpr uint8_t kKeyDown = 0x80;
-  uint8_t keys[kKeyCount];
-  GetKeyboardState(keys);
-  keys[VK_LBUTTON] &= ~kKeyDown;
-  SetKeyboardState(keys);
+  SetKeyStateDown(VK_LBUTTON, false);
   SetFocus(nullptr);
   _OSMESSAGE(owner, RESOURCEGETHANDLE(), caption, error.value, MB_ICONINFORMATION);
   SetFocus(HWND(error.number2));

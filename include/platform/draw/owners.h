@@ -1,8 +1,10 @@
-// Owners of drawing objects, and guards that put a context back as it was.
+// Owners of drawing objects, guards that put a context back as it was, and what a font measures on
+// a context of its own.
 #pragma once
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/context.h"
+#include "platform/draw/font.h"
 #include "platform/draw/object.h"
 #include "platform/owner.h"
 
@@ -99,5 +101,14 @@ class MemoryDC {
   HBITMAP bitmap_;
   UniqueDC dc_;
 };
+
+/// The metrics of `font`, measured on a memory context of its own; zeros for a stale font.
+inline TEXTMETRIC FontMetrics(HFONT font) {
+  const UniqueDC dc(CreateCompatibleDC(nullptr));
+  SelectObject(dc.get(), font);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc.get(), &metrics);
+  return metrics;
+}
 
 }  // namespace brevon

@@ -13,8 +13,6 @@
 namespace brevon::window {
 namespace {
 
-constexpr size_t kKeyCount = 256;
-constexpr uint8_t kDown = 0x80;
 constexpr uint8_t kFresh = 0x01;
 constexpr LPARAM kReleased = LPARAM{1} << 31;
 /// The repeat count in the low word of a key message: every event is one stroke.
@@ -31,8 +29,8 @@ struct Input {
   std::deque<InputEvent> live;
   Script script;
   std::deque<MSG> routed;
-  std::array<uint8_t, kKeyCount> keys{};      ///< As of the last message.
-  std::array<uint8_t, kKeyCount> keys_now{};  ///< As of the last event that arrived.
+  std::array<uint8_t, kKeyboardStateSize> keys{};      ///< As of the last message.
+  std::array<uint8_t, kKeyboardStateSize> keys_now{};  ///< As of the last event that arrived.
   POINT cursor{};
   std::optional<RECT> cursor_limit;
 };
@@ -50,8 +48,8 @@ bool IsPress(const InputEvent& event) {
 
 void NoteArrival(const InputEvent& event) {
   uint8_t& state = TheInput().keys_now[LOBYTE(event.key)];
-  if (IsPress(event)) state = kDown | kFresh;
-  if (event.kind == InputEvent::kRelease) state &= ~kDown;
+  if (IsPress(event)) state = kKeyStateDown | kFresh;
+  if (event.kind == InputEvent::kRelease) state &= ~kKeyStateDown;
 }
 
 POINT Confined(POINT point) {
@@ -166,7 +164,7 @@ void RouteMouse(const InputEvent& event) {
 void Route(const InputEvent& event) {
   const bool was_down = IsKeyDown(event.key);
   if (IsPress(event) || event.kind == InputEvent::kRelease)
-    TheInput().keys[LOBYTE(event.key)] = IsPress(event) ? kDown : 0;
+    TheInput().keys[LOBYTE(event.key)] = IsPress(event) ? kKeyStateDown : 0;
   IsMouse(event) ? RouteMouse(event) : RouteKey(event, was_down);
 }
 
@@ -254,18 +252,20 @@ BOOL TranslateMessage(const MSG* message) {
          PostMessage(message->hwnd, translated, character, static_cast<uint32_t>(message->lParam));
 }
 
-int16_t GetKeyState(int key) { return TheInput().keys[LOBYTE(key)] & kDown ? INT16_MIN : 0; }
+int16_t GetKeyState(int key) {
+  return TheInput().keys[LOBYTE(key)] & kKeyStateDown ? INT16_MIN : 0;
+}
 
 int16_t GetAsyncKeyState(int key) {
   PollScreen(0);
   uint8_t& state = TheInput().keys_now[LOBYTE(key)];
-  const uint8_t was = std::exchange(state, state & kDown);
-  return (was & kDown ? INT16_MIN : 0) | (was & kFresh);
+  const uint8_t was = std::exchange(state, state & kKeyStateDown);
+  return (was & kKeyStateDown ? INT16_MIN : 0) | (was & kFresh);
 }
 
 void GetKeyboardState(uint8_t* keys) { std::ranges::copy(TheInput().keys, keys); }
 void SetKeyboardState(const uint8_t* keys) {
-  std::copy_n(keys, kKeyCount, TheInput().keys.begin());
+  std::copy_n(keys, kKeyboardStateSize, TheInput().keys.begin());
 }
 
 void GetCursorPos(POINT* point) { *point = TheInput().cursor; }

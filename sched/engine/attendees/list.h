@@ -71,11 +71,11 @@ struct AttendeeList {
 /// Hands a finished list to the library, which keeps it until `SCHEDDESTROYATTENDEELIST`.
 AttendeeList* Publish(std::unique_ptr<AttendeeList> list);
 
-/// Whether a caller's handle names a list or an entry; else `RV_Warning`.
-inline bool CheckHandle(const void* handle) { return IsObject(handle) || Fail(RV_Warning, ""); }
-
 /// Takes over who attends, and with which status, from a received item. The user's own status
 /// stays.
 void MergeAttendees(AttendeeList& list, BRSDECOMPOSEDITEM item);
+
+// The exports check a list or an entry as the database checks its own handles.
+using brevon::CheckHandle;
 
 }  // namespace brevon::sched

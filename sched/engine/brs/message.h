@@ -85,6 +85,8 @@ struct BrsMessage {
   }
 };
 
+// A message or an item is refused only when null; the engine's other handles also when they are
+// `..._ERROR`, by `brevon::CheckHandle`.
 inline bool CheckHandle(const BrsMessage* message) { return message || Fail(RV_Warning, ""); }
 inline bool CheckHandle(const BrsItem* item) { return item || Fail(RV_Warning, ""); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "services/logon.h"
 #include "services/support.h"
 
@@ -33,8 +34,6 @@ constexpr size_t kMaxEncodedText = kMaxEncodedWord - kWordStart.size() -
                                    std::string_view(kCharset).size() - kQEncoding.size() -
                                    kWordEnd.size();
 
-constexpr bool ContinuesCharacter(char byte) { return (static_cast<uint8_t>(byte) & 0xC0) == 0x80; }
-
 /// A byte as the "Q" encoding writes it where a display name may stand.
 std::string QuotedByte(char byte) {
   const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
@@ -55,7 +54,7 @@ std::string EncodedWords(std::string_view text) {
   };
   while (!text.empty()) {
     size_t length = 1;
-    while (length < text.size() && ContinuesCharacter(text[length])) ++length;
+    while (length < text.size() && IsUtf8Continuation(text[length])) ++length;
     std::string character;
     for (const char byte : text.substr(0, length)) character += QuotedByte(byte);
     if (word.size() + character.size() > kMaxEncodedText) end_word();
