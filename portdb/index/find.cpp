@@ -114,7 +114,7 @@ int32_t DBGETRECNOFROMINDEX(DBRECORD record, uint16_t field) {
                                          : FindRecordOffset(record->table, record->id).value_or(0);
     const auto stored = offset ? ReadRecord(record->table, offset) : std::nullopt;
     const uint32_t number = stored ? tree.NumberOf(*stored) : 0;
-    return number && tree.ok() ? static_cast<int32_t>(number) : Fail(RV_Warning, "");
+    return stored && tree.ok() ? static_cast<int32_t>(number) : Fail(RV_Warning, "");
   });
 }
 

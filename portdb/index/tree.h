@@ -43,7 +43,8 @@ class Tree {
   // Records are numbered from 1 to `count()`.
   /// The offset of a record; 0 beyond the last one.
   uint32_t RecordAt(uint32_t number);
-  /// 0 when the record is not in the tree.
+  /// A record that the tree does not hold, as a filter's may not, takes the number of the last
+  /// record in front of its key, or 1.
   uint32_t NumberOf(const Object& record);
   /// By the modes of `DBRECFIND`.
   Match Find(ByteView element, uint16_t mode);

@@ -124,11 +124,11 @@ uint32_t Tree::NumberOf(const Object& record) {
   for (Node node = root_; ok();) {
     const ByteView element = FirstKeyOf(record, node).bytes;
     const Node leaf = LeafFor(node, element, before);
-    const auto [index, equal] = Search(leaf, element);
-    if (!equal) break;
+    const uint32_t index = Search(leaf, element).index;
+    if (index == 0) return before + 1;
     before += leaf.CountBefore(index, hide_confidential_);
     const Entry entry = leaf.At(index);
-    if (!entry.is_group()) return entry.offset() == record.offset() ? before + 1 : 0;
+    if (!entry.is_group()) return before + 1;
     node = Below(leaf, entry, 0);
   }
   return 0;

@@ -1,6 +1,9 @@
 #include "portdb/link/pending.h"
 
+#include <ranges>
+
 #include "portdb/link/link.h"
+#include "portdb/sharing/locks.h"
 
 namespace brevon::portdb {
 namespace {
@@ -25,11 +28,18 @@ void DropPendingLink(Record& record, PendingEnd end) {
 
 bool ReadyLinks::Lock() {
   // The newest is stored first, and so ends up behind the others.
-  std::copy_if(record_.pending.rbegin(), record_.pending.rend(), std::back_inserter(ends_),
-               [](const PendingEnd& end) { return !end.other->dirty; });
-  return std::ranges::all_of(ends_, [&](const PendingEnd& end) {
-    return end.other_type ? locks_.emplace_back(*end.other).Check() : CheckExists(*end.other);
-  });
+  for (const PendingEnd& end : std::views::reverse(record_.pending)) {
+    Record& other = *end.other;
+    if (other.dirty) continue;
+    // A record that another user has deleted, with its table or alone, is not there to link to:
+    // its link waits, and the rest of the commit goes on. A read of its file brings that news.
+    const ReadLock fresh(other.file());
+    if (!fresh) return false;
+    if (other.state == Record::State::kDeletedElsewhere) continue;
+    if (end.other_type && !locks_.emplace_back(other).Check()) return false;
+    ends_.push_back(end);
+  }
+  return true;
 }
 
 bool ReadyLinks::Store() {

@@ -224,6 +224,31 @@ TEST_F(FilterTest, RecordsCommittedUnderAFilterShowUntested) {
   EXPECT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), nullptr));
 }
 
+TEST_F(FilterTest, ARecordThatTheFilterLeavesOutIsNumberedByItsNeighbour) {
+  std::vector<Record> people;
+  for (const PersonValues& values : kPeople)
+    people.push_back(FindRecord(people_.get(), kName, values.name));
+  ASSERT_TRUE(Apply({{kName, DBFILTER_BEGINS, 0, "d", 0}}));
+  ASSERT_THAT(Shown(), ElementsAre("dave", "Eve"));
+  // Each takes the number of the last record shown whose key is not above its own, or 1.
+  struct Case {
+    Person index;
+    std::vector<int32_t> numbers;  ///< In the order of kPeople.
+  };
+  const Case cases[] = {{kName, {1, 1, 1, 1, 2, 2}},
+                        {kAge, {2, 1, 2, 2, 1, 2}}};  // Eve 99, dave 30: descending.
+  for (const Case& test : cases) {
+    for (size_t i = 0; i < people.size(); ++i) {
+      EXPECT_EQ(DBGETRECNOFROMINDEX(people[i].get(), test.index), test.numbers[i])
+          << kPeople[i].name << " in " << test.index;
+      EXPECT_EQ(TakeError(), RV_Success);
+    }
+  }
+  EXPECT_EQ(DBGETRECNOFROMINDEX(people[0].get(), kScore), 0);
+  EXPECT_EQ(TakeError(), RV_Warning);
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), nullptr));
+}
+
 TEST_F(FilterTest, EveryTableCanBeFilteredAndClosingEndsTheFilter) {
   const DBFILTERCONDITION every_text{DBFILTER_ANY_TEXT, DBFILTER_EQUAL, 0, "Gamma", 0};
   const DBFILTER filter{&every_text, 0, DBFILTER_ALL_TABLES};

@@ -145,6 +145,30 @@ TEST_F(LinkTest, PendingLinksGoWithTheirRecords) {
   EXPECT_THAT(Linked(one), IsEmpty());
 }
 
+TEST_F(LinkTest, ALinkToARecordThatAnotherUserDeletedWaitsAndTheRestIsStored) {
+  ASSERT_TRUE(AddItems(NewItems(NewDatabase(kFarFile).get()), 101, 1));
+  const Record far = FindItem(OpenTable(OpenDatabase(kFarFile).get(), "Items"), 101);
+  const Record made = New(10);
+  ASSERT_TRUE(Join(made, Open(1)) && Join(made, Open(2), 1, 0) && Join(made, far) &&
+              Join(made, Open(3)));
+  {
+    const Table theirs = OpenTable(OpenAsAnotherUser().get(), "Items");
+    ASSERT_TRUE(FindItem(theirs, 1).Delete() && FindItem(theirs, 2).Delete());
+    ASSERT_TRUE(FindItem(OpenTable(OpenAsAnotherUser(kFarFile).get(), "Items"), 101).Delete());
+  }
+  ASSERT_TRUE(made.Commit());
+  EXPECT_THAT(Linked(made), ElementsAre(3));
+  EXPECT_THAT(Linked(Open(3)), ElementsAre(10));
+  EXPECT_EQ(PlainFile(site_).ObjectsTagged(layout::kLinkTag).size(), 2u);
+  EXPECT_THAT(PlainFile(site_, kFarFile).ObjectsTagged(layout::kLinkTag), IsEmpty());
+
+  // The deleted record itself still can not be stored, and the new one can, again and again.
+  EXPECT_FALSE(far.Commit());
+  EXPECT_EQ(TakeError(), RV_RemoteDelete);
+  ASSERT_TRUE(made.Lock() && made.Put(Item::kText, "again") && made.Commit());
+  EXPECT_THAT(Linked(made), ElementsAre(3));
+}
+
 TEST_F(LinkTest, LinksLeadIntoOtherFiles) {
   ASSERT_TRUE(AddItems(NewItems(NewDatabase(kFarFile).get()), 101, 5));
   const auto far = [](int32_t number, DBACCESSLEVEL level = DBACCESS_OWNER) {
