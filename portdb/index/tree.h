@@ -44,7 +44,7 @@ class Tree {
   /// The offset of a record; 0 beyond the last one.
   uint32_t RecordAt(uint32_t number);
   /// A record that the tree does not hold, as a filter's may not, takes the number of the last
-  /// record in front of its key, or 1.
+  /// record in front of its key, or 1; in a tree that shows no record, 0.
   uint32_t NumberOf(const Object& record);
   /// By the modes of `DBRECFIND`.
   Match Find(ByteView element, uint16_t mode);

@@ -120,6 +120,7 @@ uint32_t Tree::RecordAt(uint32_t number) {
 }
 
 uint32_t Tree::NumberOf(const Object& record) {
+  if (count() == 0) return 0;  // No neighbour to number it by.
   uint32_t before = 0;
   for (Node node = root_; ok();) {
     const ByteView element = FirstKeyOf(record, node).bytes;

@@ -247,6 +247,22 @@ TEST_F(FilterTest, ARecordThatTheFilterLeavesOutIsNumberedByItsNeighbour) {
   EXPECT_EQ(DBGETRECNOFROMINDEX(people[0].get(), kScore), 0);
   EXPECT_EQ(TakeError(), RV_Warning);
   ASSERT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), nullptr));
+
+  // A filter that shows nothing leaves no neighbour to number by, and that is no error.
+  const Table few =
+      NewTable(file_.get(), "Few", kPersonType, {{0, "Name", kTypeText | kFieldIndexed, 1}});
+  Record hidden(DBRECCREATE(few.get()));
+  {
+    TableWriteLock lock(few.get());
+    ASSERT_TRUE(hidden.Put(kName, "Gus") && hidden.Commit() && lock.Commit());
+  }
+  const DBFILTERCONDITION none{kName, DBFILTER_BEGINS, 0, "z", 0};
+  const DBFILTER filter{&none, 0, "Few\0"};
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), &filter));
+  EXPECT_EQ(DBINDEXGETRECCOUNT(few.get(), kName), 0);
+  EXPECT_EQ(DBGETRECNOFROMINDEX(hidden.get(), kName), 0);
+  EXPECT_EQ(TakeError(), RV_Success);
+  ASSERT_TRUE(DBFILTERAPPLY(nullptr, file_.get(), nullptr));
 }
 
 TEST_F(FilterTest, EveryTableCanBeFilteredAndClosingEndsTheFilter) {
