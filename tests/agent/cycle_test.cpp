@@ -282,10 +282,37 @@ TEST_F(AgentCycle, RetriesTwiceThenReportsByReason) {
   EXPECT_EQ(*FindField<BRS_MSGORIGINALTYPE>(notice.get()), uint32_t{kMsgInvitation});
   EXPECT_STREQ(FindField<BRS_AGENTNAME>(notice.get()), kAnnsAgent);
   EXPECT_THAT(RecipientsOf(notice), ElementsAre("Ann"));
-  EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Cy Nobody Di: The directory lists no"),
-                                         StartsWith("Flo: The calendar file could not be used")));
+  EXPECT_THAT(TakeNotices(),
+              ElementsAre(StartsWith("Cy Nobody Di: The recipient's calendar did not"),
+                          StartsWith("Flo: The calendar file could not be used")));
   EXPECT_EQ(ListMail("Flo").size(), 1u);
   EXPECT_EQ(TheAgent().statistics.retried_recipients, 5u + 4u);
+}
+
+// Bob's calendar takes every message, but not one whose entry is incomplete. That leaves no error,
+// so the sender is told what may have kept it.
+TEST_F(AgentCycle, AnIncompleteEntryIsReportedForWhatItMayBe) {
+  ASSERT_TRUE(Start());
+  int slot = 0;
+  for (const uint16_t lacking : {BRS_BODY, BRS_EVENTDATETIME, BRS_EVENTDURATION}) {
+    SCOPED_TRACE(lacking);
+    const OSDATETIME start = SlotStart(slot++);
+    const UniqueItem item(BRSNEWDECOMPOSEDITEM(kCalendarItem));
+    if (lacking != BRS_BODY) AppendField<BRS_BODY>(item.get(), "Budget");
+    if (lacking != BRS_EVENTDATETIME) AppendField<BRS_EVENTDATETIME>(item.get(), start);
+    if (lacking != BRS_EVENTDURATION) AppendField<BRS_EVENTDURATION>(item.get(), uint16_t{60});
+    AddMeeting(item.get(), {"Ann", Now(), start}, 1, {{.name = "Bob"}});
+    const UniqueMessage message = MessageWith(kMsgInvitation, "Ann", item.get());
+    AppendField<BRS_AGENTNAME>(message.get(), kAgent);
+    AppendField<BRS_AGENTRECIPIENT>(message.get(), {.name = "Bob"});
+    DeliverMail(kAgent, TestRequest{}.MailWith(message), kRetry2);
+    EXPECT_TRUE(Cycle(kCycleFinalRetry));
+    EXPECT_EQ(Places(), "");
+    EXPECT_THAT(TakeNotices(),
+                ElementsAre(AllOf(StartsWith("Bob: The recipient's calendar did not take"),
+                                  HasSubstr("may lack the text, start, length or attendees"))));
+  }
+  EXPECT_THAT(Meetings("Bob"), IsEmpty());
 }
 
 TEST_F(AgentCycle, ReportsAtOnceWhenThereCanBeNoRetry) {
@@ -312,8 +339,8 @@ TEST_F(AgentCycle, TellsASenderWithoutAnAgentByPlainMail) {
     EXPECT_TRUE(Cycle(kCycleFinalRetry));
     EXPECT_EQ(Places(), "");
     const mail::Mail notice = TakeMail(sender).at(0);
-    EXPECT_THAT(notice.text, AllOf(HasSubstr("Not reached: Cy, Di."), HasSubstr("does not take"),
-                                   HasSubstr("Budget")));
+    EXPECT_THAT(notice.text, AllOf(HasSubstr("Not reached: Cy, Di."),
+                                   HasSubstr("did not take the message"), HasSubstr("Budget")));
     ASSERT_EQ(notice.items.size(), 1u);
     EXPECT_EQ(notice.items[0].name, "plan.txt");
   }
