@@ -82,8 +82,13 @@ std::string ExplainError() {
   const ScopedValue capture(agent.captured_error, &text);
   ShowError();
   if (code == RV_Success || !text.empty()) return text;
+  return NameError(code);
+}
+
+std::string NameError(RV code) {
   std::string name = OSERRORGETRVERRORSTRING(code);
-  Say(kLevelError, ids::kErrorWithoutText, agent.caption, name);
+  Say(kLevelError, ids::kErrorWithoutText, TheAgent().caption, name);
+  if (code == RV_Cancel) Say(kLevelError, ids::kFileKeptLocked);
   return name;
 }
 

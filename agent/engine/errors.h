@@ -47,4 +47,7 @@ void ShowError();
 /// The same, but an error that has no text is shown by its name. Returns the text or the name.
 std::string ExplainError();
 
+/// Shows an error that has no text by its name, and returns the name.
+std::string NameError(RV code);
+
 }  // namespace brevon::agent

@@ -18,7 +18,7 @@ std::string ExplainFailure(const CollectedErrors& collected) {
   for (const std::string& text : collected.texts) Say(kLevelError, ids::kPlainText, text);
   if (!collected.texts.empty()) {
     const std::string& first = collected.texts.front();
-    return first.empty() ? OSERRORGETRVERRORSTRING(collected.first_code) : first;
+    return first.empty() ? NameError(collected.first_code) : first;
   }
   const RV code = OSERRORGETERRORVALUE();
   if (code == RV_Success || code == RV_BadID) {

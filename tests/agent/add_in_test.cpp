@@ -103,7 +103,8 @@ TEST_F(AddIn, ALockedFileWalksThroughBothRetryFoldersToANotice) {
   const TableWriteLock lock(bob.calendar());
   DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
   EXPECT_THAT(RunOnce(), AllOf(HasSubstr("The calendar of Bob could not take the message from Ann"),
-                               HasSubstr("failed with RV_Cancel")));
+                               HasSubstr("failed with RV_Cancel."),
+                               HasSubstr("Error: Another program kept a file locked")));
   EXPECT_EQ(Places(), kRetry1);
   RunOnce();
   EXPECT_EQ(Places(), kRetry2);

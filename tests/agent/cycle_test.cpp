@@ -34,6 +34,26 @@ class AgentCycle : public EngineTest {
     return mail;
   }
 
+  /// An invitation for Bob whose entry lacks the field `lacking`; without attendees, all of them.
+  static mail::Mail Incomplete(uint16_t lacking, int slot) {
+    const OSDATETIME start = SlotStart(slot);
+    const UniqueItem item(BRSNEWDECOMPOSEDITEM(kCalendarItem));
+    if (lacking != BRS_BODY) AppendField<BRS_BODY>(item.get(), "Budget");
+    if (lacking != BRS_EVENTDATETIME) AppendField<BRS_EVENTDATETIME>(item.get(), start);
+    if (lacking != BRS_EVENTDURATION) AppendField<BRS_EVENTDURATION>(item.get(), uint16_t{60});
+    const BRSUNIQUEID unique{"Ann", Now(), start};
+    if (lacking == BRS_EVENTATTENDEE) {
+      AppendField<BRS_EVENTUNIQUEID>(item.get(), unique);
+      AppendField<BRS_MSGSTAGE>(item.get(), uint16_t{1});
+    } else {
+      AddMeeting(item.get(), unique, 1, {{.name = "Bob"}});
+    }
+    const UniqueMessage message = MessageWith(kMsgInvitation, "Ann", item.get());
+    AppendField<BRS_AGENTNAME>(message.get(), kAgent);
+    AppendField<BRS_AGENTRECIPIENT>(message.get(), {.name = "Bob"});
+    return TestRequest{}.MailWith(message);
+  }
+
   static std::vector<std::string> RecipientsOf(const UniqueMessage& message) {
     std::vector<std::string> names;
     for (auto* to : FindFields<BRS_AGENTRECIPIENT>(message.get())) names.emplace_back(to->name);
@@ -282,10 +302,28 @@ TEST_F(AgentCycle, RetriesTwiceThenReportsByReason) {
   EXPECT_EQ(*FindField<BRS_MSGORIGINALTYPE>(notice.get()), uint32_t{kMsgInvitation});
   EXPECT_STREQ(FindField<BRS_AGENTNAME>(notice.get()), kAnnsAgent);
   EXPECT_THAT(RecipientsOf(notice), ElementsAre("Ann"));
-  EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Cy Nobody Di: The directory lists no"),
-                                         StartsWith("Flo: The calendar file could not be used")));
+  EXPECT_THAT(TakeNotices(),
+              ElementsAre(StartsWith("Cy Nobody Di: The recipient's calendar did not"),
+                          StartsWith("Flo: The calendar file could not be used")));
   EXPECT_EQ(ListMail("Flo").size(), 1u);
   EXPECT_EQ(TheAgent().statistics.retried_recipients, 5u + 4u);
+}
+
+// Bob's calendar takes every message, but not one whose entry is incomplete. That leaves no error,
+// so the sender is told what may have kept it.
+TEST_F(AgentCycle, AnIncompleteEntryIsReportedForWhatItMayBe) {
+  ASSERT_TRUE(Start());
+  int slot = 0;
+  for (const uint16_t lacking : {BRS_BODY, BRS_EVENTDATETIME, BRS_EVENTDURATION}) {
+    SCOPED_TRACE(lacking);
+    DeliverMail(kAgent, Incomplete(lacking, slot++), kRetry2);
+    EXPECT_TRUE(Cycle(kCycleFinalRetry));
+    EXPECT_EQ(Places(), "");
+    EXPECT_THAT(TakeNotices(),
+                ElementsAre(AllOf(StartsWith("Bob: The recipient's calendar did not take"),
+                                  HasSubstr("may lack the text, start, length or attendees"))));
+  }
+  EXPECT_THAT(Meetings("Bob"), IsEmpty());
 }
 
 TEST_F(AgentCycle, ReportsAtOnceWhenThereCanBeNoRetry) {
@@ -312,8 +350,8 @@ TEST_F(AgentCycle, TellsASenderWithoutAnAgentByPlainMail) {
     EXPECT_TRUE(Cycle(kCycleFinalRetry));
     EXPECT_EQ(Places(), "");
     const mail::Mail notice = TakeMail(sender).at(0);
-    EXPECT_THAT(notice.text, AllOf(HasSubstr("Not reached: Cy, Di."), HasSubstr("does not take"),
-                                   HasSubstr("Budget")));
+    EXPECT_THAT(notice.text, AllOf(HasSubstr("Not reached: Cy, Di."),
+                                   HasSubstr("did not take the message"), HasSubstr("Budget")));
     ASSERT_EQ(notice.items.size(), 1u);
     EXPECT_EQ(notice.items[0].name, "plan.txt");
   }
@@ -354,6 +392,39 @@ TEST_F(AgentCycle, AnErrorShownWhileServingFailsTheRecipientAndIsTheReason) {
             "\t\tError: There is not enough disk space to write the file x.\n"
             "\t\tError: The file x was not found.\n");
   EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Bob: There is not enough disk space")));
+}
+
+void FormatNothing(char* text, uint16_t, ArgList) { *text = '\0'; }
+
+// An error without a text is named, and only RV_Cancel is put down to a lock.
+TEST_F(AgentCycle, AnErrorWithoutATextIsShownByItsName) {
+  SetAgentSetting("RetryFrequency", "0");
+  ASSERT_TRUE(Start());
+  const struct {
+    mail::Mail mail;
+    bool shown_empty;
+    RV code;
+  } cases[] = {{TestRequest{.to = {"Bob"}}.Mail(), true, RV_FormattedText},
+               {Incomplete(BRS_EVENTATTENDEE, 1), false, RV_Failure}};
+  for (const auto& [mail, shown_empty, code] : cases) {
+    const std::string name = OSERRORGETRVERRORSTRING(code);
+    SCOPED_TRACE(name);
+    DeliverMail(kAgent, mail);
+    TakeLines();
+    bool shown = !shown_empty;
+    SetFileHook([&](const FileOperation& operation) {
+      if (operation.path.ends_with("bob.brv") && !std::exchange(shown, true)) {
+        Fail(RV_FormattedText, FormatNothing);
+        UIHANDLEERROR(nullptr);
+      }
+      return kDosOk;
+    });
+    EXPECT_TRUE(Cycle());
+    SetFileHook(nullptr);
+    EXPECT_THAT(TakeLines(), AllOf(HasSubstr("\t\tError: Brevon Agent failed with " + name + ".\n"),
+                                   Not(HasSubstr("locked")), Not(HasSubstr("RV_Cancel"))));
+    EXPECT_THAT(TakeNotices(), ElementsAre("Bob: " + name));
+  }
 }
 
 TEST_F(AgentCycle, AQuitBetweenRecipientsLeavesTheMailInPlace) {

@@ -195,6 +195,61 @@ TEST_F(AgentClient, OptionsAddANoticeOrStopEverything) {
   }
 }
 
+/// Gives `user` the originator table of an older program, with fields 2 to `last_field`, and its
+/// options record with `values` of fields 6 and 7.
+void MakeOlderOptions(const char* user, uint16_t last_field, std::vector<uint32_t> values) {
+  constexpr DBFIELDDEF kOlderFields[] = {{2, "Originator Name", kTypeText | kFieldIndexed, 80},
+                                         {3, "Originator Mail Address", kTypeText, 1},
+                                         {4, "Originator State", kTypeLong, 1},
+                                         {5, "Originator Status", kTypeLong, 1},
+                                         {6, "Originator Properties", kTypeLong, 1},
+                                         {7, "Serial Sent", kTypeLong, 1}};
+  const MailLogon logon(user);
+  const DirectoryContext context(DIROPENCONTEXT(logon.get()));
+  const DatabaseFile file(DBFILEOPEN(nullptr, UserFileName(user).c_str(), kUserFileTags,
+                                     logon.get(), context.get(), DBACCESS_OWNER));
+  FileWriteLock lock(file.get());
+  Table originators(SCHEDORIGINATORFROMFILE(file.get(), kCalendarItem, user));
+  char name[kTableNameSize];
+  const uint32_t type = DBTABLETYPE(originators.get());
+  ASSERT_TRUE(lock && DBTABLENAME(originators.get(), name, sizeof name) &&
+              DBTABLEDELETE(file.get(), originators.get()));
+  originators = CreateTable(file.get(), name, type, std::span(kOlderFields, last_field - 1));
+  ASSERT_TRUE(originators);
+  const Record options = CreateRecord(originators.get());
+  ASSERT_TRUE(options && options.Put(PersonField::kName, "__OPTIONS__KEY"));
+  for (uint16_t field = 6; const uint32_t value : values) ASSERT_TRUE(options.Put(field++, value));
+  ASSERT_TRUE(options.Commit() && lock.Commit());
+}
+
+// Such a record asks for nothing to be done, not for every message to be filed.
+TEST_F(AgentClient, AnOptionsRecordWithoutAValueKeepsTheAgentAway) {
+  const struct {
+    const char* user;
+    uint16_t last_field;
+    std::vector<uint32_t> values;
+    std::tuple<uint16_t, int16_t, uint16_t> options;
+  } cases[] = {{"Cat", 5, {}, {0x4000, -1, 0x4000}}, {"Dan", 7, {3, 2}, {2, 3, 0x4000}}};
+  for (const auto& [user, last_field, values, options] : cases) {
+    SCOPED_TRACE(user);
+    MakeOlderOptions(user, last_field, values);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), user), kClientFailed);
+      EXPECT_EQ(TakeError(), RV_Success);
+      EXPECT_THAT(Inbox(user), IsEmpty());
+      EXPECT_THAT(Times(user), IsEmpty());
+      const UserAtWork at_work(user);
+      const SCHEDSESSION session = at_work.session();
+      EXPECT_EQ(std::tuple(SCHEDGETFREETIMEVIEWOPTIONS(session),
+                           SCHEDGETFREETIMEBESTFITFOR(session), SCHEDGETATTENDEEOPTIONS(session)),
+                options);
+    }
+    UserAtWork(user).SetAttendeeOptions(kAutoEverything);
+    EXPECT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), user), kClientServed);
+    EXPECT_THAT(Times(user), ElementsAre("8 9:00"));
+  }
+}
+
 TEST_F(AgentClient, CopiesTakeTheFirstFreeNamesAndGoWithAFailedFiling) {
   site_.Write("C:\\users\\~AT0.TMP", "somebody's");
   site_.Write("C:\\users\\~AT2.TMP\\not even a file", "");

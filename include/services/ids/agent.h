@@ -30,6 +30,7 @@ inline constexpr uint16_t kSuspendingSession = 17810;
 inline constexpr uint16_t kReopeningSession = 17811;
 inline constexpr uint16_t kFatalErrorSurvived = 17092;  ///< The caption, the code's name.
 inline constexpr uint16_t kErrorWithoutText = 17093;    ///< Likewise.
+inline constexpr uint16_t kFileKeptLocked = 17094;      ///< After that line, for `RV_Cancel`.
 inline constexpr uint16_t kNetworkFiles = 17120;
 inline constexpr uint16_t kLocalFiles = 17121;
 inline constexpr uint16_t kPlainFiles = 17122;

@@ -1,7 +1,10 @@
 // The options record: a record of the originator table under a name that no person has.
 #include "sched/options.h"
 
+#include <algorithm>
+
 #include "sched/engine/session/session.h"
+#include "sched/engine/tables/upgrade.h"
 #include "sched/tables.h"
 
 namespace brevon::sched {
@@ -10,13 +13,24 @@ namespace {
 /// What the originator table's fields mean in this record. The values are words in 32-bit fields.
 enum class OptionField : uint16_t { kKey = 2, kBestFit = 6, kFreeTimeView = 7, kAttendee = 8 };
 
-constexpr uint16_t kNoBestFit = 0xFFFF;
+/// What a value reads as when the file has no options record, and when the record lacks it.
+struct OptionAnswers {
+  OptionField field;
+  uint16_t without_record;
+  uint16_t without_value;
+};
 
-uint16_t GetOption(const Session& session, OptionField field, uint16_t without_record,
-                   uint16_t without_value) {
-  if (!session.options) return without_record;
-  if (session.options.GetBytes(field).empty()) return without_value;
-  return static_cast<uint16_t>(session.options.Get<uint32_t>(field));
+constexpr OptionAnswers kFreeTimeView{OptionField::kFreeTimeView, kDefaultFreeTimeView,
+                                      kOptionsUnavailable};
+constexpr OptionAnswers kBestFit{OptionField::kBestFit, kDefaultBestFit, 0xFFFF};
+constexpr OptionAnswers kAttendee{OptionField::kAttendee, kDefaultAttendeeOptions,
+                                  kOptionsUnavailable};
+constexpr OptionAnswers kAllOptions[] = {kBestFit, kFreeTimeView, kAttendee};
+
+uint16_t GetOption(const Session& session, const OptionAnswers& option) {
+  if (!session.options) return option.without_record;
+  if (session.options.GetBytes(option.field).empty()) return option.without_value;
+  return static_cast<uint16_t>(session.options.Get<uint32_t>(option.field));
 }
 
 bool PutOption(RecordView options, OptionField field, uint16_t value) {
@@ -24,6 +38,24 @@ bool PutOption(RecordView options, OptionField field, uint16_t value) {
 }
 
 }  // namespace
+
+bool KeepOlderOptionsUnset(DBTABLE originators, uint16_t first_added) {
+  const auto added = [&](const OptionAnswers& option) {
+    return WordOf(option.field) >= first_added;
+  };
+  // Without the key field there is no options record.
+  if (first_added <= WordOf(OptionField::kKey) || !std::ranges::any_of(kAllOptions, added)) {
+    return true;
+  }
+  const Record options = FindRecord(originators, OptionField::kKey, kOptionsRecordName);
+  if (!options) return !options.failed();
+  if (!options.Lock()) return false;
+  for (const OptionAnswers& option : kAllOptions) {
+    if (added(option) && !PutOption(options, option.field, option.without_value)) return false;
+  }
+  return options.Commit();
+}
+
 }  // namespace brevon::sched
 
 using namespace brevon;
@@ -69,17 +101,14 @@ BOOL SCHEDUNLOCKANDCOMMITOPTIONS(SCHEDSESSION session, BOOL commit) {
 }
 
 uint16_t SCHEDGETFREETIMEVIEWOPTIONS(SCHEDSESSION session) {
-  return GetOption(*session, OptionField::kFreeTimeView, kDefaultFreeTimeView, kOptionsUnavailable);
+  return GetOption(*session, kFreeTimeView);
 }
 
 int16_t SCHEDGETFREETIMEBESTFITFOR(SCHEDSESSION session) {
-  return static_cast<int16_t>(
-      GetOption(*session, OptionField::kBestFit, kDefaultBestFit, kNoBestFit));
+  return static_cast<int16_t>(GetOption(*session, kBestFit));
 }
 
-uint16_t SCHEDGETATTENDEEOPTIONS(SCHEDSESSION session) {
-  return GetOption(*session, OptionField::kAttendee, kDefaultAttendeeOptions, kOptionsUnavailable);
-}
+uint16_t SCHEDGETATTENDEEOPTIONS(SCHEDSESSION session) { return GetOption(*session, kAttendee); }
 
 BOOL SCHEDSETFREETIMEVIEWOPTIONS(SCHEDSESSION session, uint16_t value) {
   return PutOption(session->options, OptionField::kFreeTimeView, value);

@@ -1,4 +1,5 @@
 // The definitions of the originator and the attendee table.
+#include <algorithm>
 #include <span>
 
 #include "portdb/owners.h"
@@ -46,11 +47,25 @@ constexpr DBFIELDDEF kAttendeeFields[] = {
 
 constexpr uint16_t kUniqueIdOrder[] = {WordOf(kCreated), WordOf(kName), 0};
 
-/// Appends those of `fields` that the table does not have yet.
-bool AddMissingFields(DBTABLE table, std::span<const DBFIELDDEF> fields) {
+/// Those of `fields` that the table does not have yet. Fields are numbered by their place, so
+/// they are the last ones.
+std::span<const DBFIELDDEF> MissingFields(DBTABLE table, std::span<const DBFIELDDEF> fields) {
   while (!fields.empty() && DBFIELDEXISTS(table, fields.front().number)) fields = fields.subspan(1);
+  return fields;
+}
+
+bool AddFields(DBTABLE table, std::span<const DBFIELDDEF> fields) {
   const auto count = static_cast<uint16_t>(fields.size());
   return count == 0 || DBFIELDCREATEINDIRECT(table, fields.data(), count) == count;
+}
+
+/// An index made with its field holds none of the records already there, and any change to one of
+/// them would then fail; so the meetings' index is built anew, ordered as in a new table.
+bool IndexOlderOriginators(DBTABLE originators, std::span<const DBFIELDDEF> added) {
+  const uint16_t indexed = WordOf(kOriginalStart);
+  const bool adds_index =
+      std::ranges::any_of(added, [&](const DBFIELDDEF& field) { return field.number == indexed; });
+  return !adds_index || DBINDEXCHANGESECONDARY(originators, indexed, kUniqueIdOrder);
 }
 
 }  // namespace
@@ -59,8 +74,11 @@ bool UpgradeTables(DBTABLE originators, DBTABLE attendees) {
   const uint16_t newest = WordOf(kFullName);
   if (DBFIELDEXISTS(originators, newest) && DBFIELDEXISTS(attendees, newest)) return true;
   TableWriteLock lock(originators);
-  return lock && AddMissingFields(originators, kOriginatorFields) &&
-         AddMissingFields(attendees, kAttendeeFields) && lock.Commit();
+  if (!lock) return false;
+  const auto missing = MissingFields(originators, kOriginatorFields);
+  return AddFields(originators, missing) && IndexOlderOriginators(originators, missing) &&
+         (missing.empty() || KeepOlderOptionsUnset(originators, missing.front().number)) &&
+         AddFields(attendees, MissingFields(attendees, kAttendeeFields)) && lock.Commit();
 }
 
 }  // namespace brevon::sched

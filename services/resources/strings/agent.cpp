@@ -30,8 +30,8 @@ constexpr StringResource kStrings[] = {
     {kSuspendingSession, "Closing the mail session."},
     {kReopeningSession, "Opening the mail session again."},
     {kFatalErrorSurvived, "%s met the internal error %s, and goes on. Restart it if this recurs."},
-    {kErrorWithoutText,
-     "%s failed with %s. (RV_Cancel means that another program kept a file locked.)"},
+    {kErrorWithoutText, "%s failed with %s."},
+    {kFileKeptLocked, "Another program kept a file locked for longer than the agent waits."},
     {kNetworkFiles, "Calendar files are reached through the network layer."},
     {kLocalFiles, "Calendar files are reached by their paths."},
     {kPlainFiles, "The network layer does not identify itself."},
@@ -133,7 +133,9 @@ constexpr StringResource kStrings[] = {
     {kDeliveryReport,
      "The mail from %s reports that a mail of the agent's could not be delivered."},
     {kNoReasonGiven,
-     "The directory lists no calendar for the recipient, or it does not take scheduling messages."},
+     "The recipient's calendar did not take the message. The message may lack the text, start, "
+     "length or attendees of its entry, the calendar may take no scheduling messages, or the "
+     "directory may list no calendar for the recipient."},
     {kNotSchedulingData,
      "The item attached to the mail from %s is no scheduling message. The mail is removed."},
     {kSenderForged,
