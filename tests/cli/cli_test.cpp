@@ -230,5 +230,22 @@ TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
                                       "backup\\.\n"));
 }
 
+TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
+  Do({"add-user", "Bob"});
+  Do({"add-user", "Cleo"});
+  Invite(Invitation("Bob,Cleo", "2027-03-08T09:00"));
+  constexpr size_t kCommitMarker = 24;
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  site_.Write("users/cleo.brv", site_.Read("users/cleo.brv").substr(0, 600));
+  const ProgramResult result = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
+                              " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                              "open.\n"),
+                    HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
+                              " ends in the middle of its data; restore it from a backup.\n"),
+                    ::testing::Not(HasSubstr("RV_"))));
+}
+
 }  // namespace
 }  // namespace brevon::testing
