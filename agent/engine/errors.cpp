@@ -5,6 +5,8 @@
 #include "foundation/format.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
+#include "services/address_book.h"
+#include "services/ids/damaged_files.h"
 #include "services/net.h"
 #include "services/resources.h"
 
@@ -57,6 +59,38 @@ void DecodeFileName(OSERRORINFO& error) {
   if (!context || !NETGETLOCALPATH(context.get(), name, error.text)) {
     NETGETDISPLAYNAME(name, error.text, sizeof error.text, nullptr);
   }
+}
+
+/// The directory's name for whoever has the user's file `file`, a virtual file name.
+std::optional<std::string> OwnerOf(const char* file) {
+  const auto entries = directory::ListEntries();
+  const DirectoryContext context(DIROPENCONTEXT(TheAgent().session.transport.get()));
+  if (!entries || !context) return std::nullopt;
+  for (const directory::Entry& entry : *entries) {
+    char name[kVirtualNameSize];
+    int16_t order = 1;
+    if (!entry.file.empty() &&
+        NETMAKEUSERFILENAME(context.get(), name, entry.location.c_str(), entry.file.c_str()) &&
+        NETCOMPARENAMES(context.get(), name, file, &order) && order == 0) {
+      return entry.name;
+    }
+  }
+  return std::nullopt;
+}
+
+/// Names a damaged file by its host path and says what to do, where the error display would
+/// give the library's name and no remedy, or nothing at all. Whether it did.
+bool ShowDamage(const OSERRORINFO& error) {
+  const std::optional<std::string> path = HostPath(TextIn(error.text));
+  if (!path) return false;
+  const auto show = [](uint16_t string_id, ArgList args) {
+    _AGENTDISPLAYERROR(nullptr, RESOURCEGETHANDLE(), "", string_id, MB_ICONINFORMATION, args);
+    return true;
+  };
+  if (error.rv == RV_ReadPastEOF) return show(ids::kFileCutShort, PackArgs(Utf8ToAnsi(*path)));
+  if (error.rv != RV_IntegrityFailure) return false;
+  const std::optional<std::string> owner = OwnerOf(error.text);
+  return owner && show(ids::kUserFileDamaged, PackArgs(Utf8ToAnsi(*path), *owner));
 }
 
 }  // namespace
@@ -137,7 +171,7 @@ BOOL AGENT_ONERROR(HWND, OSERRORINFO* error) {
   if (error->text[0] == kEncodedName && std::ranges::count(kErrorsAboutFiles, error->rv)) {
     DecodeFileName(*error);
   }
-  return false;
+  return ShowDamage(*error);
 }
 
 BOOL AGENT_ONFATALERROR(uint16_t, OSERRORINFO* error) {

@@ -6,6 +6,7 @@
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
 #include "client/cli/terminal.h"
+#include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "client/core/user_file.h"
 #include "platform/file.h"
@@ -116,15 +117,30 @@ bool RepairFile(const Arguments& arguments) {
   char file[kVirtualNameSize];
   if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
 
+  static RepairStage stage;  // The callback has no value of ours.
+  stage = RepairStage::kNotTried;
   const DBREPAIRPROC follow = [](HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) -> BOOL {
     if (code == DBREPAIR_PROGRESS) ShowProgress("Repairing", value);
+    if (code == DBREPAIR_UNREADABLE) stage = RepairStage::kUnreadable;
     return true;
   };
-  if (!DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow))
-    return Refuse("The file of %s is beyond repair.", user->name);
-  NETSETNAMEPART(file, kNetExtension, "OLD");
-  PrintLine(Format("Repaired. The file as it was is kept as %s.", Utf8ToAnsi(*HostPath(file))));
-  return true;
+  const bool rebuilt = DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow);
+  if (rebuilt) stage = RepairStage::kRebuilt;
+  // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
+  // tells whether it can be used now.
+  const bool usable = rebuilt && Calendar::CanOpen(file, user->name, context.get());
+  char backup[kVirtualNameSize];
+  std::ranges::copy(file, backup);
+  NETSETNAMEPART(backup, kNetExtension, "OLD");
+  const std::string kept =
+      Format("The file as it was is kept as %s.", Utf8ToAnsi(*HostPath(backup)));
+  if (usable) {
+    PrintLine("Repaired. " + kept);
+    return true;
+  }
+  const auto damage = DamageOf(file, user->name, stage);
+  return damage && Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage,
+                                  rebuilt ? " " + kept : ""));
 }
 
 }  // namespace brevon::client

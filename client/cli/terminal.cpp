@@ -11,13 +11,18 @@
 #include "foundation/format.h"
 #include "platform/message_box.h"
 #include "platform/owner.h"
+#include "platform/path.h"
 #include "platform/resource.h"
 #include "platform/text.h"
+#include "services/ids/damaged_files.h"
+#include "services/resources.h"
 
 namespace brevon::client {
 namespace {
 
 constexpr size_t kColumnGap = 2;
+/// How the libraries' paths to files in the site begin.
+constexpr std::string_view kSiteDrive = "C:\\";
 constexpr int kWholePercent = 100;
 
 /// Below the space lie the controls, and from the delete character to the no-break space the
@@ -37,7 +42,15 @@ std::string Harmless(std::string text) {
   return text;
 }
 
+/// Whether a progress figure stands at the end of the terminal's last line.
+bool progress_shown = false;
+
+void EndProgressLine() {
+  if (std::exchange(progress_shown, false)) std::fputc('\n', stderr);
+}
+
 void PrintRow(const Row& row, const std::vector<size_t>& widths) {
+  EndProgressLine();
   std::string line;
   for (size_t column = 0; column < row.size(); ++column) {
     line += Harmless(row[column]);
@@ -49,6 +62,7 @@ void PrintRow(const Row& row, const std::vector<size_t>& widths) {
 }
 
 void Complain(const std::string& text) {
+  EndProgressLine();
   std::fprintf(stderr, "brevon: %s\n", AnsiToUtf8(Harmless(text)).c_str());
 }
 
@@ -92,20 +106,39 @@ void PrintTable(const Row& heading, const std::vector<Row>& rows) {
 void PrintLine(const std::string& text) { PrintRow({text}, {}); }
 
 void ShowProgress(const char* activity, int percent) {
-  if (isatty(STDERR_FILENO))
-    std::fprintf(stderr, "\r%s: %d%%%s", activity, percent, percent == kWholePercent ? "\n" : "");
+  if (!isatty(STDERR_FILENO)) return;
+  std::fprintf(stderr, "\r%s: %d%%", activity, percent);
+  progress_shown = true;
+  if (percent == kWholePercent) EndProgressLine();
 }
 
 void ReportError() {
-  const OSERRORINFO error = *OSERRORGETERRORINFO();
+  OSERRORINFO& pending = *OSERRORGETERRORINFO();
+  // A file of the site is named as it is found on this machine.
+  const std::string_view text = TextIn(pending.text);
+  if (text.starts_with(kSiteDrive)) {
+    if (const auto host_path = HostPath(text)) CopyText(pending.text, Utf8ToAnsi(*host_path));
+  }
+  const OSERRORINFO error = pending;
   if (UIHANDLEERRORFUNC(nullptr, false, ShowOnStandardError) == IDOK) return;
   // The error display keeps some codes to itself, but a command must say why it failed.
-  if (error.rv == RV_Cancel || error.rv == RV_FileLocked) {
-    Complain("The calendar is in use by somebody else. Try again in a moment.");
-  } else if (error.rv == RV_AlreadyInvited) {
-    Complain(Format("%s is invited already.", std::string(TextIn(error.text))));
-  } else {
-    Complain(Format("The command failed (%s).", OSERRORGETRVERRORSTRING(error.rv)));
+  switch (error.rv) {
+    case RV_Cancel:
+    case RV_FileLocked:
+      return Complain("The calendar is in use by somebody else. Try again in a moment.");
+    case RV_AlreadyInvited:
+      return Complain(Format("%s is invited already.", std::string(TextIn(error.text))));
+    case RV_ReadPastEOF:
+      return Complain(FormatPositional(SystemString(ids::kFileCutShort), PackArgs(error.text)));
+    case RV_BadID:
+      return Complain(
+          "A file that the command needs is cut short, or is not the kind of file expected; "
+          "restore it from a backup.");
+    case RV_Warning:
+      return Complain("The database could not carry out the command, and gave no reason.");
+    default:
+      return Complain(Format("The command failed with the error %s, which has no message.",
+                             OSERRORGETRVERRORSTRING(error.rv)));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "sched/options.h"
 #include "sched/repeat.h"
@@ -74,18 +75,30 @@ std::optional<Calendar> Calendar::Open(HXPORT transport) {
   const HDIRCONTEXT context = calendar.directory_.get();
   char name[kVirtualNameSize];
   if (!context || !NETMAKENAME(context, user, name)) return std::nullopt;
-
-  calendar.file_.reset(
-      DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
-  const DBFILE file = calendar.file_.get();
-  if (!file) return std::nullopt;
-  calendar.session_.reset(
-      SCHEDSTARTEXTENDED(transport, file, kCalendarItem, user, kCreatorName, kCreatorNumber));
-  if (!calendar.session_) return std::nullopt;
-  calendar.entries_.reset(SCHEDITEMTABLEFROMFILE(file, kCalendarItem, user));
-  calendar.repeats_.reset(REPEATENGINE_OPENTABLE(file));
-  if (!calendar.entries_ || !calendar.repeats_) return std::nullopt;
+  if (!calendar.OpenFile(name, transport, context)) {
+    if (const auto damage = DamageOf(name, calendar.user_)) Restate(*damage);
+    return std::nullopt;
+  }
   return calendar;
+}
+
+bool Calendar::CanOpen(const char* name, const std::string& user, HDIRCONTEXT context) {
+  Calendar calendar;
+  calendar.user_ = user;
+  return calendar.OpenFile(name, nullptr, context);
+}
+
+bool Calendar::OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context) {
+  const char* user = user_.c_str();
+  file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
+  const DBFILE file = file_.get();
+  if (!file) return false;
+  session_.reset(
+      SCHEDSTARTEXTENDED(transport, file, kCalendarItem, user, kCreatorName, kCreatorNumber));
+  if (!session_) return false;
+  entries_.reset(SCHEDITEMTABLEFROMFILE(file, kCalendarItem, user));
+  repeats_.reset(REPEATENGINE_OPENTABLE(file));
+  return entries_ && repeats_;
 }
 
 bool Calendar::ApplyRequestsUnasked() {

@@ -72,7 +72,12 @@ enum class Outcome {
 class Calendar {
  public:
   /// Opens the file of the user who is logged on to `transport`; the logon must outlive the result.
+  /// A file that is damaged is named by its host path, with what mends it.
   static std::optional<Calendar> Open(HXPORT transport);
+
+  /// Whether `user`'s file `name`, a virtual file name, opens as `Open` opens it, for somebody
+  /// who is not logged on. False, with the error recorded, if not.
+  static bool CanOpen(const char* name, const std::string& user, HDIRCONTEXT context);
 
   /// Lets the agent apply every message to this calendar, where it would file it in the inbox.
   bool ApplyRequestsUnasked();
@@ -98,6 +103,9 @@ class Calendar {
 
  private:
   Calendar() = default;
+
+  /// Opens the file and its tables, once `user_` is set.
+  bool OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context);
 
   /// The directory's spelling of a name.
   std::optional<std::string> Resolve(const std::string& name) const;

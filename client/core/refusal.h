@@ -1,6 +1,8 @@
 // Telling the user what is wrong with what they asked for.
 #pragma once
 
+#include <string>
+
 #include "foundation/error.h"
 #include "platform/text.h"
 
@@ -13,6 +15,12 @@ bool Refuse(const char* format, const T&... args) {
     CopyText({text, capacity}, sentence[0].Text());
   };
   return Fail(RV_FormattedText, write, Format(format, args...));
+}
+
+/// Records `sentence` in place of the pending error. Returns false.
+inline bool Restate(const std::string& sentence) {
+  OSERRORCLEARERROR();
+  return Refuse("%s", sentence);
 }
 
 }  // namespace brevon::client

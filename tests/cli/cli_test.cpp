@@ -174,11 +174,77 @@ TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {
 
   constexpr size_t kCommitMarker = 24;
   site_.Write("users/ann.brv", site_.Read("users/ann.brv").replace(kCommitMarker, 1, "\xFF"));
-  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("ann.brv"));
-  Do({"repair", "Ann"});
+  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
+              HasSubstr("The file " + site_.Path("users/ann.brv") +
+                        " of Ann is damaged. Run \"brevon repair Ann\""));
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
   EXPECT_EQ(Do({"busy", "--as", "Zoë", "Ann", "--from", "2027-03-08", "--to", "2027-03-09"}),
             "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
+}
+
+TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
+  const std::string file = site_.Path("users/ann.brv");
+  const std::string whole = site_.Read("users/ann.brv");
+  const struct {
+    const char* damage;
+    std::string content;
+    std::string why;
+  } kCases[] = {
+      // Repair keeps a tag that is not a calendar's, so the file stays unusable.
+      {"a foreign tag", std::string(whole).replace(0, 4, "XXXX"),
+       "The file " + file + " is not a calendar file; restore it from a backup."},
+      {"cut short", whole.substr(0, 600),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      {"cut to less than a header", whole.substr(0, 100),
+       "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
+  };
+  for (const auto& [damage, content, why] : kCases) {
+    SCOPED_TRACE(damage);
+    site_.Write("users/ann.brv", content);
+    const std::string refused = Refusal({"calendar", "--as", "Ann"});
+    EXPECT_THAT(refused, HasSubstr(why));
+    EXPECT_THAT(refused, ::testing::Not(HasSubstr("(RV_")));
+    for (int run = 0; run < 2; ++run) {
+      const std::string repaired = Refusal({"repair", "Ann"});
+      EXPECT_THAT(repaired,
+                  AllOf(HasSubstr("The file of Ann could not be repaired."), HasSubstr(why),
+                        ::testing::Not(HasSubstr("Repaired.")), ::testing::Not(HasSubstr("(RV_"))));
+      // A repair that went through says where the file as it was is kept.
+      if (damage == kCases[0].damage) {
+        EXPECT_THAT(repaired, HasSubstr("The file as it was is kept as " +
+                                        site_.Path("users/ann.OLD") + "."));
+      }
+    }
+  }
+}
+
+TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
+  site_.Write("users/ann.brv", site_.Read("users/ann.brv").substr(0, 600));
+  const ProgramResult result = RunOnTerminal({BuildPath("bin/brevon"), "repair", "Ann"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output,
+              ::testing::MatchesRegex("(\rRepairing: [0-9]+%)+\n"
+                                      "brevon: The file of Ann could not be repaired\\. The file "
+                                      "[^\n]* ends in the middle of its data; restore it from a "
+                                      "backup\\.\n"));
+}
+
+TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
+  Do({"add-user", "Bob"});
+  Do({"add-user", "Cleo"});
+  Invite(Invitation("Bob,Cleo", "2027-03-08T09:00"));
+  constexpr size_t kCommitMarker = 24;
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  site_.Write("users/cleo.brv", site_.Read("users/cleo.brv").substr(0, 600));
+  const ProgramResult result = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
+                              " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                              "open.\n"),
+                    HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
+                              " ends in the middle of its data; restore it from a backup.\n"),
+                    ::testing::Not(HasSubstr("RV_"))));
 }
 
 }  // namespace

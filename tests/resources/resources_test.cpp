@@ -20,6 +20,7 @@
 #include "services/ids/calendar.h"
 #include "services/ids/common.h"
 #include "services/ids/controls.h"
+#include "services/ids/damaged_files.h"
 #include "services/ids/database.h"
 #include "services/ids/dates.h"
 #include "services/ids/directory.h"
@@ -402,6 +403,9 @@ const Signature kSignatures[] = {
     {kNotSchedulingFile, 1, "s"},
     {kOldFileDamaged, 1, "s"},
     {kLaunchErrors, kLaunchErrorCount, "s"},
+    // A user's file that cannot be used: its path, and the user's name.
+    {kUserFileDamaged, 1, "ss"},
+    {kFileCutShort, 4, "s"},
     // The services: a service's own text takes the subject and the detail, its fallback the error
     // and the detail.
     {kNetworkError, 1, "s"},

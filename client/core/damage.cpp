@@ -1,0 +1,44 @@
+#include "client/core/damage.h"
+
+#include "foundation/format.h"
+#include "platform/path.h"
+#include "portdb/file.h"
+#include "services/ids/damaged_files.h"
+#include "services/resources.h"
+
+namespace brevon::client {
+namespace {
+
+/// The string that explains the pending error, or 0 when it says nothing about the file.
+uint16_t ExplanationOf(const OSERRORINFO& error, RepairStage stage) {
+  // Once rebuilt, a file that is still damaged is not sent to be repaired again.
+  const uint16_t damaged =
+      stage == RepairStage::kRebuilt ? ids::kFileBeyondRepair : ids::kUserFileDamaged;
+  switch (error.rv) {
+    case RV_IntegrityFailure:
+      return damaged;
+    case RV_ReadPastEOF:
+      return ids::kFileCutShort;
+    case RV_Warning:
+      return stage == RepairStage::kUnreadable ? ids::kFileCutShort : 0;
+    case RV_BadID:
+      // The file's own tag is checked against the first one a calendar may have; any other
+      // expected tag is an object's within the file.
+      if (error.number2 != 0 && error.number2 != DBFILETAG_USER) return damaged;
+      return error.number == 0 ? ids::kFileBlankAtStart : ids::kNotCalendarFile;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> DamageOf(const char* name, const std::string& user, RepairStage stage) {
+  const uint16_t explanation = ExplanationOf(*OSERRORGETERRORINFO(), stage);
+  if (explanation == 0) return std::nullopt;
+  const std::optional<std::string> host_path = HostPath(name);
+  const std::string path = host_path ? Utf8ToAnsi(*host_path) : name;
+  return FormatPositional(SystemString(explanation), PackArgs(path, user));
+}
+
+}  // namespace brevon::client

@@ -1,0 +1,15 @@
+// The ids of the strings in QWRES that say why a user's file cannot be used, and what mends it.
+// The command line and the agents show the same ones, so that both send a person to one remedy.
+#pragma once
+
+#include <cstdint>
+
+namespace brevon::ids {
+
+inline constexpr uint16_t kUserFileDamaged = 16500;   ///< The file's path, the user.
+inline constexpr uint16_t kFileCutShort = 16501;      ///< The file's path.
+inline constexpr uint16_t kNotCalendarFile = 16502;   ///< The file's path.
+inline constexpr uint16_t kFileBlankAtStart = 16503;  ///< The file's path.
+inline constexpr uint16_t kFileBeyondRepair = 16504;  ///< The file's path.
+
+}  // namespace brevon::ids

@@ -1,0 +1,22 @@
+// Why a user's file cannot be used. No tilde: an agent's log keeps the remedy too.
+#include "services/ids/damaged_files.h"
+
+#include "platform/resource.h"
+
+namespace brevon::ids {
+namespace {
+
+constexpr StringResource kStrings[] = {
+    {kUserFileDamaged,
+     "The file @1%s of @2%s is damaged. Run \"brevon repair @2%s\" once nobody has it open."},
+    {kFileCutShort, "The file %s ends in the middle of its data; restore it from a backup."},
+    {kNotCalendarFile, "The file %s is not a calendar file; restore it from a backup."},
+    {kFileBlankAtStart,
+     "The file %s is cut short, or blank at its start; restore it from a backup."},
+    {kFileBeyondRepair, "The file %s is damaged beyond repair; restore it from a backup."},
+};
+
+const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
+
+}  // namespace
+}  // namespace brevon::ids
