@@ -1,7 +1,10 @@
 // Starting and stopping the libraries that the engine works with.
 #include "agent/engine/agent.h"
 #include "foundation/instance.h"
+#include "platform/path.h"
+#include "platform/text.h"
 #include "portdb/file.h"
+#include "services/ids/general.h"
 #include "services/net.h"
 
 namespace brevon::agent {
@@ -31,6 +34,7 @@ void ReportNetworkLayer() {
 bool AGENTSTART() {
   FrontEnd& front_end = TheAgent().front_end;
   if (!front_end.AGENTOPENLOGFILE(true)) return false;
+  if (SiteIsOpenToOthers()) Say(kLevelWarning, ids::kSiteOpen, Utf8ToAnsi(SiteDirectory()));
   if (AGENTBINDMAIL()) {
     ReportNetworkLayer();
     if (PORTDBINIT()) return true;

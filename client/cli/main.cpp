@@ -7,7 +7,11 @@
 #include "client/cli/terminal.h"
 #include "foundation/instance.h"
 #include "platform/module.h"
+#include "platform/path.h"
+#include "platform/text.h"
 #include "portdb/file.h"
+#include "services/ids/general.h"
+#include "services/resources.h"
 
 namespace brevon::client {
 namespace {
@@ -52,6 +56,8 @@ class CommandLine {
   bool RunOnSite() const {
     if (!RequireSite() || !PORTDBINIT()) return false;
     const ScopeExit exit(PORTDBEXIT);
+    if (SiteIsOpenToOthers())
+      PrintWarning(Format(SystemString(ids::kSiteOpen), Utf8ToAnsi(SiteDirectory())));
     return command_(given_);
   }
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr char kAgentName[] = "Agent";
 constexpr char kAgentSection[] = "Agent";
-constexpr uint32_t kReadableByAll = 0644;
 
 constexpr char kInternationalSettings[] =
     R"(; How dates and times are written in notices, logs and dialogs.
@@ -37,12 +36,13 @@ bool MakeDirectories() {
   const std::string& site = SiteDirectory();
   for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1))
     DosMakeDirectory(site.substr(0, end).c_str());
-  // File permissions are all that protects the calendars, so a new site is closed to strangers.
-  mkdir(site.c_str(), S_IRWXU | S_IRWXG);
   for (const char* path : {"C:\\", "C:\\users", "C:\\mail", "C:\\logs", "C:\\tmp"}) {
     if (!DosMakeDirectory(path)) return Fail(RV_FileCreationError, Utf8ToAnsi(*HostPath(path)));
   }
-  return true;
+  // File permissions are all that protects the calendars, so the site is its owner's alone, even
+  // when it was made open to others before.
+  return chmod(site.c_str(), S_IRWXU) == 0 ||
+         Fail(RV_ForceOSError, DosErrorOf(errno), Utf8ToAnsi(site));
 }
 
 /// Empty when the host has no randomness to give.
@@ -80,7 +80,7 @@ bool InitSite(const Arguments&) {
       !WritePrivateProfileString(kAgentSection, "Password", password.c_str(), profile.c_str())) {
     return Fail(RV_WriteFailure, profile);
   }
-  if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings), kReadableByAll))
+  if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings)))
     return Fail(RV_WriteFailure, "WIN.INI");
   // The directory comes last: until it exists, a start that failed can simply be made again.
   return directory::AddEntry({.name = kAgentName, .is_agent = true}, password);

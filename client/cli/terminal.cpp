@@ -142,6 +142,8 @@ void ReportError() {
   }
 }
 
+void PrintWarning(const std::string& text) { Complain(text); }
+
 std::optional<std::string> AskPassword(const std::string& user, bool twice) {
   if (const char* given = std::getenv("BREVON_PASSWORD")) return given;
   if (!isatty(STDIN_FILENO)) {

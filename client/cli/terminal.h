@@ -21,6 +21,8 @@ void ShowProgress(const char* activity, int percent);
 
 /// Prints the pending error to standard error.
 void ReportError();
+/// Prints `text` to standard error, and goes on.
+void PrintWarning(const std::string& text);
 
 /// From BREVON_PASSWORD, or else typed unseen. Nothing, with the error recorded, when there is no
 /// terminal to ask on.

@@ -19,6 +19,9 @@ inline constexpr size_t kMaxPath = 128;
 /// The site's absolute host path.
 BRV_VISIBLE const std::string& SiteDirectory();
 
+/// Whether accounts other than its owner may read or write the site's directory.
+BRV_VISIBLE bool SiteIsOpenToOthers();
+
 /// The host directory of our own libraries, where their data files lie too.
 BRV_VISIBLE std::string LibraryDirectory();
 

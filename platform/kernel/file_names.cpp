@@ -75,7 +75,8 @@ BOOL DosReplace(const char* source, const char* target) {
 BOOL DosMakeDirectory(const char* path) {
   const auto host_path = ResolvePath(path);
   if (!host_path) return false;
-  return mkdir(host_path->c_str(), ACCESSPERMS) == 0 || errno == EEXIST || FailWithErrno();
+  return mkdir(host_path->c_str(), CreationMode(*host_path, true)) == 0 || errno == EEXIST ||
+         FailWithErrno();
 }
 
 BOOL DosGetFileAttributes(const char* path, uint16_t* attributes) {

@@ -39,10 +39,11 @@ void OpenToDirectoryWriters(HostFile& file) {
 /// Even a reader gets a writable descriptor where it can, since locking a range needs one.
 Descriptor OpenDescriptor(const std::string& path, uint16_t mode, bool& created) {
   if (mode & OF_CREATE) {
-    Descriptor fresh(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT | O_EXCL, DEFFILEMODE));
+    const mode_t permissions = CreationMode(path, false);
+    Descriptor fresh(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT | O_EXCL, permissions));
     created = static_cast<bool>(fresh);
     if (fresh || errno != EEXIST || (mode & OF_CREATE_NEW)) return fresh;
-    return Descriptor(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT, DEFFILEMODE));
+    return Descriptor(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT, permissions));
   }
   Descriptor writable(open(path.c_str(), kOpenFlags | O_RDWR));
   if (writable || errno == ENOENT || (mode & kAccessMask) != OF_READ) return writable;
@@ -67,6 +68,14 @@ bool StillNamed(const std::string& path, const struct stat& opened) {
 }
 
 }  // namespace
+
+mode_t CreationMode(const std::string& host_path, bool is_directory) {
+  const std::string& site = SiteDirectory();
+  const bool in_site = host_path.starts_with(site) &&
+                       (host_path.size() == site.size() || host_path[site.size()] == '/');
+  if (in_site) return is_directory ? S_IRWXU : S_IRUSR | S_IWUSR;
+  return is_directory ? ACCESSPERMS : DEFFILEMODE;
+}
 
 std::optional<HostFile> HostFile::Open(const std::string& path, uint16_t mode) {
   if (!Permitted({FileOperation::kOpen, path})) return std::nullopt;

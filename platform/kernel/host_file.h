@@ -23,6 +23,11 @@ bool Permitted(const FileOperation& operation);
 /// `HostPath`, leaving an error behind when there is none.
 std::optional<std::string> ResolvePath(const char* path);
 
+/// The permissions to create a file or directory with. In the site they are its owner's alone,
+/// whatever the umask, for they are all that protects the calendars; elsewhere the umask decides,
+/// as for any program.
+mode_t CreationMode(const std::string& host_path, bool is_directory);
+
 class HostFile {
  public:
   /// Opens or creates by an `OpenFile` mode; nothing on failure.

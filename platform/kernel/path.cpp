@@ -1,5 +1,6 @@
 #include "platform/path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -59,6 +60,12 @@ std::string OnDrive(std::string_view site_path) {
 }  // namespace
 
 const std::string& SiteDirectory() { return LibraryData<Site>().directory; }
+
+bool SiteIsOpenToOthers() {
+  constexpr mode_t kReadOrWriteByOthers = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+  struct stat site {};
+  return stat(SiteDirectory().c_str(), &site) == 0 && (site.st_mode & kReadOrWriteByOthers);
+}
 
 std::string LibraryDirectory() {
   return std::string(DirectoryName(kernel::FileOfAddress(&ThisImage())));

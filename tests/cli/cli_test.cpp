@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
+
+#include "platform/owner.h"
 #include "tests/support/process.h"
 #include "tests/support/site_test.h"
 #include "tests/support/trees.h"
@@ -77,13 +81,56 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
-  setenv("BREVON_HOME", site_.Path("new/site").c_str(), true);
+  // Made beforehand as an administrator would, open to all, and used under a umask that shares.
+  const std::string home = site_.Path("new/site");
+  ASSERT_EQ(mkdir(site_.Path("new").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  setenv("BREVON_HOME", home.c_str(), true);
+  const mode_t old_mask = umask(0002);
+  const ScopeExit restore_mask([&] { umask(old_mask); });
+
   EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
   Do({"init"});
-  struct stat status;
-  ASSERT_EQ(stat(site_.Path("new/site").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & S_IRWXO, 0);
+  Do({"add-user", "Ann", "--auto"});
+  Do({"add-user", "Bob"});
+  site_.Write("plan.txt", "the plan");
+  Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
+  Deliver();
+  Do({"answer", "--as", "Bob", "1", "accept"});  // The answer waits in the agent's mail.
+  Do({"repair", "Bob"});
+
+  const auto mode_of = [](const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & ACCESSPERMS;
+  };
+  EXPECT_EQ(mode_of(home), 0700u);
+  std::set<std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+    EXPECT_EQ(mode_of(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+    seen.insert(entry.path().extension());
+  }
+  // Calendars with their companions and the copy that the repair kept, an attachment's copy, mail.
+  for (const char* kind : {".brv", ".LCK", ".GCF", ".OLD", ".TMP", ".brevon"})
+    EXPECT_TRUE(seen.contains(kind)) << kind;
   EXPECT_NE(site_.Read("new/site/BREVON.INI"), site_.Read("BREVON.INI"));
+}
+
+TEST_F(CommandLine, WarnsWhileOtherAccountsMayReadOrWriteTheSite) {
+  constexpr char kWarning[] = "Other accounts can read or write the site";
+  const auto warnings = [&] {
+    const std::string client = Do({"calendar", "--as", "Ann"});
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_EQ(agent.status, 0) << agent.output;
+    return std::pair(client.find(kWarning) != std::string::npos,
+                     agent.output.find(kWarning) != std::string::npos);
+  };
+  const std::pair<mode_t, bool> kCases[] = {
+      {0755, true}, {0770, true}, {0702, true}, {0700, false}, {0711, false}};
+  for (const auto& [mode, warned] : kCases) {
+    ASSERT_EQ(chmod(site_.directory().c_str(), mode), 0);
+    EXPECT_EQ(warnings(), std::pair(warned, warned)) << std::oct << mode;
+  }
 }
 
 TEST_F(CommandLine, ChecksPasswordsAndNeverStoresThem) {

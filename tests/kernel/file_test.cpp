@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/profile.h"
 #include "tests/support/file_fault.h"
 #include "tests/support/site_test.h"
@@ -156,6 +158,23 @@ TEST_F(Files, CompanionsAreWritableByAllWhoMayWriteTheirDirectory) {
   EXPECT_EQ(ModeOf("users\\a.LCK"), 0660);
   EXPECT_EQ(ModeOf("users\\a.GCF"), 0660);
   EXPECT_EQ(ModeOf("users\\a.brv"), 0600);
+}
+
+TEST_F(Files, WhatItMakesInTheSiteIsItsOwnersWhateverTheUmask) {
+  std::string there = std::filesystem::temp_directory_path() / "brevon-outside-XXXXXX";
+  ASSERT_TRUE(mkdtemp(there.data()));
+  const ScopeExit remove([&] { std::filesystem::remove_all(there); });
+  const mode_t old_mask = umask(0);
+  for (const char* path : {"users\\a.brv", "b"}) TryOpen(path, OF_CREATE);
+  TryOpen((there + "/a").c_str(), OF_CREATE);
+  EXPECT_TRUE(DosMakeDirectory("C:\\logs") && DosMakeDirectory((there + "/d").c_str()));
+  umask(old_mask);
+
+  for (const char* path : {"users\\a.brv", "b"}) EXPECT_EQ(ModeOf(path), 0600) << path;
+  EXPECT_EQ(ModeOf("logs"), 0700);
+  // Elsewhere the files are the user's, made as any program makes them.
+  EXPECT_EQ(ModeOf((there + "/a").c_str()), 0666);
+  EXPECT_EQ(ModeOf((there + "/d").c_str()), 0777);
 }
 
 TEST_F(Files, TemporaryFilesArePrivateAndDistinct) {

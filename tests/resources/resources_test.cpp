@@ -406,6 +406,8 @@ const Signature kSignatures[] = {
     // A user's file that cannot be used: its path, and the user's name.
     {kUserFileDamaged, 1, "ss"},
     {kFileCutShort, 4, "s"},
+    // Both the command line and the agent.
+    {kSiteOpen, 1, "s"},
     // The services: a service's own text takes the subject and the detail, its fallback the error
     // and the detail.
     {kNetworkError, 1, "s"},

@@ -20,9 +20,9 @@
 namespace brevon::mail {
 namespace {
 
-// The umask decides whether the site's group shares the mail; others never do.
-constexpr mode_t kDirectoryMode = 0770;
-constexpr mode_t kFileMode = 0660;
+// The mail is the site owner's alone, whatever the umask: whoever may write it may forge a sender.
+constexpr mode_t kDirectoryMode = S_IRWXU;
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 
 /// Room for the largest mail in the bulkiest encoding.
 constexpr off_t kMaxFileSize = off_t{4} * kMaxContentSize;

@@ -11,6 +11,9 @@ namespace {
 constexpr StringResource kStrings[] = {
     {kCaption, "Brevon"},
     {kSharedProfile, "BRVSHARE.INI"},
+    {kSiteOpen,
+     "Other accounts can read or write the site %s, which holds everybody's calendar and mail. "
+     "Close it to them with \"chmod 700\"."},
     {kNetworkError, "The network layer cannot reach %s: it serves only files that have a path."},
     {kDirectoryError, "The directory could not answer (error %ld, detail %ld)."},
 };
