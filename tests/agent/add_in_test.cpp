@@ -52,12 +52,28 @@ class AddIn : public AgentSiteTest {
 TEST_F(AddIn, FailsToStartWithAReasonAndAStatus) {
   ProgramResult result = RunToEnd({program_, "--twice"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, HasSubstr("The only option is --once"));
+  EXPECT_THAT(result.output, StartsWith("Brevon Agent: The only option is --once"));
+  const std::string site = std::getenv("BREVON_HOME");
+  setenv("BREVON_HOME", (site + "/nowhere").c_str(), true);
+  result = RunToEnd({program_});
+  setenv("BREVON_HOME", site.c_str(), true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, StartsWith("Brevon Agent: There is no site in "));
 
   SetAgentSetting("UserName", "Zo\xEB");
   result = RunToEnd({program_, "--once"});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.output, HasSubstr(" Brevon Agent: Error: Zo\xC3\xAB cannot log on"));
+}
+
+TEST_F(AddIn, ExplainsItselfAndEnds) {
+  for (const char* option : {"--help", "-h"}) {
+    const ProgramResult result = RunToEnd({program_, option});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.output,
+                AllOf(StartsWith("Usage: BRVAGNT [--once]\n"), HasSubstr("BREVON_HOME")));
+  }
+  EXPECT_THAT(site_.List("logs"), IsEmpty());
 }
 
 TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
