@@ -43,7 +43,7 @@ class CommandLine : public SiteTest {
 
   static std::string Refusal(const Words& words) {
     const ProgramResult result = Try(words);
-    EXPECT_NE(result.status, 0) << words[0];
+    EXPECT_NE(result.status, 0) << ::testing::PrintToString(words);
     return result.output;
   }
 
@@ -71,6 +71,14 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
       {{"answer", "--as", "Zoë", "1", "maybe"}, "maybe"},
       {{"calendar", "--as", "Nobody"}, "nobody called Nobody"},
+      {{"frobnicate"}, "There is no command \"frobnicate\". The commands are init, add-user,"},
+      {{}, "A command comes first. The commands are init,"},
+      {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "abc",
+        "--text", "Budget"},
+       "--minutes: The minutes are a whole number from 1 to 1440, not \"abc\"."},
+      {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "1441",
+        "--text", "Budget"},
+       "from 1 to 1440, not \"1441\"."},
   };
   for (const auto& [words, reason] : kCases) EXPECT_THAT(Refusal(words), HasSubstr(reason));
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
