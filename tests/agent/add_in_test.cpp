@@ -81,8 +81,11 @@ TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
     SetAgentSetting(key, "1");
   }
   SetAgentSetting("OutputDetail", "3");
+  site_.Write("WIN.INI", "[intl]\niDate=2\nsDate=-\nsShortDate=yyyy-MM-dd\n");
   Child agent = Launch();
   ASSERT_TRUE(Logs("Statistics"));
+  EXPECT_THAT(site_.Read(kLog),
+              ::testing::ContainsRegex("Running since 20[0-9]{2}-[0-9]{2}-[0-9]{2} "));
   DeliverMail(kAgent, TestRequest{.to = {"Bob", "Nobody"}}.Mail());
   ASSERT_TRUE(Logs("Retried messages: 2,"));
   agent.Signal(SIGTERM);
