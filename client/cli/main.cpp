@@ -18,6 +18,7 @@ using Command = bool (*)(const Arguments&);
 constexpr char kExamples[] =
     R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
 taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
+A message keeps the number N that the inbox shows until it is answered, and an entry its ID for good.
 
 Examples:
   brevon init
@@ -25,7 +26,7 @@ Examples:
   brevon add-user Library --room
   brevon invite --as Ann --to Bob,Library --at 2027-03-08T09:00 --minutes 60 --text Budget
   brevon inbox --as Bob
-  brevon answer --as Bob 1 accept
+  brevon answer --as Bob N accept
   brevon calendar --as Ann
   brevon busy --as Bob Library --from 2027-03-08 --to 2027-03-13)";
 
