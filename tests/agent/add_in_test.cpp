@@ -95,6 +95,24 @@ TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
   EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Nobody: ")));
 }
 
+TEST_F(AddIn, ASecondCopySaysWhichProgramServesAndEnds) {
+  Child first = Launch();
+  ASSERT_TRUE(Logs("Serving scheduling requests"));
+  ProgramResult second = RunToEnd({program_, "--once"});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_THAT(second.output, HasSubstr("Brevon Agent: Error: BRVAGNT already runs this agent on "
+                                       "this site. Stop it before starting the agent again.\n"));
+  EXPECT_THAT(second.output, Not(HasSubstr("Serving")));
+  // Another profile is another agent.
+  setenv("BREVON_PROFILE", "ROOMS.INI", true);
+  second = RunToEnd({program_, "--once"});
+  unsetenv("BREVON_PROFILE");
+  EXPECT_THAT(second.output, Not(HasSubstr("already runs")));
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+  RunOnce();
+}
+
 TEST_F(AddIn, AStopDuringARetryHoldsOverAPollThatIsDue) {
   for (const char* key : {"PollFrequency", "RetryFrequency"}) SetAgentSetting(key, "1");
   SetAgentSetting("OutputDetail", "3");
