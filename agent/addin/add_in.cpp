@@ -1,6 +1,7 @@
 #include "agent/addin/add_in.h"
 
 #include "agent/engine/agent.h"
+#include "agent/engine/claim.h"
 #include "platform/window.h"
 #include "services/host.h"
 #include "services/resources.h"
@@ -9,6 +10,7 @@ namespace brevon::agent {
 namespace {
 
 constexpr char kConsoleClass[] = "OSConsoleWindow";
+constexpr char kProgramName[] = "BRVAGNT";
 
 std::string ForHost(const std::string& line) {
   char text[kMaxLineLength + 1];
@@ -26,6 +28,11 @@ class AddIn final : public FrontEnd {
   bool Run() {
     if (!Require(AGENTINIT())) return false;
     const ScopeExit exit(AGENTEXIT);
+    const AgentClaim claim(kProgramName);
+    if (claim.rival()) {
+      Say(kLevelError, ids::kAlreadyRunning, *claim.rival());
+      return false;
+    }
     Put(kLevelProgress, kLineForced, ids::kAgentStarting);
 
     if (!Require(AGENTSTART())) return false;

@@ -1,5 +1,6 @@
 // The program's staged start and its tear-down. Each stage that succeeds is undone at the end, and
 // only what is still open then is closed.
+#include "agent/engine/claim.h"
 #include "agent/solo/solo_agent.h"
 #include "common/dialogs.h"
 #include "foundation/format.h"
@@ -32,8 +33,9 @@ int16_t SoloAgent::WinMain(int16_t show_state) {
     return 0;
   }
   const ScopeExit exit(AGENTEXIT);
-  if (agent_.previous_instance) {
-    Put(kLevelError, kLineShown, ids::kAlreadyRunning);
+  const AgentClaim claim(kProgramName);
+  if (agent_.previous_instance || claim.rival()) {
+    Put(kLevelError, kLineShown, ids::kAlreadyRunning, claim.rival().value_or(kProgramName));
     return 0;
   }
   if (!CreateMainWindow(show_state)) {

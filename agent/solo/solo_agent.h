@@ -13,7 +13,8 @@
 #include "platform/window.h"
 
 /// Runs the program, and returns 1 when its message loop ran, 0 when its start ended before it.
-/// With a `previous` instance it only says that one runs already.
+/// With a `previous` instance, or while another agent program holds the site's claim, it only says
+/// which program runs already.
 BRV_EXPORT int16_t WINMAIN(HINSTANCE instance, HINSTANCE previous, const char* command_line,
                            int16_t show_state);
 
@@ -23,6 +24,7 @@ BRV_EXPORT LRESULT AGENTWNDPROC(HWND window, uint16_t message, WPARAM wparam, LP
 namespace brevon::agent {
 
 inline constexpr char kWindowClass[] = "QWAGENT";
+inline constexpr char kProgramName[] = "SOLOAGNT";
 
 /// A poll request that had to wait for the poll of another kind; wParam is its kind.
 inline constexpr uint16_t WM_AGENTPOLL = WM_USER + 1;

@@ -1,6 +1,7 @@
 // brevon: the calendar program's part, played from the command line.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
@@ -21,6 +22,7 @@ using Command = bool (*)(const Arguments&);
 constexpr char kExamples[] =
     R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
 taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
+A message keeps the number N that the inbox shows until it is answered, and an entry its ID for good.
 
 Examples:
   brevon init
@@ -28,7 +30,7 @@ Examples:
   brevon add-user Library --room
   brevon invite --as Ann --to Bob,Library --at 2027-03-08T09:00 --minutes 60 --text Budget
   brevon inbox --as Bob
-  brevon answer --as Bob 1 accept
+  brevon answer --as Bob N accept
   brevon calendar --as Ann
   brevon busy --as Bob Library --from 2027-03-08 --to 2027-03-13)";
 
@@ -43,7 +45,15 @@ class CommandLine {
   }
 
   int Run(int argc, char** argv) {
-    CLI11_PARSE(app_, argc, argv);
+    try {
+      app_.parse(argc, argv);
+    } catch (const CLI::RequiredError& error) {
+      // Only a missing command leaves no command parsed.
+      return app_.exit(app_.get_subcommands().empty() ? NoSuchCommand(argc > 1 ? argv[1] : "")
+                                                      : error);
+    } catch (const CLI::ParseError& error) {
+      return app_.exit(error);
+    }
     if (!StartModules()) return EXIT_FAILURE;
     const ScopeExit stop(StopModules);
     const ClientTask task;
@@ -59,6 +69,32 @@ class CommandLine {
     if (SiteIsOpenToOthers())
       PrintWarning(Format(SystemString(ids::kSiteOpen), Utf8ToAnsi(SiteDirectory())));
     return command_(given_);
+  }
+
+  CLI::RequiredError NoSuchCommand(std::string_view word) const {
+    std::string commands;
+    for (const CLI::App* verb : app_.get_subcommands([](const CLI::App*) { return true; }))
+      commands += (commands.empty() ? "" : ", ") + verb->get_name();
+    const std::string problem = word.empty() || word.starts_with('-')
+                                    ? std::string("A command comes first.")
+                                    : "There is no command \"" + std::string(word) + "\".";
+    return CLI::RequiredError(problem + " The commands are " + commands + ".",
+                              CLI::ExitCodes::RequiredError);
+  }
+
+  /// Takes a whole number from `low` to `high`, and says that in words to whoever types another.
+  static CLI::Validator WholeNumber(const std::string& what, int low, int high) {
+    const std::string range = "from " + std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [=](const std::string& text) {
+          int value = 0;
+          const char* end = text.data() + text.size();
+          const auto [stop, error] = std::from_chars(text.data(), end, value);
+          if (error == std::errc() && stop == end && value >= low && value <= high)
+            return std::string();
+          return what + " are a whole number " + range + ", not \"" + text + "\".";
+        },
+        range);
   }
 
   CLI::App& Verb(const char* name, const char* description, Command command) {
@@ -113,7 +149,7 @@ class CommandLine {
     TimeOption(invite, "--at", given_.start, "The start, as in 2027-03-08T09:00");
     invite.add_option("--minutes", given_.minutes, "The length")
         ->required()
-        ->check(CLI::Range(1, kMinutesPerDay));
+        ->check(WholeNumber("The minutes", 1, kMinutesPerDay));
     invite.add_option("--text", given_.text, "What it is about")->required();
     CLI::Option* repeat = WordOption(invite, "--repeat", given_.repeat,
                                      {{"daily", Repeat::kDaily},

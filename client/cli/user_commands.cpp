@@ -100,7 +100,7 @@ bool ShowInbox(const Arguments& arguments) {
     if (!messages) return false;
     std::vector<Row> rows;
     for (const InboxMessage& message : *messages) {
-      rows.push_back({std::to_string(rows.size() + 1), KindOf(message), message.sender,
+      rows.push_back({std::to_string(message.id), KindOf(message), message.sender,
                       TimeText(message.start), std::to_string(message.minutes),
                       message.text.empty() ? message.subject : message.text,
                       Listed(message.attachments, [](const std::string& path) {

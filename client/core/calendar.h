@@ -49,8 +49,12 @@ struct Entry {
   std::vector<Participant> participants;  ///< The organiser, then the attendees by name.
 };
 
+/// Names a message of the user's inbox until it is answered, whatever comes or goes beside it.
+using MessageId = uint32_t;
+
 /// A message that waits for the user.
 struct InboxMessage {
+  MessageId id;
   SCHEDMESSAGETYPE type;  ///< `kMsgNone` when it cannot be read; any answer discards it.
   std::string sender;
   std::string subject;
@@ -93,10 +97,10 @@ class Calendar {
   /// The oldest first.
   std::optional<std::vector<InboxMessage>> Inbox() const;
 
-  /// Answers the message `number` of the inbox, counted from 1, and removes it. Accepting also
-  /// applies a move, a cancellation or a reply. Declining discards whatever expects no answer, or
-  /// comes from somebody without a say in the meeting. Only a request can be delegated.
-  std::optional<Outcome> Answer(size_t number, Choice choice, const std::string& delegate = {});
+  /// Answers the message `id` of the inbox and removes it. Accepting also applies a move, a
+  /// cancellation or a reply. Declining discards whatever expects no answer, or comes from somebody
+  /// without a say in the meeting. Only a request can be delegated.
+  std::optional<Outcome> Answer(MessageId id, Choice choice, const std::string& delegate = {});
 
   /// In the order of their starts.
   std::optional<std::vector<Entry>> Entries() const;
@@ -119,6 +123,7 @@ class Calendar {
   bool Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
             const OSDATETIME* created = nullptr, DBRECORD entry = nullptr) const;
 
+  DBTABLE InboxTable() const;
   std::vector<std::string> AttachmentsOf(MSGHANDLE filed) const;
   std::optional<Outcome> CarryOut(BRSDECOMPOSED message, Choice choice, const std::string& delegate,
                                   std::vector<std::string>& attachments) const;

@@ -10,6 +10,9 @@
 namespace brevon::client {
 namespace {
 
+/// A box walks its messages in the order of this index, and counts their places from 1.
+constexpr uint16_t kBoxOrder = kFirstOwnField;
+
 /// The first `limit` messages, which the box owns; nothing on failure.
 std::optional<std::vector<MSGHANDLE>> MessagesIn(const UniqueMessageBox& box, size_t limit) {
   if (!box) return std::nullopt;
@@ -61,10 +64,17 @@ std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
   const UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
   const auto messages = MessagesIn(box, SIZE_MAX);
   if (!messages) return std::nullopt;
+  // The box's records, beside it in the same order, tell the messages' ids.
+  const Table records(messages->empty() ? nullptr : InboxTable());
+  if (records.failed()) return std::nullopt;
   std::vector<InboxMessage> inbox;
   for (const MSGHANDLE filed : *messages) {
+    const auto place = static_cast<int32_t>(inbox.size() + 1);
+    const Record record = OpenRecord(records.get(), kBoxOrder, place);
+    if (!record) return std::nullopt;
     InboxMessage& description = inbox.emplace_back(
-        InboxMessage{.type = kMsgNone,
+        InboxMessage{.id = record.id().sequence,
+                     .type = kMsgNone,
                      .sender = std::string(TextOrEmpty(MSGGETMESSAGESENDER(filed))),
                      .subject = std::string(TextOrEmpty(MSGGETMESSAGESUBJECT(filed))),
                      .start = kNoDateLow,
@@ -74,14 +84,24 @@ std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
   return inbox;
 }
 
-std::optional<Outcome> Calendar::Answer(size_t number, Choice choice, const std::string& delegate) {
+std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::string& delegate) {
+  // The calendar's lock is the file's: nothing comes into the box or leaves it meanwhile.
   TableWriteLock lock(entries_.get());
   if (!lock) return std::nullopt;
+  const Table records(InboxTable());
+  if (records.failed()) return std::nullopt;
+  const Record record =
+      records ? FindRecord(records.get(), kUniqueIdField, DBUNIQID{id, 0}, kFindAtOrAfter)
+              : Record();
+  if (record.failed()) return std::nullopt;
+  const int32_t place = record && record.id().sequence == id && id != 0
+                            ? DBGETRECNOFROMINDEX(record.get(), kBoxOrder)
+                            : 0;
   const UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
-  const auto messages = MessagesIn(box, number);
+  const auto messages = MessagesIn(box, std::max(place, 0));
   if (!messages) return std::nullopt;
-  if (number == 0 || messages->size() < number) {
-    Refuse("The inbox of %s has no message %lu.", user_, number);
+  if (place <= 0 || messages->size() != static_cast<size_t>(place)) {
+    Refuse("The inbox of %s has no message %lu.", user_, id);
     return std::nullopt;
   }
   const MSGHANDLE filed = messages->back();
@@ -94,6 +114,11 @@ std::optional<Outcome> Calendar::Answer(size_t number, Choice choice, const std:
   if (!outcome || !lock.Commit()) return std::nullopt;
   for (const std::string& path : attachments) DosDelete(path.c_str());
   return outcome;
+}
+
+/// Null when the user has no inbox yet; `DBTABLE_ERROR` on failure.
+DBTABLE Calendar::InboxTable() const {
+  return MSGOPENTABLE(file_.get(), user_.c_str(), kInboundBox);
 }
 
 /// The copies lie beside the user's file, whatever directory a message may give.

@@ -52,7 +52,13 @@ class AddIn : public AgentSiteTest {
 TEST_F(AddIn, FailsToStartWithAReasonAndAStatus) {
   ProgramResult result = RunToEnd({program_, "--twice"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, HasSubstr("The only option is --once"));
+  EXPECT_THAT(result.output, StartsWith("Brevon Agent: The only option is --once"));
+  const std::string site = std::getenv("BREVON_HOME");
+  setenv("BREVON_HOME", (site + "/nowhere").c_str(), true);
+  result = RunToEnd({program_});
+  setenv("BREVON_HOME", site.c_str(), true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, StartsWith("Brevon Agent: There is no site in "));
 
   SetAgentSetting("UserName", "Zo\xEB");
   result = RunToEnd({program_, "--once"});
@@ -60,13 +66,26 @@ TEST_F(AddIn, FailsToStartWithAReasonAndAStatus) {
   EXPECT_THAT(result.output, HasSubstr(" Brevon Agent: Error: Zo\xC3\xAB cannot log on"));
 }
 
+TEST_F(AddIn, ExplainsItselfAndEnds) {
+  for (const char* option : {"--help", "-h"}) {
+    const ProgramResult result = RunToEnd({program_, option});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.output,
+                AllOf(StartsWith("Usage: BRVAGNT [--once]\n"), HasSubstr("BREVON_HOME")));
+  }
+  EXPECT_THAT(site_.List("logs"), IsEmpty());
+}
+
 TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
   for (const char* key : {"PollFrequency", "RetryFrequency", "StatsFrequency"}) {
     SetAgentSetting(key, "1");
   }
   SetAgentSetting("OutputDetail", "3");
+  site_.Write("WIN.INI", "[intl]\niDate=2\nsDate=-\nsShortDate=yyyy-MM-dd\n");
   Child agent = Launch();
   ASSERT_TRUE(Logs("Statistics"));
+  EXPECT_THAT(site_.Read(kLog),
+              ::testing::ContainsRegex("Running since 20[0-9]{2}-[0-9]{2}-[0-9]{2} "));
   DeliverMail(kAgent, TestRequest{.to = {"Bob", "Nobody"}}.Mail());
   ASSERT_TRUE(Logs("Retried messages: 2,"));
   agent.Signal(SIGTERM);
@@ -74,6 +93,24 @@ TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
   EXPECT_THAT(site_.Read(kLog), EndsWith("Brevon Agent: Stopped.\n"));
   EXPECT_EQ(Meetings("Bob").size(), 1u);
   EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Nobody: ")));
+}
+
+TEST_F(AddIn, ASecondCopySaysWhichProgramServesAndEnds) {
+  Child first = Launch();
+  ASSERT_TRUE(Logs("Serving scheduling requests"));
+  ProgramResult second = RunToEnd({program_, "--once"});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_THAT(second.output, HasSubstr("Brevon Agent: Error: BRVAGNT already runs this agent on "
+                                       "this site. Stop it before starting the agent again.\n"));
+  EXPECT_THAT(second.output, Not(HasSubstr("Serving")));
+  // Another profile is another agent.
+  setenv("BREVON_PROFILE", "ROOMS.INI", true);
+  second = RunToEnd({program_, "--once"});
+  unsetenv("BREVON_PROFILE");
+  EXPECT_THAT(second.output, Not(HasSubstr("already runs")));
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+  RunOnce();
 }
 
 TEST_F(AddIn, AStopDuringARetryHoldsOverAPollThatIsDue) {

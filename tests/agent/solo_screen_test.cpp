@@ -105,11 +105,44 @@ TEST_F(SoloAgentProgram, ASecondCopyOnTheSiteEndsAtOnceAndTheFirstAtATerm) {
   }));
   const ProgramResult second = RunToEnd({program});
   EXPECT_EQ(second.status, 1);
-  EXPECT_THAT(second.output, HasSubstr("The agent is already running on this site."));
+  EXPECT_THAT(second.output, HasSubstr("SOLOAGNT already runs this agent on this site."));
   first.Signal(SIGTERM);
   EXPECT_EQ(first.Wait(), 0) << site_.Read("first.out");
   const std::string log = site_.Read("logs/agent0.log");
   EXPECT_EQ(log.find("Serving scheduling"), log.rfind("Serving scheduling"));
+}
+
+// Both programs take the same claim, and the second is told which program holds it.
+TEST_F(SoloAgentProgram, NeverServesBesideTheAddInNorTheAddInBesideIt) {
+  const std::string solo = BuildPath("bin/SOLOAGNT");
+  const std::string add_in = BuildPath("bin/BRVAGNT");
+  const auto serves = [this](const char* log) {
+    return Eventually([&] { return site_.Read(log).find("Serving") != std::string::npos; });
+  };
+  const struct {
+    std::string first;
+    std::vector<std::string> second;
+    const char* log;
+    const char* refusal;
+  } cases[] = {
+      {solo,
+       {add_in, "--once"},
+       "logs/agent0.log",
+       "Error: SOLOAGNT already runs this agent on this site."},
+      {add_in, {solo}, "first.out", "Error: BRVAGNT already runs this agent on this site."},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.refusal);
+    site_.Write(row.log, "");
+    Child first = Child::Program({row.first}, site_.Path("first.out"));
+    ASSERT_TRUE(serves(row.log));
+    const ProgramResult second = RunToEnd(row.second);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_THAT(second.output, HasSubstr(row.refusal));
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0) << site_.Read("first.out");
+  }
+  EXPECT_EQ(RunToEnd({add_in, "--once"}).status, 0);  // The claim went with its holder.
 }
 
 }  // namespace

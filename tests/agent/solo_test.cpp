@@ -50,7 +50,7 @@ TEST_F(SoloAgentTest, ServesMailShowsAndLogsItAndEndsInOrder) {
 
 TEST_F(SoloAgentTest, ASecondCopySaysSoAndEnds) {
   EXPECT_EQ(Run(ThisModule()), 0);
-  EXPECT_THAT(boxes_, ElementsAre(HasSubstr("already running on this site")));
+  EXPECT_THAT(boxes_, ElementsAre(HasSubstr("SOLOAGNT already runs this agent on this site.")));
   EXPECT_THAT(site_.List("logs"), IsEmpty());
 }
 

@@ -47,12 +47,25 @@ class CommandLine : public SiteTest {
 
   static std::string Refusal(const Words& words) {
     const ProgramResult result = Try(words);
-    EXPECT_NE(result.status, 0) << words[0];
+    EXPECT_NE(result.status, 0) << ::testing::PrintToString(words);
     return result.output;
   }
 
   static Words Invitation(const char* to, const char* at, const char* text = "Budget") {
     return {"invite", "--as", "Ann", "--to", to, "--at", at, "--minutes", "60", "--text", text};
+  }
+
+  /// The first field of each line: the IDs of a calendar, the numbers of an inbox.
+  static Words FirstFields(const std::string& table) {
+    Words fields;
+    for (size_t row = 0; row < table.size(); row = table.find('\n', row) + 1)
+      fields.push_back(table.substr(row, table.find('\t', row) - row));
+    return fields;
+  }
+
+  /// The number of the first message in the user's inbox.
+  static std::string FirstMessage(const char* user) {
+    return FirstFields(Do({"inbox", "--as", user})).at(0);
   }
 
   /// Returns the entry's ID.
@@ -75,6 +88,14 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
       {{"answer", "--as", "Zoë", "1", "maybe"}, "maybe"},
       {{"calendar", "--as", "Nobody"}, "nobody called Nobody"},
+      {{"frobnicate"}, "There is no command \"frobnicate\". The commands are init, add-user,"},
+      {{}, "A command comes first. The commands are init,"},
+      {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "abc",
+        "--text", "Budget"},
+       "--minutes: The minutes are a whole number from 1 to 1440, not \"abc\"."},
+      {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "1441",
+        "--text", "Budget"},
+       "from 1 to 1440, not \"1441\"."},
   };
   for (const auto& [words, reason] : kCases) EXPECT_THAT(Refusal(words), HasSubstr(reason));
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
@@ -155,17 +176,21 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   Deliver();
 
   const std::string inbox = Do({"inbox", "--as", "zoë"});
-  EXPECT_THAT(inbox, ::testing::StartsWith("1\tinvitation\tAnn\t2027-03-08T09:00\t60\tCafé\t"));
+  const Words numbers = FirstFields(inbox);
+  ASSERT_EQ(numbers.size(), 2u) << inbox;
+  EXPECT_THAT(
+      inbox, ::testing::StartsWith(numbers[0] + "\tinvitation\tAnn\t2027-03-08T09:00\t60\tCafé\t"));
   const std::string first = inbox.substr(0, inbox.find('\n'));
   EXPECT_EQ(site_.Read(first.substr(first.rfind('\t') + 1)), "the plan");
-  EXPECT_THAT(inbox, HasSubstr("\n2\tinvitation (series)\tAnn\t2027-03-09T10:00\t60\tReview\t\n"));
-  EXPECT_THAT(Refusal({"answer", "--as", "Zoë", "2", "delegate", "Bob"}),
+  EXPECT_THAT(inbox, HasSubstr("\n" + numbers[1] +
+                               "\tinvitation (series)\tAnn\t2027-03-09T10:00\t60\tReview\t\n"));
+  EXPECT_THAT(Refusal({"answer", "--as", "Zoë", numbers[1], "delegate", "Bob"}),
               HasSubstr("Bob is invited already"));
-  Do({"answer", "--as", "Zoë", "2", "delegate", "Cleo"});
-  Do({"answer", "--as", "Zoë", "1", "decline"});
+  Do({"answer", "--as", "Zoë", numbers[1], "delegate", "Cleo"});
+  Do({"answer", "--as", "Zoë", numbers[0], "decline"});
   Deliver();
-  Do({"answer", "--as", "Cleo", "1", "accept"});
-  Do({"answer", "--as", "Bob", "1", "accept"});
+  Do({"answer", "--as", "Cleo", FirstMessage("Cleo"), "accept"});
+  Do({"answer", "--as", "Bob", FirstMessage("Bob"), "accept"});
   Deliver();
 
   const Words calendar = {"calendar", "--as", "Ann"};
@@ -188,12 +213,33 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
                               review + "\t2027-03-09T10:00\t" + review_row("accepted", "accepted") +
                               second + "\t2027-03-17T11:00\t" +
                               review_row("no answer", "no answer"));
-  EXPECT_EQ(Do({"inbox", "--as", "Bob"}),
-            "1\tmove\tAnn\t2027-03-17T11:00\t60\tReview\t\n"
-            "2\tcancellation\tAnn\t2027-03-23T10:00\t60\tReview\t\n");
+  const std::string bobs = Do({"inbox", "--as", "Bob"});
+  const Words bobs_numbers = FirstFields(bobs);
+  ASSERT_EQ(bobs_numbers.size(), 2u) << bobs;
+  EXPECT_EQ(bobs, bobs_numbers[0] + "\tmove\tAnn\t2027-03-17T11:00\t60\tReview\t\n" +
+                      bobs_numbers[1] + "\tcancellation\tAnn\t2027-03-23T10:00\t60\tReview\t\n");
   EXPECT_EQ(Do({"busy", "--as", "Ann", "Cleo", "--from", "2027-03-10", "--to", "2027-04-01"}),
             "2027-03-16T10:00\t2027-03-16T11:00\tbusy\n"
             "2027-03-23T10:00\t2027-03-23T11:00\tbusy\n");
+}
+
+TEST_F(CommandLine, NumbersEachMessageForGoodUntilItIsAnswered) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
+  Invite(Invitation("Zoë", "2027-03-09T09:00", "Review"));
+  Deliver();
+  const Words numbers = FirstFields(Do({"inbox", "--as", "Zoë"}));
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_NE(numbers[0], numbers[1]);
+
+  Do({"answer", "--as", "Zoë", numbers[0], "accept"});
+  EXPECT_EQ(Do({"inbox", "--as", "Zoë"}),
+            numbers[1] + "\tinvitation\tAnn\t2027-03-09T09:00\t60\tReview\t\n");
+  EXPECT_THAT(Refusal({"answer", "--as", "Zoë", numbers[0], "decline"}),
+              HasSubstr("The inbox of Zoë has no message " + numbers[0] + "."));
+  Do({"answer", "--as", "Zoë", numbers[1], "decline"});
+  EXPECT_EQ(Do({"inbox", "--as", "Zoë"}), "");
+  const std::string calendar = Do({"calendar", "--as", "Zoë"});
+  EXPECT_THAT(calendar, AllOf(HasSubstr("\tBudget\t"), ::testing::Not(HasSubstr("Review"))));
 }
 
 TEST_F(CommandLine, AlignsItsColumnsAndShowsProgressOnATerminal) {
@@ -210,7 +256,7 @@ TEST_F(CommandLine, AlignsItsColumnsAndShowsProgressOnATerminal) {
                                       "\\(organiser\\), Library \\(no answer\\)\n"));
   EXPECT_THAT(on_terminal({"repair", "Ann"}), HasSubstr("Repairing: 100%\n"));
   EXPECT_THAT(Do({"--help"}), AllOf(HasSubstr("Examples:\n  brevon init\n"),
-                                    HasSubstr("brevon answer --as Bob 1 accept")));
+                                    HasSubstr("brevon answer --as Bob N accept")));
 }
 
 TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {

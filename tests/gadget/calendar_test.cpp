@@ -70,7 +70,7 @@ TEST_F(DateTrackerTest, ReadsATextAndTakesTodayForNonsense) {
 TEST_F(DateTrackerTest, TheMousePicksTheDayThatIsShown) {
   user::Click(control_, Cell(3, 2));
   EXPECT_EQ(Told(), (Codes{DTN_CHANGED, DTN_CHOSEN}));
-  EXPECT_EQ(WindowText(control_), "3/17/27");
+  EXPECT_EQ(WindowText(control_), "3/17/2027");
 
   // The page does not turn under the mouse.
   user::MouseDown(control_, Cell(0, 0));

@@ -282,14 +282,17 @@ TEST_F(DateTest, Pictures) {
 
 TEST_F(DateTest, DefaultFormsFollowTheSettings) {
   const OSDATETIME value = At(1996, 3, 5, 15, 7, 9);
-  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate | kTimeWithMinutes), "3/5/96 3:07 PM");
+  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate | kTimeWithMinutes), "3/5/1996 3:07 PM");
   EXPECT_EQ(DateTimeText(value, nullptr, kShortDate | kLongDate), "March 5, 1996");
   EXPECT_EQ(DateTimeText(value, nullptr, 0), "");
   UseSettings("iDate=1\niTime=1");
   EXPECT_EQ(DateTimeText(value, nullptr, kTimeWithSeconds), "15:07:09");
   EXPECT_EQ(DateTimeText(value, nullptr, kLongDate), "5 March 1996");
+  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate), "5/3/1996");
   UseSettings("iDate=2\niTLZero=1");
-  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate | kTimeWithMinutes), "96/03/05 03:07 PM");
+  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate | kTimeWithMinutes), "1996/03/05 03:07 PM");
+  UseSettings("iDate=2\nsDate=-\nsShortDate=yyyy-MM-dd");
+  EXPECT_EQ(DateTimeText(value, nullptr, kShortDate), "1996-03-05");
 }
 
 TEST_F(DateTest, NamesAndOrdinals) {

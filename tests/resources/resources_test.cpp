@@ -341,6 +341,7 @@ const Signature kSignatures[] = {
     {kSentCount, 1, "l"},
     {kRetriedCount, 1, "ll"},
     {kForeignItemCount, 1, "l"},
+    {kAlreadyRunning, 1, "s"},
     {kWindowTitle, 1, "s"},
     {kSettingWritten, 1, "ss"},
     {kSettingRemoved, 1, "s"},

@@ -124,7 +124,7 @@ TEST_F(AgentClient, OnlyThoseWithASayChangeAStoredMeeting) {
     if (in_the_name_of) AppendField<BRS_MSGORIGINALSENDER>(letter.get(), {.name = in_the_name_of});
     EXPECT_EQ(Serve(letter, recipient), kClientServed);
     EXPECT_THAT(Inbox(recipient), ElementsAre(type));
-    EXPECT_EQ(Desk(recipient)->Answer(1, client::Choice::kDecline), client::Outcome::kDiscarded);
+    EXPECT_EQ(Desk(recipient).AnswerAt(1, client::Choice::kDecline), client::Outcome::kDiscarded);
     EXPECT_THAT(Collect(), IsEmpty());
     EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Cat+ Room+"));
     EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));

@@ -38,6 +38,15 @@ class Desk {
   }
   client::Calendar* operator->() { return &*calendar_; }
 
+  /// Answers the message at `place` of the inbox, counted from 1, by its id. A place past the end
+  /// gives the id 0, which names no message.
+  std::optional<client::Outcome> AnswerAt(size_t place, client::Choice choice,
+                                          const std::string& delegate = {}) {
+    const auto inbox = calendar_->Inbox();
+    const client::MessageId id = inbox && place - 1 < inbox->size() ? (*inbox)[place - 1].id : 0;
+    return calendar_->Answer(id, choice, delegate);
+  }
+
  private:
   brevon::MailLogon logon_;
   std::optional<client::Calendar> calendar_;

@@ -258,7 +258,7 @@ TEST_F(Request, OptionsAreMadeOnDemandAndStoredOnlyByACommit) {
 TEST_F(Request, PreprocessingSaysWhatTheUserIsToBeAsked) {
   Invite({"Bob", "Cat", "Dan"});
   ASSERT_TRUE(Settle());
-  Desk("Dan")->Answer(1, client::Choice::kDecline);
+  Desk("Dan").AnswerAt(1, client::Choice::kDecline);
   for (const char* user : {"Ann", "Bob", "Cat"}) UserAtWork(user).AddEntry(March(8, 15), 30);
   // Cat has accepted it for nine, Dan has declined, and Bob's file does not know it yet.
   const struct {
@@ -333,7 +333,7 @@ TEST_F(Request, ADelegationCarriesItsTextsAndAttachmentNamesToTheRightPeople) {
 
   // With a comment, the news waits for Ann herself.
   ASSERT_TRUE(Deliver(letters[0]));
-  EXPECT_EQ(Desk("Ann")->Answer(1, client::Choice::kAccept), client::Outcome::kDone);
+  EXPECT_EQ(Desk("Ann").AnswerAt(1, client::Choice::kAccept), client::Outcome::kDone);
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Dan?"));
 }
 
@@ -387,7 +387,7 @@ TEST_F(Request, SomebodyWithoutAnAgentImportsTheMailedFileAndAnswers) {
   ASSERT_TRUE(import(AsText(mail.items.at(0).bytes)));
   ASSERT_THAT(Inbox("Eve"), ElementsAre(kMsgInvitation));
   EXPECT_EQ(Desk("Eve")->Inbox().value().at(0).subject, mail.subject);
-  ASSERT_TRUE(Desk("Eve")->Answer(1, client::Choice::kAccept) && Settle());
+  ASSERT_TRUE(Desk("Eve").AnswerAt(1, client::Choice::kAccept) && Settle());
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Eve+"));
 }
 

@@ -15,7 +15,7 @@ class Scenario : public OfficeTest {
   /// Answers the oldest message, and lets the mail run its course.
   void Answer(const char* user, Choice choice, const char* delegate = "",
               Outcome expected = Outcome::kDone) {
-    EXPECT_EQ(Desk(user)->Answer(1, choice, delegate), expected) << user;
+    EXPECT_EQ(Desk(user).AnswerAt(1, choice, delegate), expected) << user;
     EXPECT_TRUE(Settle());
   }
 
@@ -99,7 +99,7 @@ TEST_F(Scenario, AMeetingIsHandedOnTwiceAndFollowsTheLastDelegate) {
   EXPECT_THAT(Inbox("Dan"), ElementsAre(kMsgDelegation));
 
   // Cat's acceptance overtakes the news that she is the delegate.
-  ASSERT_EQ(Desk("Dan")->Answer(1, Choice::kDelegate, "Cat"), Outcome::kDone);
+  ASSERT_EQ(Desk("Dan").AnswerAt(1, Choice::kDelegate, "Cat"), Outcome::kDone);
   const std::vector<Letter> letters = Collect();
   ASSERT_TRUE(Deliver(letters.at(1)) && Settle() && Deliver(letters.at(0)) && Settle());
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Cat+ Dan> Room+"));
@@ -196,7 +196,7 @@ TEST_F(Scenario, StaleAndRepeatedMessagesChangeNothing) {
 TEST_F(Scenario, AnInvitationAnsweredAfterItsCancellationIsDiscarded) {
   ASSERT_TRUE(Desk("Ann")->Cancel(Invite({"Bob"})) && Settle());
   ASSERT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation, kMsgCancellation));
-  EXPECT_EQ(Desk("Bob")->Answer(2, Choice::kAccept), Outcome::kDone);
+  EXPECT_EQ(Desk("Bob").AnswerAt(2, Choice::kAccept), Outcome::kDone);
   Answer("Bob", Choice::kAccept, "", Outcome::kDiscarded);
   EXPECT_THAT(Times("Bob"), IsEmpty());
   EXPECT_THAT(Inbox("Bob"), IsEmpty());
@@ -275,7 +275,7 @@ TEST_F(Scenario, ALateReplyToASeriesCountsForTheInstancesThatAreAsTheyWere) {
   ASSERT_TRUE(Settle());
 
   // The reply names a date that Ann's file has never had.
-  ASSERT_EQ(Desk("Bob")->Answer(1, Choice::kAccept), Outcome::kDone);
+  ASSERT_EQ(Desk("Bob").AnswerAt(1, Choice::kAccept), Outcome::kDone);
   const Letter reply = OnlyLetter();
   const OSDATETIME dates[] = {March(8, 9), March(9, 9), March(15, 9), March(22, 9), March(29, 9)};
   StripItemFields(reply.item(), BRS_REPEATCUSTOM);
@@ -394,9 +394,9 @@ TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Desk("Ann")->Cancel(id - 1));
   EXPECT_THAT(TakeSentence(), HasSubstr("Ann has no entry"));
-  EXPECT_FALSE(Desk("Bob")->Answer(2, Choice::kAccept));
-  EXPECT_THAT(TakeSentence(), HasSubstr("no message 2"));
-  EXPECT_FALSE(Desk("Bob")->Answer(1, Choice::kDelegate, "Cat"));
+  EXPECT_FALSE(Desk("Bob").AnswerAt(2, Choice::kAccept));
+  EXPECT_THAT(TakeSentence(), HasSubstr("no message 0"));
+  EXPECT_FALSE(Desk("Bob").AnswerAt(1, Choice::kDelegate, "Cat"));
   EXPECT_EQ(TakeError(), RV_AlreadyInvited);
   EXPECT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation));
   EXPECT_THAT(Collect(), IsEmpty());

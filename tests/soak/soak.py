@@ -168,7 +168,7 @@ class Client(threading.Thread):
         if not inbox:
             return False
         declines = inbox[0][1] == "invitation" and self.random.random() < 0.2
-        return self.brevon("answer", "--as", user, "1", "decline" if declines else "accept") is not None
+        return self.brevon("answer", "--as", user, inbox[0][0], "decline" if declines else "accept") is not None
 
 
 def text_of(time_of_day):

@@ -126,7 +126,7 @@ inline constexpr uint16_t kForeignItemCount = 17116;  ///< Items.
 // The stand-alone agent: its window, menu and preferences. Its icon is among the pictures.
 inline constexpr uint16_t kAgentMenu = 17900;  ///< A menu, whatever strings share the number.
 inline constexpr char kPreferencesDialog[] = "AGENTPREFS";
-inline constexpr uint16_t kAlreadyRunning = 17004;
+inline constexpr uint16_t kAlreadyRunning = 17004;  ///< The program that runs it.
 inline constexpr uint16_t kProcessingStopped = 17010;
 inline constexpr uint16_t kStartFailed = 17011;
 inline constexpr uint16_t kHowToResume = 17025;

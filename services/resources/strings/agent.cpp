@@ -39,8 +39,7 @@ constexpr StringResource kStrings[] = {
      "The network layer is of an unknown kind. Calendar files may be out of reach."},
 
     {kAlreadyRunning,
-     "The agent is already running on this site. Use its window, or close it before starting "
-     "another."},
+     "%s already runs this agent on this site. Stop it before starting the agent again."},
     {kProcessingStopped, "The agent has stopped serving mail."},
     {kStartFailed,
      "The agent could not start. Correct the cause shown above, in Preferences or in BREVON.INI, "

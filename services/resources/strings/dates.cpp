@@ -15,11 +15,12 @@ constexpr StringResource kStrings[] = {
     {kOrdinalFormat, "@1%d@2%s"},
     {kHoursUnit, "h"},
     {kMinutesUnit, "m"},
-    {kDayFirstPictures.short_date, "d/M/yy"},
+    // The short forms give the year whole too: no reader of a log should have to guess its century.
+    {kDayFirstPictures.short_date, "d/M/yyyy"},
     {kDayFirstPictures.long_date, "d MMMM yyyy"},
-    {kMonthFirstPictures.short_date, "M/d/yy"},
+    {kMonthFirstPictures.short_date, "M/d/yyyy"},
     {kMonthFirstPictures.long_date, "MMMM d, yyyy"},
-    {kYearFirstPictures.short_date, "yy/MM/dd"},
+    {kYearFirstPictures.short_date, "yyyy/MM/dd"},
     {kYearFirstPictures.long_date, "yyyy MMMM d"},
 };
 

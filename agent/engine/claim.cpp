@@ -1,0 +1,67 @@
+// The claim is a file in the site's tmp directory that anybody may open. Its holder locks a byte of
+// it, which the system gives back when the program ends however it ends, and writes its name there.
+#include "agent/engine/claim.h"
+
+#include "agent/engine/context.h"
+#include "platform/clock.h"
+
+namespace brevon::agent {
+namespace {
+
+constexpr uint32_t kClaimOffset = 0;
+constexpr uint32_t kClaimLength = 1;
+constexpr int32_t kMaxProgramName = 64;
+
+/// A file that another copy is making is held against opens for a moment.
+constexpr int kOpenAttempts = 10;
+/// The holder writes its name just after its lock; one who finds it empty waits for it.
+constexpr int kReadAttempts = 10;
+constexpr uint32_t kReadPause = 50;
+
+/// "C:\tmp\BREVON.RUN" for the profile "BREVON.INI".
+std::string ClaimPath() {
+  const std::string& profile = TheAgent().profile;
+  return "C:\\tmp\\" + profile.substr(0, profile.find('.')) + ".RUN";
+}
+
+UniqueFile OpenClaim() {
+  const std::string path = ClaimPath();
+  DosMakeDirectory("C:\\tmp");
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    UniqueFile file(_lopen(path.c_str(), OF_READWRITE | OF_SHARE_DENY_NONE));
+    if (!file && DosExtendedError() == kDosFileNotFound)
+      file.reset(_lopen(path.c_str(), OF_CREATE | OF_CREATE_NEW | OF_SHARE_DENY_NONE));
+    const DosError error = DosExtendedError();
+    if (file || (error != kDosFileExists && error != kDosSharingViolation)) return file;
+  }
+  return {};
+}
+
+std::string HolderIn(HFILE file) {
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    char name[kMaxProgramName];
+    const int32_t length = _llseek(file, 0, kSeekSet) == 0 ? _lread(file, name, sizeof name) : -1;
+    if (length > 0) return std::string(name, length);
+    Sleep(kReadPause);
+  }
+  return "";
+}
+
+}  // namespace
+
+AgentClaim::AgentClaim(std::string_view program) : file_(OpenClaim()) {
+  if (!file_) return;
+  if (!DosLock(file_.get(), kClaimOffset, kClaimLength)) {
+    if (DosExtendedError() == kDosLockViolation) rival_ = HolderIn(file_.get());
+    file_.reset();
+    return;
+  }
+  const auto length = static_cast<int32_t>(program.size());
+  // Writing nothing cuts the name of a holder before.
+  if (_llseek(file_.get(), 0, kSeekSet) == 0 &&
+      _lwrite(file_.get(), program.data(), length) == length) {
+    _lwrite(file_.get(), nullptr, 0);
+  }
+}
+
+}  // namespace brevon::agent
