@@ -117,7 +117,8 @@ TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
   site_.Write("plan.txt", "the plan");
   Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
   Deliver();
-  Do({"answer", "--as", "Bob", "1", "accept"});  // The answer waits in the agent's mail.
+  Do({"answer", "--as", "Bob", FirstMessage("Bob"),
+      "accept"});  // The answer waits in the agent's mail.
   Do({"repair", "Bob"});
 
   const auto mode_of = [](const std::filesystem::path& path) {
