@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/display/display.h"
 #include "platform/module.h"
 #include "platform/owner.h"
 #include "platform/text.h"
+
+// Last: it brings in the X headers and their macros.
+#include <SDL_syswm.h>
 
 namespace brevon::display {
 namespace {
@@ -61,6 +65,27 @@ uint16_t VirtualButton(uint8_t button) {
   return button == SDL_BUTTON_LEFT    ? VK_LBUTTON
          : button == SDL_BUTTON_RIGHT ? VK_RBUTTON
                                       : VK_MBUTTON;
+}
+
+/// What an event of the X server says of the pointer.
+struct XPointer {
+  POINT at;  ///< On the screen.
+  bool moved;
+};
+
+std::optional<XPointer> PointerOf(const XEvent& event) {
+  switch (event.type) {
+    case MotionNotify:
+      return XPointer{{event.xmotion.x_root, event.xmotion.y_root}, true};
+    case EnterNotify:
+    case LeaveNotify:
+      return XPointer{{event.xcrossing.x_root, event.xcrossing.y_root}, true};
+    case ButtonPress:
+    case ButtonRelease:
+      return XPointer{{event.xbutton.x_root, event.xbutton.y_root}, false};
+    default:
+      return std::nullopt;
+  }
 }
 
 /// A view of pixels that stay ours.
@@ -167,12 +192,10 @@ class SdlDisplay final : public Display {
     return nullptr;
   }
 
-  /// While a window is being dragged, positions relative to it lag behind; the pointer's own do
-  /// not.
-  static POINT OnScreen(uint32_t id, POINT relative, bool dragging) {
+  static POINT OnScreen(uint32_t id, POINT relative) {
     POINT origin{};
     SDL_Window* native = SDL_GetWindowFromID(id);
-    if (dragging || !native) {
+    if (!native) {
       SDL_GetGlobalMouseState(&origin.x, &origin.y);
       return origin;
     }
@@ -180,24 +203,42 @@ class SdlDisplay final : public Display {
     return origin + relative;
   }
 
-  void Translate(const SDL_Event& event, std::vector<Event>& events) const {
+  /// Where the pointer was when the event happened. A position relative to a window is taken from
+  /// where that window is now, which a drag may have moved it away from since; so the screen
+  /// position that the X server gave the event itself goes first.
+  POINT PointerAt(uint32_t id, POINT relative) const {
+    return x_pointer_ ? x_pointer_->at : OnScreen(id, relative);
+  }
+
+  void Translate(const SDL_Event& event, std::vector<Event>& events) {
     const auto add = [&](InputEvent input) { events.push_back({Event::kInput, nullptr, input}); };
     const SDL_MouseButtonEvent& button = event.button;
     switch (event.type) {
+      case SDL_SYSWMEVENT:
+        // It comes just before the events that SDL makes of the same X event.
+        if (event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+        moves_from_x_ = true;
+        x_pointer_ = PointerOf(event.syswm.msg->msg.x11.event);
+        if (x_pointer_ && x_pointer_->moved) add({InputEvent::kMove, 0, x_pointer_->at});
+        return;
       case SDL_MOUSEMOTION:
-        return add({InputEvent::kMove, 0,
-                    OnScreen(event.motion.windowID, {event.motion.x, event.motion.y},
-                             event.motion.state)});
+        // SDL drops a move that leaves the pointer where it was in its window, as each step of a
+        // window dragged by its caption does; the X server reports every one.
+        if (!moves_from_x_)
+          add({InputEvent::kMove, 0,
+               OnScreen(event.motion.windowID, {event.motion.x, event.motion.y})});
+        return;
       case SDL_MOUSEBUTTONDOWN:
         return add({button.clicks % 2 ? InputEvent::kPress : InputEvent::kDoublePress,
                     VirtualButton(button.button),
-                    OnScreen(button.windowID, {button.x, button.y}, false)});
+                    PointerAt(button.windowID, {button.x, button.y})});
       case SDL_MOUSEBUTTONUP:
         return add({InputEvent::kRelease, VirtualButton(button.button),
-                    OnScreen(button.windowID, {button.x, button.y}, false)});
+                    PointerAt(button.windowID, {button.x, button.y})});
       case SDL_MOUSEWHEEL:
         if (event.wheel.y != 0)
-          add({InputEvent::kWheel, event.wheel.y > 0 ? VK_UP : VK_DOWN, OnScreen(0, {}, true)});
+          add({InputEvent::kWheel, event.wheel.y > 0 ? VK_UP : VK_DOWN,
+               PointerAt(event.wheel.windowID, {event.wheel.mouseX, event.wheel.mouseY})});
         return;
       case SDL_KEYDOWN:
         return add({InputEvent::kPress, VirtualKey(event.key.keysym.sym)});
@@ -231,8 +272,7 @@ class SdlDisplay final : public Display {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         return events.push_back({Event::kExposed, window});
       case SDL_WINDOWEVENT_MOVED:
-        return events.push_back(
-            {Event::kMoved, window, {.point = OnScreen(event.windowID, {}, false)}});
+        return events.push_back({Event::kMoved, window, {.point = OnScreen(event.windowID, {})}});
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         return events.push_back({Event::kFocusGained, window});
       case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -243,6 +283,8 @@ class SdlDisplay final : public Display {
 
   std::map<HWND, NativeWindow> windows_;
   std::map<const IconImage*, NativeCursor> cursors_;
+  std::optional<XPointer> x_pointer_;  ///< As the last X event reported it.
+  bool moves_from_x_ = false;
 };
 
 const ModuleDeclaration kModule({.name = "DISPLAY"});
@@ -257,7 +299,10 @@ brevon::display::Display* OpenDisplay() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return new brevon::display::SdlDisplay;
+  if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // For the pointer as the X server reports it.
+    return new brevon::display::SdlDisplay;
+  }
   std::fprintf(stderr, "The display does not answer (%s); windows stay off-screen.\n",
                SDL_GetError());
   return nullptr;

@@ -3,6 +3,7 @@
 #include "controls/combo.h"
 
 #include "controls/color_combo.h"
+#include "controls/time_tracker.h"
 #include "platform/controls.h"
 #include "tests/support/gadget_test.h"
 
@@ -10,6 +11,7 @@ namespace brevon::testing {
 namespace {
 
 using ::testing::Contains;
+using ::testing::Not;
 using namespace user;
 
 constexpr uint16_t kCombo = 1;
@@ -138,6 +140,22 @@ TEST_F(Combos, RefusesWhatItCannotBe) {
   EXPECT_EQ(SendMessage(combo_, QCM_SETDROPDOWN, QCK_NONE), 1);
   EXPECT_EQ(SendMessage(combo_, QCM_GETDROPDOWN), 0xFFFF);
   EXPECT_EQ(SendMessage(combo_, QCM_SHOWDROPDOWN, true), 1);
+}
+
+TEST_F(Combos, TheSystemFontIsNotForcedOnTheDropDown) {
+  // A time control keeps its own font, and would take the system font for an error.
+  const Notification refused{kDropDown, TTN_ERROR};
+  for (const QWCOMBOKIND kind : {QCK_TIMETRACKER, QCK_TIMESETTER, QCK_QWLISTBOX}) {
+    SCOPED_TRACE(+kind);
+    Make(kind);
+    const HFONT font = HFONT(SendMessage(list_, WM_GETFONT));
+    EXPECT_THAT(host_.Take(), Not(Contains(refused)));
+    EXPECT_EQ(SendMessage(combo_, QCM_SETBOXHEIGHT, 30), 1);
+    EXPECT_EQ(WindowRect(combo_).Height(), 30);
+    EXPECT_EQ(host_.Take(), Notifications{});
+    EXPECT_EQ(HFONT(SendMessage(list_, WM_GETFONT)), font);
+    DestroyWindow(combo_);
+  }
 }
 
 class ColorCombos : public GadgetTest {

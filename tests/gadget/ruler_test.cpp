@@ -327,6 +327,30 @@ TEST_F(TimeTrackerTest, FindsFreeTime) {
   EXPECT_EQ(Ask(TT_GETVIEWTOP), March(13, 9));
 }
 
+using RulerTest = TimeTest;
+
+TEST_F(RulerTest, NewSurfacesDeriveTheirTextColourUnderTheLcdOptionInForce) {
+  const ScopeExit restore([] { GADGETS_LCDOPTION(false); });
+  const struct {
+    const char* name;
+    uint16_t set_background;
+    int scale_left;
+  } cases[] = {{kTimeTrackerClass, TT_SETBACKGROUND, 15}, {kTimeSetterClass, TS_SETBACKGROUND, 5}};
+  for (const auto& [name, set_background, scale_left] : cases) {
+    SCOPED_TRACE(name);
+    GADGETS_LCDOPTION(false);
+    Create(name, {200, 321});
+    Send(set_background, 0, RGB(0, 0, 129));
+    const POINT edge{scale_left, 150};
+    EXPECT_EQ(ColorAt(control_, edge), kWhite);
+    GADGETS_LCDOPTION(true);
+    InvalidateRect(control_, nullptr, true);
+    EXPECT_EQ(ColorAt(control_, edge), kWhite);  // Derived before the option changed.
+    MoveWindow(control_, RECT::At({20, 20}, {200, 341}));
+    EXPECT_EQ(ColorAt(control_, edge), kBlack);
+  }
+}
+
 class TimeSetterTest : public TimeTest {
  protected:
   /// With labels 11 pixels high, the ruler starts at 49 and has 30 pixels an hour.

@@ -105,6 +105,53 @@ TEST_F(Gestures, AButtonClicksWhenReleasedOverIt) {
   EXPECT_THAT(Take(), ::testing::Contains("click 1:0").Times(2));
 }
 
+TEST_F(Gestures, AFailedLookChangeIsShownAndThePressGoesOn) {
+  const PUMPOBJECT button = AddButton(PUMPCLASS_BUTTON, 1);
+  Watch(PUMPCLASS_BUTTON, PUMPEV_CLICKED, "click");
+  uint16_t failing = 0;
+  for (const uint16_t message : {PUMPEV_BUTTONDOWN, PUMPEV_BUTTONUP}) {
+    On(message, [&, message](PUMPEVENT&) {
+      if (failing != message) return PUMP_CONTINUE;
+      failing = 0;
+      return Fail(RV_BadDIB), PUMP_ERROR;
+    });
+  }
+  const auto pressed = [&] {
+    return std::pair(Cell(1), bool(At(button).state & PUMPSTATE_PRESSED));
+  };
+  for (const uint16_t message : {PUMPEV_BUTTONDOWN, PUMPEV_BUTTONUP}) {
+    SCOPED_TRACE(message);
+    shown_.clear();
+    failing = message;
+    Hold({Over(1)});
+    EXPECT_EQ(pressed(), std::pair(1, true));
+    user::MouseUp(window_, Over(1));
+    EXPECT_EQ(Take(), Log{"click 1:0"});
+    EXPECT_EQ(pressed(), std::pair(0, false));
+    EXPECT_EQ(shown_, std::vector{RV_BadDIB});
+  }
+
+  // The release look fails as the pointer leaves: the button looks released, and coming back
+  // presses it again.
+  failing = PUMPEV_BUTTONUP;
+  Hold({Over(1), kOutside});
+  EXPECT_EQ(pressed(), std::pair(0, false));
+  user::MouseMove(window_, Over(1));
+  user::Settle();
+  EXPECT_EQ(pressed(), std::pair(1, true));
+  user::MouseUp(window_, Over(1));
+  EXPECT_EQ(Take(), Log{"click 1:0"});
+
+  // A button removed as it takes the pressed look is forgotten without an error.
+  shown_.clear();
+  const PUMPHANDLER removal = On(PUMPEV_BUTTONDOWN, [&](PUMPEVENT&) {
+    return PUMPREMOVEOBJECTTREE(window_, button), PUMP_CONTINUE;
+  });
+  EXPECT_EQ(Stroke({Over(1)}), Log{});
+  EXPECT_EQ(shown_, std::vector<RV>{});
+  PUMPREMOVEEVENTEVENT(window_, PUMPEV_BUTTONDOWN, removal);
+}
+
 TEST_F(Gestures, AButtonLeavesOutItsTransparentColour) {
   PUMPSETOBJECTPAINTPROC(window_, root_,
                          [](HWND, HDC dc, PUMPOBJECT, PUMPATTRIBUTES* root) -> BOOL {

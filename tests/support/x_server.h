@@ -32,6 +32,11 @@ class XServer {
     server_.Wait();
   }
 
+  /// Whether the programs that drive and show a real screen are installed.
+  static bool Usable() {
+    return RunToEnd({"sh", "-c", "command -v Xvfb && command -v xdotool"}).status == 0;
+  }
+
   /// Runs xdotool.
   static ProgramResult Do(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "xdotool");
@@ -40,6 +45,20 @@ class XServer {
 
   static void Click(POINT point) {
     Do({"mousemove", std::to_string(point.x), std::to_string(point.y), "click", "1"});
+  }
+
+  /// Starts pressing the left button at the first point, moving through the others a step at a
+  /// time and letting go at the last; it writes "dragged" to `output` when it is done.
+  static Child StartDrag(const std::vector<POINT>& path, const std::string& output) {
+    std::vector<std::string> arguments{"sh", "-c", "xdotool \"$@\" && echo dragged", "xdotool"};
+    for (const POINT point : path) {
+      if (arguments.size() > 4) arguments.insert(arguments.end(), {"sleep", "0.02"});
+      arguments.insert(arguments.end(),
+                       {"mousemove", std::to_string(point.x), std::to_string(point.y)});
+      if (arguments.size() == 7) arguments.insert(arguments.end(), {"mousedown", "1"});
+    }
+    arguments.insert(arguments.end(), {"mouseup", "1"});
+    return Child::Program(arguments, output);
   }
 
   /// Where the visible window whose title matches lies; nothing when there is none.

@@ -31,14 +31,14 @@ bool StartRepeatTimer(Pump& pump, uint16_t milliseconds) {
   return true;
 }
 
-/// False when the press cannot go on.
+/// False when the press cannot go on, because the button is gone. A handler that fails has its
+/// error shown and changes nothing: the look follows the pointer all the same.
 bool ShowPressed(const Pump& pump, bool pressed) {
   Object* button = PressedButton(pump);
   if (!button) return false;
   button->SetState(PUMPSTATE_PRESSED, pressed);
-  if (!Ask(pump, pressed ? PUMPEV_BUTTONDOWN : PUMPEV_BUTTONUP, button->attributes.rect.Origin())) {
-    return false;
-  }
+  Ask(pump, pressed ? PUMPEV_BUTTONDOWN : PUMPEV_BUTTONUP, button->attributes.rect.Origin());
+  if (!PressedButton(pump)) return false;
   DrawLooks(*button, PUMPLOOK_PRESSED);
   return PressedButton(pump);
 }

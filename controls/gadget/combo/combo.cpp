@@ -171,7 +171,7 @@ LRESULT Combo::ReplaceDropDown(uint8_t kind, uint8_t notification_id, uint32_t s
         CreateWindow(class_name, "", style | kKinds[kind_].style | WS_CHILD | WS_BORDER, 0,
                      box_.bottom, box_.Width(), drop_down_height_, window_, HMENU(kDropDownId));
     TakeText();
-    SendMessage(drop_down_, WM_SETFONT, font_.value, true);
+    if (font_) SendMessage(drop_down_, WM_SETFONT, font_.value, true);
   }
   // The height that the control was created with is that of the box and the drop-down together.
   LayOut(drop_down_ ? WindowRect(drop_down_).Height() : box_.Height() + drop_down_height_);
@@ -182,8 +182,11 @@ LRESULT Combo::ReplaceDropDown(uint8_t kind, uint8_t notification_id, uint32_t s
 void Combo::SetFont(HFONT font, bool redraw) {
   Close(QCC_SILENT);
   font_ = font;
-  SendMessage(edit_, WM_SETFONT, font.value, true);
-  SendMessage(drop_down_, WM_SETFONT, font.value, redraw);
+  // The system font is what the children start with; a time control takes it for an error.
+  if (font) {
+    SendMessage(edit_, WM_SETFONT, font.value, true);
+    SendMessage(drop_down_, WM_SETFONT, font.value, redraw);
+  }
   const WindowDC dc(window_);
   const Selection selection(dc.get(), font);
   const int natural =

@@ -162,6 +162,8 @@ bool RulerControl::PrepareSurfaces(const Ruler& now) {
     canvas_ = MemoryDC(nullptr, client.Size());
     scale_image_ = MemoryDC::Monochrome(nullptr, client.Size());
     drawn_.reset();
+    // New surfaces derive the text colour again, under the contrast rule in force now.
+    ink_ = ContrastColor(background_);
   }
   if (!canvas_ || !scale_image_) return Fail(RV_GDIError);
   if (drawn_ != now) {
