@@ -162,8 +162,14 @@ std::optional<Bytes> Field::TextToStored(const char* value, int32_t length) cons
   }
   auto stored = TranslateTexts(texts);
   if (!stored) return std::nullopt;
-  stored->resize(measure ? (texts.size() + list) * kUnit : length);
-  // A text that is cut keeps a terminator.
+  if (!measure) {
+    // The given length is the stored one, to which the text is cut or padded with zeros: a text
+    // cut short has no terminator, and is read no further than its length.
+    stored->resize(length);
+    return stored;
+  }
+  stored->resize((texts.size() + list) * kUnit);
+  // A measured text has room for its terminators, but one that is cut would keep the last.
   const size_t last_unit = std::max<size_t>(stored->size() / kUnit, 1) - 1;
   std::ranges::fill(ByteSpan(*stored).subspan(last_unit * kUnit), 0);
   return stored;
