@@ -92,13 +92,14 @@ BRV_EXPORT const void* DBFIELDGET(DBRECORD record, uint16_t field);
 /// unchanged. A null `value` clears the field. A `length` of 0 does nothing at all; otherwise it is
 ///   - for a fixed field: ignored (`kFixedLength`); the field's whole size is read from `value`;
 ///   - for a text: `kMeasureText`, or the STORED size, two bytes a character with the terminator,
-///     to which the text is cut or padded. "" removes the value; `RV_FieldOverflow` when too long;
+///     to which the text is cut or padded with zeros; one cut short is stored without a terminator.
+///     "" removes the value; `RV_FieldOverflow` when too long;
 ///   - for any other variable field: the number of bytes; -1 removes the value.
 /// The confidential field of a public record is refused.
 BRV_EXPORT DBRECORD DBFIELDPUT(DBRECORD record, uint16_t field, const void* value, int32_t length);
 
-/// The STORED size in bytes: for a text, twice its length with the terminator. 0 for a variable
-/// field without a value.
+/// The STORED size in bytes: for a text, twice its length with the terminator, or the size it was
+/// put with. 0 for a variable field without a value.
 BRV_EXPORT uint32_t DBFIELDGETSIZE(DBRECORD record, uint16_t field);
 
 /// Whether the field was put since the record was loaded; a commit does not reset that.

@@ -60,6 +60,7 @@ class AccessListDialog final : public DatabaseDialog {
 
   /// Reads the list again into the list box.
   bool Fill();
+  void NoteRefillDue() { refill_due_ = true; }
 
   /// What the name picker hands over, as `DIRNAMESPROC` says.
   bool TakeName(bool redraw, bool closing, const char* name, uint16_t value);
@@ -96,6 +97,10 @@ class AccessListDialog final : public DatabaseDialog {
 
   bool Attach();
   void Detach();
+  /// Under the write lock: the row that shows the same entry as `row` once the list is as the file
+  /// has it, selected. Rows name entries by their place, and another owner may have given an
+  /// entry's place to a new one. Nothing, with `RV_Warning`, when the entry is gone.
+  std::optional<int16_t> CurrentRow(int16_t row);
   /// What was typed or clicked since the last Add or Change, stored.
   bool ApplyPendingEdits();
   void EnableButtons();
@@ -114,6 +119,7 @@ class AccessListDialog final : public DatabaseDialog {
   Callback<DBCHANGEPROC> previous_;
   bool attached_ = false;
   bool timing_ = false;
+  bool refill_due_ = false;    ///< Another user changed the file since the list was read.
   uint16_t picked_value_ = 0;  ///< The directory's word for the last picked name.
   HDIRPICKER picker_;
   bool changed_ = false;
@@ -123,7 +129,11 @@ class AccessListDialog final : public DatabaseDialog {
 
 using Dialogs = OpenDialogs<AccessListDialog>;
 
-void FillOnChange(uint16_t list, void*) { PostMessage(GetParent(HWND(list)), kRefill, 0, 0); }
+void FillOnChange(uint16_t list, void*) {
+  const HWND window = GetParent(HWND(list));
+  if (AccessListDialog* dialog = Dialogs::Find(window)) dialog->NoteRefillDue();
+  PostMessage(window, kRefill, 0, 0);
+}
 
 bool AccessListDialog::Attach() {
   const DBCHANGEPROC previous =
@@ -179,6 +189,7 @@ bool AccessListDialog::OnInit() {
 bool AccessListDialog::Fill() {
   const WaitCursor wait;
   const HWND list = List();
+  refill_due_ = false;
   const bool filled = ReadOptimistically(file_, false, [&] {
     SendMessage(list, WM_SETREDRAW, false);
     SendMessage(list, LB_RESETCONTENT);
@@ -212,8 +223,8 @@ std::optional<LRESULT> AccessListDialog::OnOther(uint16_t message, WPARAM, LPARA
   if (message == WM_TIMER) {
     DBFILEPERFORMCHANGECHECK(&file_);
   } else if (message == kRefill) {
-    // What was typed for the old rows is stored before they go.
-    if (ApplyPendingEdits()) Fill();
+    // What was typed for the old rows is stored before they go, unless storing it read them anew.
+    if (refill_due_ && ApplyPendingEdits() && refill_due_) Fill();
   } else {
     return std::nullopt;
   }
@@ -340,14 +351,16 @@ bool AccessListDialog::UpdateEntry() {
   if (!RequireLevel(file_.level, DBACCESS_OWNER)) return false;
   const std::optional<DBACCESSLEVEL> level = CheckedLevel(window());
   if (!level) return false;
-  const std::optional<int16_t> row =
+  const std::optional<int16_t> shown =
       std::exchange(edits_pending_, false) ? std::optional(saved_row_) : Selection();
-  if (!row) return false;
+  if (!shown) return false;
   const std::string name = ItemText(acl::kName, kMaxEntryText);
-  const intptr_t offset = RowData(*row);
 
   WriteLock lock(file_);
-  if (!lock) return false;
+  const bool refilled = refill_due_;
+  const std::optional<int16_t> row = lock ? CurrentRow(*shown) : std::nullopt;
+  if (!row) return false;
+  const intptr_t offset = RowData(*row);
   bool written;
   if (offset != 0) {
     std::optional<Object> entry = ReadObject(file_, offset, kAccessTag, access_entry::kSize);
@@ -372,6 +385,8 @@ bool AccessListDialog::UpdateEntry() {
     SendMessage(List(), LB_SETITEMDATA, *row, offset);
     SendMessage(List(), LB_SETCURSEL, selected);
   }
+  // The list that was read anew shows the entry as it was, and the edit and the levels with it.
+  if (refilled) NotifySelection();
   SetFocus(List());
   if (owner()) {
     Enable(acl::kAdd, true);
@@ -383,13 +398,12 @@ bool AccessListDialog::UpdateEntry() {
 
 bool AccessListDialog::DeleteEntry() {
   if (!RequireLevel(file_.level, DBACCESS_OWNER)) return false;
-  const std::optional<int16_t> row = Selection();
+  WriteLock lock(file_);
+  const std::optional<int16_t> shown = lock ? Selection() : std::nullopt;
+  const std::optional<int16_t> row = shown ? CurrentRow(*shown) : std::nullopt;
   if (!row) return false;
   const uint32_t offset = RowData(*row);
   if (offset == 0) return Fail(RV_Warning, "");
-
-  WriteLock lock(file_);
-  if (!lock) return false;
   if (!lock.Finish(UnlinkAclEntry(file_, offset))) return false;
 
   SendMessage(List(), LB_DELETESTRING, *row);
@@ -398,6 +412,22 @@ bool AccessListDialog::DeleteEntry() {
   NotifySelection();
   NoteChange();
   return true;
+}
+
+std::optional<int16_t> AccessListDialog::CurrentRow(int16_t row) {
+  if (!refill_due_) return row;
+  const bool everyone = RowData(row) == 0;
+  const std::string shown = ListItemText(List(), row);
+  if (!Fill()) return std::nullopt;
+  if (everyone) return 0;
+  const LRESULT found = SendMessage(List(), LB_FINDSTRINGEXACT, -1, ToParam(shown.c_str()));
+  if (found < 0 || RowData(found) == 0) {
+    Fail(RV_Warning, "");
+    return std::nullopt;
+  }
+  SendMessage(List(), LB_SETCURSEL, found);
+  NotifySelection();
+  return found;
 }
 
 bool AccessListDialog::HasOwner() {

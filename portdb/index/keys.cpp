@@ -4,6 +4,35 @@
 #include "portdb/index/tree.h"
 
 namespace brevon::portdb {
+namespace {
+
+/// Where the text that starts at `start` in the record at `record` has to end: at the end of the
+/// value that holds it, of the index's field or of a secondary one, since a text cut to its stored
+/// length has no terminator; else at the end of the record. Nothing when the record cannot be read.
+std::optional<uint32_t> TextEnd(const Table& table, uint16_t field, const Secondaries& secondaries,
+                                uint32_t record, uint32_t start, uint32_t size) {
+  Bytes scratch;
+  const auto word = [&](uint32_t at) -> std::optional<uint16_t> {
+    if (!Fits(at, sizeof(uint16_t), size)) return 0;
+    const auto bytes = table.file.buffer->View(record + at, sizeof(uint16_t), scratch);
+    return bytes ? std::optional(Load<uint16_t>(*bytes, 0)) : std::nullopt;
+  };
+  const std::optional<uint16_t> slots = word(record_header::kFieldCount.offset);
+  if (!slots) return std::nullopt;
+  for (size_t i = 0; i <= secondaries.size(); ++i) {
+    const uint16_t number = i == 0 ? field : secondaries[i - 1];
+    if (number >= table.fields.size() || !table.fields[number].text()) break;
+    if (number >= *slots) continue;  // The record has no value for it yet.
+    const std::optional<uint16_t> value = word(table.fields[number].slot());
+    const std::optional<uint16_t> length = value && *value ? word(*value) : value;
+    if (!length) return std::nullopt;
+    const uint32_t first = *value + sizeof(uint16_t);
+    if (*value && start >= first && start < first + *length) return std::min(first + *length, size);
+  }
+  return size;
+}
+
+}  // namespace
 
 Object Tree::ReadImage(uint32_t record) {
   auto image = ok() ? ReadRecord(table_, record) : std::nullopt;
@@ -73,12 +102,15 @@ ByteView Tree::ElementAt(const Node& node, uint32_t index) {
   const uint32_t start = Get(key, text_key::kText);
   const uint32_t size = ok() ? CheckObject(table_.file, record, table_.type()) : 0;
   if (!store_.Check(size != 0) || !store_.Require(start < size)) return {};
+  const std::optional<uint32_t> end =
+      TextEnd(table_, node.field(), node.secondaries(), record, start, size);
+  if (!store_.Check(end.has_value())) return {};
   for (uint32_t length = kFirstGuess;; length *= 4) {
     const auto bytes =
-        table_.file.buffer->View(record + start, std::min(length, size - start), text_);
+        table_.file.buffer->View(record + start, std::min(length, *end - start), text_);
     if (!store_.Check(bytes.has_value())) return {};
     const ByteView text = FirstText(*bytes);
-    if (IsTerminated(text) || length >= size - start) return text;
+    if (IsTerminated(text) || length >= *end - start) return text;
   }
 }
 

@@ -43,8 +43,10 @@ const void* DBFIELDGET(DBRECORD record, uint16_t number) {
   const Field* field = FieldOf(record, number);
   const auto value = field ? ValueOf(*record, *field) : std::nullopt;
   if (!value) return nullptr;
-  if (value->offset && !field->variable() && field->type().number != kTypeTriple) {
-    return value->bytes.data();
+  const auto* in_place = value->bytes.data();
+  if (value->offset && !field->variable() && field->type().number != kTypeTriple &&
+      reinterpret_cast<uintptr_t>(in_place) % field->type().alignment == 0) {
+    return in_place;
   }
   Bytes& copy = NoteOn(*record, number).copy;
   if (copy.empty()) copy = field->FromStored(value->bytes).value_or(Bytes());

@@ -54,19 +54,19 @@ std::optional<int> CompareTexts(ByteView a, ByteView b, Case letter_case) {
 }
 
 constexpr FieldType kFieldTypes[] = {
-    {kTypeByte, 1, 1, false, CompareAs<uint8_t>},
-    {kTypeWord, 2, 2, false, CompareAs<uint16_t>},
-    {kTypeLong, 4, 4, false, CompareAs<int32_t>},
-    {kTypeFileName, kVirtualNameSize, kVirtualNameSize, false, CompareFileNames},
-    {kTypeFlags, 2, 2, false, CompareAs<uint16_t>},
-    {kTypeTriple, 6, 6, false, CompareBytes},
-    {kTypeUniqueId, 8, 8, false, CompareAs<DBUNIQID>},
-    {kTypeText, 2, 8, true, nullptr},
-    {kTypeDateTime, 8, 8, false, CompareAs<OSDATETIME>},
-    {kTypeBytes9, 4, 4, true, CompareBytes},
-    {kTypeBytes10, 4, 4, true, CompareBytes},
-    {kTypeBytes11, 4, 4, true, CompareBytes},
-    {kTypeData, 4, 4, true, CompareBytes},
+    {kTypeByte, 1, 1, false, alignof(uint8_t), CompareAs<uint8_t>},
+    {kTypeWord, 2, 2, false, alignof(uint16_t), CompareAs<uint16_t>},
+    {kTypeLong, 4, 4, false, alignof(int32_t), CompareAs<int32_t>},
+    {kTypeFileName, kVirtualNameSize, kVirtualNameSize, false, alignof(char), CompareFileNames},
+    {kTypeFlags, 2, 2, false, alignof(uint16_t), CompareAs<uint16_t>},
+    {kTypeTriple, 6, 6, false, 1, CompareBytes},
+    {kTypeUniqueId, 8, 8, false, alignof(DBUNIQID), CompareAs<DBUNIQID>},
+    {kTypeText, 2, 8, true, 1, nullptr},
+    {kTypeDateTime, 8, 8, false, alignof(OSDATETIME), CompareAs<OSDATETIME>},
+    {kTypeBytes9, 4, 4, true, 1, CompareBytes},
+    {kTypeBytes10, 4, 4, true, 1, CompareBytes},
+    {kTypeBytes11, 4, 4, true, 1, CompareBytes},
+    {kTypeData, 4, 4, true, 1, CompareBytes},
 };
 
 /// A caller's text, or list of texts, with each text's terminator.
@@ -162,8 +162,14 @@ std::optional<Bytes> Field::TextToStored(const char* value, int32_t length) cons
   }
   auto stored = TranslateTexts(texts);
   if (!stored) return std::nullopt;
-  stored->resize(measure ? (texts.size() + list) * kUnit : length);
-  // A text that is cut keeps a terminator.
+  if (!measure) {
+    // The given length is the stored one, to which the text is cut or padded with zeros: a text
+    // cut short has no terminator, and is read no further than its length.
+    stored->resize(length);
+    return stored;
+  }
+  stored->resize((texts.size() + list) * kUnit);
+  // A measured text has room for its terminators, but one that is cut would keep the last.
   const size_t last_unit = std::max<size_t>(stored->size() / kUnit, 1) - 1;
   std::ranges::fill(ByteSpan(*stored).subspan(last_unit * kUnit), 0);
   return stored;

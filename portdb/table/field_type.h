@@ -37,6 +37,8 @@ struct FieldType {
   uint16_t size;  ///< Of an element.
   uint16_t key_size;
   bool variable;
+  /// Of the caller's form of a fixed value, which one that is handed out in place must keep.
+  uint8_t alignment;
   int (*compare)(ByteView a, ByteView b);  ///< None for text, which the character sets collate.
 };
 

@@ -1,6 +1,7 @@
 #include "portdb/table/fields.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -24,12 +25,10 @@ constexpr ReservedField kReservedFields[kFirstOwnField] = {
     {{kConfidentialField, "__fConfidential", kTypeFlags, 1}, record_header::kConfidential.offset},
 };
 
+/// New slots are aligned to their elements, but a stored one need not be: writers have rounded the
+/// first slot behind the header differently, and the descriptor says where the slot is.
 bool IsWellPlaced(const Field& field) {
-  if (field.number() >= kFirstOwnField) {
-    // Callers read a fixed value in place, so it must be aligned.
-    return field.slot() >= record_header::kSize &&
-           (field.variable() || field.slot() % field.type().size == 0);
-  }
+  if (field.number() >= kFirstOwnField) return field.slot() >= record_header::kSize;
   const auto& [definition, slot] = kReservedFields[field.number()];
   return field.slot() == slot && &field.type() == FindFieldType(definition.type) &&
          !field.variable() && field.size() == field.type().size;
@@ -45,6 +44,18 @@ std::optional<Field> Bind(Object descriptor, size_t number, uint32_t fixed_size)
     return std::nullopt;
   }
   return IsWellPlaced(field) ? std::optional(std::move(field)) : std::nullopt;
+}
+
+/// Whether two of the fields would share bytes of a record. Those in the header have theirs there.
+bool Overlap(const std::vector<Field>& fields) {
+  std::vector<std::pair<uint32_t, uint32_t>> slots;
+  for (const Field& field : fields | std::views::drop(kFirstOwnField)) {
+    slots.emplace_back(field.slot(), field.slot() + field.slot_size());
+  }
+  std::ranges::sort(slots);
+  return std::ranges::adjacent_find(slots, [](const auto& low, const auto& high) {
+           return low.second > high.first;
+         }) != slots.end();
 }
 
 /// A descriptor, still without ids, whose slot is behind `fixed_size` bytes unless one is given.
@@ -116,6 +127,10 @@ std::optional<std::vector<Field>> ReadFields(File& file, const Object& descripto
       return std::nullopt;
     }
     next = fields.emplace_back(std::move(*field)).descriptor.Get(kNext);
+  }
+  if (Overlap(fields)) {
+    Damaged(file);
+    return std::nullopt;
   }
   return fields;
 }

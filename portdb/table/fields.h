@@ -5,7 +5,8 @@
 
 namespace brevon::portdb {
 
-/// The fields of the table with this descriptor. Each is checked to fit its records.
+/// The fields of the table with this descriptor. Each is checked to fit its records beside the
+/// others.
 std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor);
 
 /// Whether a descriptor makes sense as the field of its number.

@@ -96,7 +96,8 @@ struct Entry {
 };
 
 /// The access list as the file holds it, by name, and its default level.
-std::pair<std::map<std::string, Entry>, uint16_t> StoredList(const Site& site) {
+std::pair<std::map<std::string, Entry>, uint16_t> StoredList(
+    const Site& site, std::map<std::string, uint32_t>* places = nullptr) {
   const PlainFile plain(site);
   std::map<std::string, Entry> entries;
   for (uint32_t at = plain.Long(layout::header::kFirstAccessEntry); at != 0;
@@ -107,8 +108,20 @@ std::pair<std::map<std::string, Entry>, uint16_t> StoredList(const Site& site) {
       name += static_cast<char>(Load<uint16_t>(plain.bytes, c));
     entries[name] = {Load<uint16_t>(plain.bytes, at + layout::access::kLevel),
                      Load<uint16_t>(plain.bytes, at + layout::access::kDirectoryValue)};
+    if (places) (*places)[name] = at;
   }
   return {entries, Load<uint16_t>(plain.bytes, layout::header::kDefaultLevel)};
+}
+
+/// Where the file holds the entry with this name; 0 when it has none.
+uint32_t PlaceOf(const Site& site, const std::string& name) {
+  std::map<std::string, uint32_t> places;
+  StoredList(site, &places);
+  return places.contains(name) ? places.at(name) : 0;
+}
+
+int16_t RowOf(const char* name) {
+  return SendMessage(Control(acl::kList), LB_FINDSTRINGEXACT, -1, ToParam(name));
 }
 
 std::string StoredPassword(const Site& site) {
@@ -388,6 +401,57 @@ TEST_F(AccessDialogTest, ChangesOfOtherUsersReachTheOpenList) {
   const auto [entries, default_level] = StoredList(site_);
   EXPECT_EQ(entries.at("Eve"), (Entry{DBACCESS_OWNER, 0}));
   EXPECT_EQ(entries.at("Dee"), (Entry{DBACCESS_WRITE, 0}));
+}
+
+TEST_F(AccessDialogTest, DeleteAndChangeActOnTheEntryThatARowShowsNow) {
+  const DatabaseFile other = OpenAsAnotherUser(kSharedFile, DBACCESS_OWNER, host_.window());
+  ASSERT_TRUE(DBACLSETOWNER(other.get(), "Bob Ray", DBACCESS_WRITE) &&
+              DBACLSETOWNER(other.get(), "Cy Moss", DBACCESS_WRITE));
+  // In a dialog of their own, another owner takes a name off the list, and the next name added
+  // takes its place in the file. The open list does not know yet.
+  const auto replace = [&](const char* gone, const char* added) {
+    const uint32_t place = PlaceOf(site_, gone);
+    Script::Play({[=] { ClickRow(Control(acl::kList), RowOf(gone)); },
+                  [] { ClickOn(acl::kDelete); }, [] { ClickOn(IDOK); }});
+    EXPECT_TRUE(DBACLMAINTAIN(Dialog(), other.get()));
+    EXPECT_TRUE(DBACLSETOWNER(other.get(), added, DBACCESS_WRITE));
+    EXPECT_EQ(PlaceOf(site_, added), place);
+    EXPECT_GE(RowOf(gone), 0);
+  };
+  Script::Play({
+      [&] { replace("Cy Moss", "Dee"); },
+      [] { ClickRow(Control(acl::kList), RowOf("Cy Moss")); },
+      [] { ClickOn(acl::kDelete); },
+      [&] {
+        EXPECT_LT(RowOf("Cy Moss"), 0);
+        EXPECT_GE(RowOf("Dee"), 0);
+        replace("Bob Ray", "Fay");
+      },
+      [] { ClickRow(Control(acl::kList), RowOf("Bob Ray")); },
+      [] { ClickOn(kLevelButton(DBACCESS_READ)); },
+      [] { ClickOn(acl::kChange); },
+      [&] {
+        EXPECT_LT(RowOf("Bob Ray"), 0);
+        // A row whose entry is still there is found again after the list is read anew.
+        EXPECT_TRUE(DBACLSETOWNER(other.get(), "Gus", DBACCESS_WRITE));
+        ClickRow(Control(acl::kList), RowOf("Dee"));
+      },
+      [] { ClickOn(kLevelButton(DBACCESS_READ)); },
+      [] { ClickOn(acl::kChange); },
+      [] {
+        EXPECT_EQ(SendMessage(Control(acl::kList), LB_GETCURSEL), RowOf("Dee"));
+        EXPECT_EQ(WindowText(Control(acl::kName)), "Dee");
+        EXPECT_TRUE(IsDlgButtonChecked(Dialog(), kLevelButton(DBACCESS_READ)));
+        ClickOn(IDOK);
+      },
+  });
+  EXPECT_TRUE(DBACLMAINTAIN(host_.window(), Open().get()));
+  const auto [entries, default_level] = StoredList(site_);
+  EXPECT_FALSE(entries.contains("Cy Moss") || entries.contains("Bob Ray"));
+  EXPECT_EQ(entries.at("Fay"), (Entry{DBACCESS_OWNER, 0}));
+  EXPECT_EQ(entries.at("Dee"), (Entry{DBACCESS_READ, 0}));
+  EXPECT_EQ(entries.at("Gus"), (Entry{DBACCESS_OWNER, 0}));
+  EXPECT_EQ(default_level, DBACCESS_WRITE);
 }
 
 TEST_F(AccessDialogTest, ADamagedListEndsTheDialogAtOnceAndGivesBackTheCallback) {

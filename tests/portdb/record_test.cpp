@@ -101,10 +101,47 @@ TEST_F(RecordTest, ImagesHaveTheStoredLayout) {
   EXPECT_EQ(*static_cast<const OSDATETIME*>(DBFIELDGET(record.get(), 5)), kNoDateLow);
 
   ASSERT_TRUE(DBFIELDPUT(record.get(), 2, "abcdef", 8));
-  EXPECT_EQ(record.GetText(2), "abc");
+  EXPECT_EQ(record.GetText(2), "abcd");
   EXPECT_EQ(DBFIELDPUT(record.get(), 2, "ignored", 0), record.get());
   EXPECT_TRUE(DBFIELDPUT(record.get(), 2, DBFIELDGET(record.get(), 2), kMeasureText));
-  EXPECT_EQ(record.GetText(2), "abc");
+  EXPECT_EQ(record.GetText(2), "abcd");
+}
+
+TEST_F(RecordTest, ATextOfAGivenLengthIsCutOrPaddedToItAndReadNoFurther) {
+  const Table table = NewTable(file_.get(), "T", 5,
+                               {{0, "a", kTypeText | kFieldIndexed, 1},
+                                {0, "b", kTypeText, 1},
+                                {0, "list", kTypeText | kFieldList, 1}});
+  const struct {
+    std::string_view value;
+    int32_t length;
+    std::string_view text, stored;
+  } cases[] = {
+      {"abcdef", 6, "abc", "a\0b\0c\0"sv}, {"abcdef", 8, "abcd", "a\0b\0c\0d\0"sv},
+      {"abcdef", 5, "ab", "a\0b\0c"sv},    {"abc", 8, "abc", "a\0b\0c\0\0\0"sv},
+      {"ab", 8, "ab", "a\0b\0\0\0\0\0"sv},
+  };
+  for (const auto& [value, length, text, stored] : cases) {
+    SCOPED_TRACE(Format("%s in %d bytes", std::string(value).c_str(), length));
+    TableWriteLock lock(table.get());
+    const Record record = CreateRecord(table.get());
+    // The text that follows in the image must not be read as more of the cut one.
+    ASSERT_TRUE(DBFIELDPUT(record.get(), 2, value.data(), length) && record.Put(3, "xyz"));
+    EXPECT_EQ(record.GetText(2), text);
+    EXPECT_EQ(DBFIELDGETSIZE(record.get(), 2), static_cast<uint32_t>(length));
+    // Behind the three slots and the length of the value.
+    EXPECT_EQ(AsText(ImageOf(record)).substr(52, stored.size()), stored);
+    EXPECT_EQ(DBFIELDCOMPAREDATA(record.get(), std::string(text).c_str(), 2), 0);
+    ASSERT_TRUE(record.Commit());
+    EXPECT_EQ(Record(DBRECFIND(table.get(), 2, std::string(text).c_str(), kFindExact)).get(),
+              record.get());
+    EXPECT_TRUE(record.Delete() && lock.Commit());
+  }
+  // A list is cut as a whole, and its last text with it.
+  const Record record = CreateRecord(table.get());
+  ASSERT_TRUE(DBFIELDPUT(record.get(), 4, "ab\0cd\0", 8));
+  EXPECT_EQ(std::string_view(static_cast<const char*>(DBFIELDGET(record.get(), 4)), 6),
+            "ab\0c\0\0"sv);
 }
 
 TEST_F(RecordTest, ListsCompareElementByElement) {

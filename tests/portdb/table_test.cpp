@@ -139,6 +139,58 @@ TEST_F(TableTest, SlotsAreAlignedToTheirElements) {
   EXPECT_EQ(plain.Long(table + layout::table::kFixedSize), 512u);
 }
 
+TEST_F(TableTest, AStoredSlotIsTakenWhereverItFitsBesideTheOthers) {
+  constexpr char kName[] = "C:\\users\\slots.brv";
+  NewTable(NewDatabase(kName).get(), "T", 5,
+           {{0, "w", kTypeWord, 1}, {0, "d", kTypeDateTime, 1}, {0, "n", kTypeLong, 1}});
+  const PlainFile made(site_, kName);
+  const uint32_t table = made.Long(layout::header::kLastTable);
+  ASSERT_EQ(made.Long(table + layout::table::kFixedSize), 60u);
+  constexpr OSDATETIME kDate{2027, 3, 8, 9, 30, 15, 0};
+  const struct {
+    uint16_t w, d, n;
+    bool opens;
+  } cases[] = {
+      {44, 48, 56, true},  {52, 44, 56, true},  {58, 44, 53, true},
+      {44, 52, 46, true},  {44, 45, 56, false}, {44, 48, 50, false},
+      {54, 48, 56, false}, {44, 48, 57, false}, {40, 48, 56, false},
+  };
+  for (const auto& [w, d, n, opens] : cases) {
+    SCOPED_TRACE(Format("slots %d, %d, %d", w, d, n));
+    PlainFile plain = made;
+    uint32_t at = plain.Long(plain.Long(table + layout::table::kFirstField) + layout::field::kNext);
+    for (const uint16_t slot : {w, d, n}) {
+      at = plain.Long(at + layout::field::kNext);
+      Store<uint16_t>(plain.bytes, at + layout::field::kSlot, slot);
+    }
+    plain.Save(site_, kName);
+    const DatabaseFile file = OpenDatabase(kName);
+    const Table opened = OpenTable(file.get(), "T");
+    ASSERT_EQ(static_cast<bool>(opened), opens);
+    if (!opens) {
+      EXPECT_EQ(TakeError(), RV_IntegrityFailure);
+      continue;
+    }
+    {
+      TableWriteLock lock(opened.get());
+      const Record record = CreateRecord(opened.get());
+      ASSERT_TRUE(record.Put(2, uint16_t{0x1234}) && record.Put(3, kDate) &&
+                  record.Put(4, int32_t{-5}) && record.Commit() && lock.Commit());
+    }
+    const Record stored =
+        OpenRecord(OpenTable(OpenDatabase(kName).get(), "T").get(), kUniqueIdField, 1);
+    EXPECT_EQ(stored.Get<uint16_t>(2), 0x1234);
+    EXPECT_EQ(stored.Get<OSDATETIME>(3), kDate);
+    EXPECT_EQ(stored.Get<int32_t>(4), -5);
+    // What is read in place can be read as its type.
+    const auto* number = static_cast<const int32_t*>(DBFIELDGET(stored.get(), 4));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(number) % alignof(int32_t), 0u);
+    EXPECT_EQ(*number, -5);
+    const PlainFile written(site_, kName);
+    EXPECT_EQ(Load<int32_t>(written.bytes, written.ObjectsTagged(5).at(0).offset + n), -5);
+  }
+}
+
 TEST_F(TableTest, AFieldThatCannotBeLeavesNoneOfItsBatchBehind) {
   const Table items = NewItems(file_.get());
   const DBFIELDDEF refused[] = {{0, "no type", 7, 1},

@@ -50,16 +50,16 @@ inline void SetLockPatience(int16_t pause_ms, int16_t pauses) {
 
 /// Empty, with the error recorded, when the open fails.
 inline DatabaseFile OpenDatabase(const char* name = kSharedFile,
-                                 DBACCESSLEVEL level = DBACCESS_OWNER) {
-  return DatabaseFile(DBFILEOPEN(nullptr, name, kUserFileTags, nullptr, nullptr, level));
+                                 DBACCESSLEVEL level = DBACCESS_OWNER, HWND owner = nullptr) {
+  return DatabaseFile(DBFILEOPEN(owner, name, kUserFileTags, nullptr, nullptr, level));
 }
 
 /// Another handle, with a cache and locks of its own, as a second user has. Use it like any other.
 inline DatabaseFile OpenAsAnotherUser(const char* name = kSharedFile,
-                                      DBACCESSLEVEL level = DBACCESS_OWNER) {
+                                      DBACCESSLEVEL level = DBACCESS_OWNER, HWND owner = nullptr) {
   const HTASK other = CreateTask();
   const HTASK self = SwitchTask(other);
-  DatabaseFile file = OpenDatabase(name, level);
+  DatabaseFile file = OpenDatabase(name, level, owner);
   const OSERRORINFO error = *OSERRORGETERRORINFO();
   SwitchTask(self);
   TerminateApp(other);
