@@ -331,13 +331,26 @@ using RulerTest = TimeTest;
 
 TEST_F(RulerTest, NewSurfacesDeriveTheirTextColourUnderTheLcdOptionInForce) {
   const ScopeExit restore([] { GADGETS_LCDOPTION(false); });
+  const auto resize = [](HWND control) { MoveWindow(control, RECT::At({20, 20}, {200, 341})); };
+  const auto show_again = [](HWND control) {
+    ShowWindow(control, SW_HIDE);
+    ShowWindow(control, SW_SHOW);
+  };
+  const auto same_font = [](HWND control) {
+    SendMessage(control, WM_SETFONT, SendMessage(control, WM_GETFONT), true);
+  };
+  // The tracker has surfaces while it is shown, the setter makes them for each font.
   const struct {
     const char* name;
     uint16_t set_background;
     int scale_left;
-  } cases[] = {{kTimeTrackerClass, TT_SETBACKGROUND, 15}, {kTimeSetterClass, TS_SETBACKGROUND, 5}};
-  for (const auto& [name, set_background, scale_left] : cases) {
-    SCOPED_TRACE(name);
+    void (*rebuild)(HWND);
+  } cases[] = {{kTimeTrackerClass, TT_SETBACKGROUND, 15, resize},
+               {kTimeTrackerClass, TT_SETBACKGROUND, 15, show_again},
+               {kTimeSetterClass, TS_SETBACKGROUND, 5, resize},
+               {kTimeSetterClass, TS_SETBACKGROUND, 5, same_font}};
+  for (int i = 0; const auto& [name, set_background, scale_left, rebuild] : cases) {
+    SCOPED_TRACE(std::string(name) + ", case " + std::to_string(i++));
     GADGETS_LCDOPTION(false);
     Create(name, {200, 321});
     Send(set_background, 0, RGB(0, 0, 129));
@@ -346,7 +359,7 @@ TEST_F(RulerTest, NewSurfacesDeriveTheirTextColourUnderTheLcdOptionInForce) {
     GADGETS_LCDOPTION(true);
     InvalidateRect(control_, nullptr, true);
     EXPECT_EQ(ColorAt(control_, edge), kWhite);  // Derived before the option changed.
-    MoveWindow(control_, RECT::At({20, 20}, {200, 341}));
+    rebuild(control_);
     EXPECT_EQ(ColorAt(control_, edge), kBlack);
   }
 }

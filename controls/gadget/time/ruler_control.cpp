@@ -156,6 +156,12 @@ void RulerControl::Repaint(const RECT& rect) const {
   UpdateWindow(window_);
 }
 
+void RulerControl::DropSurfaces() {
+  canvas_ = {};
+  scale_image_ = {};
+  drawn_.reset();
+}
+
 bool RulerControl::PrepareSurfaces(const Ruler& now) {
   const RECT client = Client();
   if (!canvas_ || canvas_.size() != client.Size()) {

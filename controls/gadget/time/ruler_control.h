@@ -41,6 +41,8 @@ class RulerControl : public Gadget {
   void FitWidth();
   void Repaint(const RECT& rect) const;
   void Repaint() const { Repaint(Client()); }
+  /// The next paint makes the drawing surfaces anew, and derives the text colour with them.
+  void DropSurfaces();
 
   void Hold(Grip grip, POINT point);
   /// Ends the hold as releasing the button does.

@@ -50,6 +50,10 @@ class TimeSetter final : public RulerControl {
         return SetGranularity(shift_granularity_, wparam);
       case TS_GETSHIFTGRANULARITY:
         return shift_granularity_;
+      case WM_SETFONT:
+        // A new font brings new surfaces.
+        if (wparam) DropSurfaces();
+        return HandleStandard(message, wparam, lparam);
       default:
         return HandleStandard(message, wparam, lparam);
     }

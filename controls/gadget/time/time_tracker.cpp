@@ -83,6 +83,10 @@ LRESULT TimeTracker::Handle(uint16_t message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFONT:
       if (!wparam) Notify(TTN_ERROR);
       break;
+    case WM_SHOWWINDOW:
+      // A hidden control keeps no surfaces; a shown one gets new ones.
+      DropSurfaces();
+      break;
     case WM_KILLFOCUS:
       LetGo();
       break;
