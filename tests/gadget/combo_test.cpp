@@ -26,6 +26,8 @@ class Combos : public GadgetTest {
               1);
     edit_ = HWND(SendMessage(combo_, QCM_GETEDIT));
     list_ = HWND(SendMessage(combo_, QCM_GETDROPDOWN));
+    // Only a list takes items: the same message means something else to a time control.
+    if (kind != QCK_LISTBOX && kind != QCK_QWLISTBOX) return;
     for (const char* item : {"Red", "Green", "Blue"})
       SendMessage(list_, LB_ADDSTRING, 0, ToParam(item));
   }
