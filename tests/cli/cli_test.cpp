@@ -337,14 +337,25 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
   constexpr size_t kCommitMarker = 24;
   site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
   site_.Write("users/cleo.brv", site_.Read("users/cleo.brv").substr(0, 600));
+  Do({"add-user", "Dan"});
+  Do({"add-user", "Eve"});
+  Invite(Invitation("Dan,Eve", "2027-03-09T09:00"));
+  site_.Write("users/dan.brv", site_.Read("users/dan.brv").replace(0, 4, "XXXX"));
+  site_.Write("users/eve.brv", site_.Read("users/eve.brv").substr(0, 100));
   const ProgramResult result = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
-  EXPECT_THAT(result.output,
-              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
-                              " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
-                              "open.\n"),
-                    HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
-                              " ends in the middle of its data; restore it from a backup.\n"),
-                    ::testing::Not(HasSubstr("RV_"))));
+  EXPECT_THAT(
+      result.output,
+      AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
+                      " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                      "open.\n"),
+            HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
+                      " ends in the middle of its data; restore it from a backup.\n"),
+            // A repair keeps a file's tag, so it would not mend these two.
+            HasSubstr("Error: The file " + site_.Path("users/dan.brv") +
+                      " is not a calendar file; restore it from a backup.\n"),
+            HasSubstr("Error: The file " + site_.Path("users/eve.brv") +
+                      " is cut short, or blank at its start; restore it from a backup.\n"),
+            ::testing::Not(HasSubstr("should be repaired")), ::testing::Not(HasSubstr("RV_"))));
 }
 
 }  // namespace
