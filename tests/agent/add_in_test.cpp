@@ -55,7 +55,10 @@ class AddIn : public AgentSiteTest {
 TEST_F(AddIn, FailsToStartWithAReasonAndAStatus) {
   ProgramResult result = RunToEnd({program_, "--twice"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, StartsWith("Brevon Agent: The only option is --once"));
+  EXPECT_THAT(
+      result.output,
+      StartsWith("Brevon Agent: The options are --once, which ends the task after its first "
+                 "processing, and --help"));
   const std::string site = std::getenv("BREVON_HOME");
   setenv("BREVON_HOME", (site + "/nowhere").c_str(), true);
   result = RunToEnd({program_});
