@@ -5,25 +5,50 @@
 #include "agent/engine/open_mail.h"
 #include "agent/engine/sender_check.h"
 #include "foundation/datetime_text.h"
+#include "platform/path.h"
 #include "platform/text.h"
+#include "portdb/file.h"
 #include "sched/brs_fields.h"
 #include "services/ids/agent_client.h"
+#include "services/ids/damaged_files.h"
+#include "services/net.h"
 #include "services/resources.h"
 
 namespace brevon::agent {
 namespace {
 
+/// Records why the recipient's file `name`, a virtual file name, has a tag other than the one
+/// expected. The file's own tag shows a file that is no calendar's or is cut short, which only a
+/// backup mends; the tag of an object within it shows a calendar that a repair may mend.
+bool RefuseBadId(const OSERRORINFO& error, const std::string& user, const char* name) {
+  const std::optional<std::string> host_path = name[0] ? HostPath(name) : std::nullopt;
+  if (!host_path) return Refuse(ids::kFileHasBadId);
+  const std::string path = Utf8ToAnsi(*host_path);
+  if (error.number2 != 0 && error.number2 != DBFILETAG_USER) {
+    return Refuse(ids::kUserFileDamaged, path, user);
+  }
+  return Refuse(error.number == 0 ? ids::kFileBlankAtStart : ids::kNotCalendarFile, path);
+}
+
 /// Shows why a recipient failed, and returns the reason to give the sender.
-std::string ExplainFailure(const CollectedErrors& collected) {
+std::string ExplainFailure(const CollectedErrors& collected, const BRSADDRESS& recipient,
+                           BRSDECOMPOSED message) {
   for (const std::string& text : collected.texts) Say(kLevelError, ids::kPlainText, text);
   if (!collected.texts.empty()) {
     const std::string& first = collected.texts.front();
     return first.empty() ? NameError(collected.first_code) : first;
   }
   const RV code = OSERRORGETERRORVALUE();
-  if (code == RV_Success || code == RV_BadID) {
+  if (code == RV_BadID) {
+    const OSERRORINFO error = *OSERRORGETERRORINFO();
     OSERRORCLEARERROR();
-    Refuse(code == RV_BadID ? ids::kFileHasBadId : ids::kNoReasonGiven);
+    char name[kVirtualNameSize] = "";
+    if (!BRSCREATEVIRTUALFILE(TheAgent().session.directory.get(), message, name, recipient.name))
+      name[0] = '\0';
+    OSERRORCLEARERROR();
+    RefuseBadId(error, recipient.name, name);
+  } else if (code == RV_Success) {
+    Refuse(ids::kNoReasonGiven);
   }
   return ExplainError();
 }
@@ -173,7 +198,8 @@ class Processing {
       served_any_ = true;
     } else {
       Say(kLevelError, ids::kUserFileUnusable, recipient.name, envelope_.sender);
-      failures_.AGENTADDDESTINATION(ExplainFailure(collected), recipient.name);
+      failures_.AGENTADDDESTINATION(ExplainFailure(collected, recipient, message()),
+                                    recipient.name);
     }
     ShowError();  // An error left pending would pass for the next recipient's.
     Statistics& counts = agent_.statistics;

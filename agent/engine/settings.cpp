@@ -2,6 +2,7 @@
 
 #include "agent/engine/errors.h"
 #include "agent/engine/output.h"
+#include "platform/text.h"
 
 namespace brevon::agent {
 namespace {
@@ -17,8 +18,16 @@ bool Take(std::string value, std::string& setting) {
   return true;
 }
 
+/// Whether reading the profile failed, which leaves every key missing.
+bool ProfileUnreadable() {
+  return OSERRORGETERRORVALUE() != RV_Success &&
+         EqualIgnoringCase(TextIn(OSERRORGETERRORINFO()->text), TheAgent().profile);
+}
+
 bool Require(const char* key, bool present) {
-  if (!present) Say(kLevelError, ids::kSettingMissing, key, kAgentSection, TheAgent().profile);
+  // The profile's own error says why a key is missing from a profile that could not be read.
+  if (!present && !ProfileUnreadable())
+    Say(kLevelError, ids::kSettingMissing, key, kAgentSection, TheAgent().profile);
   return present;
 }
 

@@ -97,6 +97,20 @@ class CommandLine {
         range);
   }
 
+  /// Takes a number that a listing of the user's shows, and sends whoever types another to it.
+  static CLI::Validator ListedNumber(const char* listing) {
+    return CLI::Validator(
+        [=](const std::string& text) {
+          uint32_t value = 0;
+          const char* end = text.data() + text.size();
+          const auto [stop, error] = std::from_chars(text.data(), end, value);
+          if (error == std::errc() && stop == end && value != 0) return std::string();
+          return "Give a number that \"brevon " + std::string(listing) +
+                 " --as NAME\" shows, not \"" + text + "\".";
+        },
+        "");
+  }
+
   CLI::App& Verb(const char* name, const char* description, Command command) {
     return *app_.add_subcommand(name, description)->callback([this, command] {
       command_ = command;
@@ -118,11 +132,24 @@ class CommandLine {
   template <typename T>
   static CLI::Option* WordOption(CLI::App& verb, const char* name, T& value,
                                  std::map<std::string, T> words, const char* description) {
+    std::string listed;
+    std::string choices;
+    for (auto word = words.begin(); word != words.end(); ++word) {
+      listed += (listed.empty() ? "" : ",") + word->first;
+      const bool last = std::next(word) == words.end();
+      choices += (choices.empty() ? "" : last ? " or " : ", ") + word->first;
+    }
+    const CLI::Validator one_of(
+        [words, choices](const std::string& word) {
+          return words.contains(word) ? std::string()
+                                      : "Give " + choices + ", not \"" + word + "\".";
+        },
+        "{" + listed + "}");
     // A false leak inside the library: the option it makes owns the callback.
     return verb  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
         .add_option_function<std::string>(
             name, [&value, words](const std::string& word) { value = words.at(word); }, description)
-        ->check(CLI::IsMember(words));
+        ->check(one_of);
   }
 
   void DeclareSiteVerbs() {
@@ -164,17 +191,22 @@ class CommandLine {
         ->check(CLI::ExistingFile);
 
     CLI::App& move = UserVerb("move", "Move one meeting; as an attendee, propose that", Move);
-    move.add_option("ID", given_.number, "As the calendar shows it")->required();
+    move.add_option("ID", given_.number, "As the calendar shows it")
+        ->required()
+        ->check(ListedNumber("calendar"));
     TimeOption(move, "--at", given_.start, "The new start");
 
     UserVerb("cancel", "Cancel one meeting; as an attendee, leave it", Cancel)
         .add_option("ID", given_.number, "As the calendar shows it")
-        ->required();
+        ->required()
+        ->check(ListedNumber("calendar"));
 
     CLI::App& answer =
         UserVerb("answer",
                  "Answer a message; accept also applies a move, a cancellation or a reply", Answer);
-    answer.add_option("N", given_.number, "As the inbox shows it")->required();
+    answer.add_option("N", given_.number, "As the inbox shows it")
+        ->required()
+        ->check(ListedNumber("inbox"));
     WordOption(answer, "ANSWER", given_.choice,
                {{"accept", Choice::kAccept},
                 {"decline", Choice::kDecline},

@@ -21,7 +21,8 @@ std::string TextOf(HOSTSTATUS status) {
       return "There is no site in " + Utf8ToAnsi(SiteDirectory()) +
              ". Set BREVON_HOME, or make one with \"brevon init\".";
     case kHostBadCommandLine:
-      return "The only option is --once, which ends the task after its first processing.";
+      return "The options are --once, which ends the task after its first processing, and --help, "
+             "which shows how to run it.";
     case kHostNotRegistered:
       return "The task has not registered with the host.";
     case kHostBadHandle:

@@ -1,4 +1,7 @@
 // BRVAGNT itself, run on a site.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -52,13 +55,28 @@ class AddIn : public AgentSiteTest {
 TEST_F(AddIn, FailsToStartWithAReasonAndAStatus) {
   ProgramResult result = RunToEnd({program_, "--twice"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.output, StartsWith("Brevon Agent: The only option is --once"));
+  EXPECT_THAT(
+      result.output,
+      StartsWith("Brevon Agent: The options are --once, which ends the task after its first "
+                 "processing, and --help"));
   const std::string site = std::getenv("BREVON_HOME");
   setenv("BREVON_HOME", (site + "/nowhere").c_str(), true);
   result = RunToEnd({program_});
   setenv("BREVON_HOME", site.c_str(), true);
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.output, StartsWith("Brevon Agent: There is no site in "));
+
+  // A profile that cannot be read is the reason, and not the keys that it seems to lack.
+  const std::string profile = site_.Path("BREVON.INI");
+  const std::string aside = profile + ".aside";
+  ASSERT_EQ(rename(profile.c_str(), aside.c_str()), 0);
+  ASSERT_EQ(mkdir(profile.c_str(), 0700), 0);
+  result = RunToEnd({program_, "--once"});
+  ASSERT_EQ(rmdir(profile.c_str()), 0);
+  ASSERT_EQ(rename(aside.c_str(), profile.c_str()), 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, AllOf(HasSubstr("Error: Access to the file BREVON.INI was denied."),
+                                   Not(HasSubstr("must be set"))));
 
   SetAgentSetting("UserName", "Zo\xEB");
   result = RunToEnd({program_, "--once"});

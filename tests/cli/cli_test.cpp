@@ -86,7 +86,13 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {Invitation("Zoë", "2027-03-08T09:00x"), "is not a time"},
       {{"cancel", "--as", "Ann", "999"}, "no entry 999"},
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
-      {{"answer", "--as", "Zoë", "1", "maybe"}, "maybe"},
+      {{"answer", "--as", "Zoë", "1", "maybe"},
+       "ANSWER: Give accept, decline or delegate, not \"maybe\"."},
+      {{"answer", "--as", "Zoë", "abc", "accept"},
+       "N: Give a number that \"brevon inbox --as NAME\" shows, not \"abc\"."},
+      {{"cancel", "--as", "Ann", "-1"},
+       "ID: Give a number that \"brevon calendar --as NAME\" shows, not \"-1\"."},
+      {{"move", "--as", "Ann", "99999999999", "--at", "2027-03-08T09:00"}, "not \"99999999999\"."},
       {{"calendar", "--as", "Nobody"}, "nobody called Nobody"},
       {{"frobnicate"}, "There is no command \"frobnicate\". The commands are init, add-user,"},
       {{}, "A command comes first. The commands are init,"},
@@ -331,14 +337,25 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
   constexpr size_t kCommitMarker = 24;
   site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
   site_.Write("users/cleo.brv", site_.Read("users/cleo.brv").substr(0, 600));
+  Do({"add-user", "Dan"});
+  Do({"add-user", "Eve"});
+  Invite(Invitation("Dan,Eve", "2027-03-09T09:00"));
+  site_.Write("users/dan.brv", site_.Read("users/dan.brv").replace(0, 4, "XXXX"));
+  site_.Write("users/eve.brv", site_.Read("users/eve.brv").substr(0, 100));
   const ProgramResult result = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
-  EXPECT_THAT(result.output,
-              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
-                              " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
-                              "open.\n"),
-                    HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
-                              " ends in the middle of its data; restore it from a backup.\n"),
-                    ::testing::Not(HasSubstr("RV_"))));
+  EXPECT_THAT(
+      result.output,
+      AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
+                      " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                      "open.\n"),
+            HasSubstr("Error: The file " + site_.Path("users/cleo.brv") +
+                      " ends in the middle of its data; restore it from a backup.\n"),
+            // A repair keeps a file's tag, so it would not mend these two.
+            HasSubstr("Error: The file " + site_.Path("users/dan.brv") +
+                      " is not a calendar file; restore it from a backup.\n"),
+            HasSubstr("Error: The file " + site_.Path("users/eve.brv") +
+                      " is cut short, or blank at its start; restore it from a backup.\n"),
+            ::testing::Not(HasSubstr("should be repaired")), ::testing::Not(HasSubstr("RV_"))));
 }
 
 }  // namespace
