@@ -20,6 +20,20 @@ namespace brevon::client {
 namespace {
 
 constexpr char kAgentName[] = "Agent";
+
+/// Tells one version of a file from another: a file written anew, or replaced, differs.
+struct FileStamp {
+  ino_t inode;
+  int64_t changed_ns;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  constexpr int64_t kNanoseconds = 1'000'000'000;
+  return FileStamp{status.st_ino, status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec};
+}
 constexpr char kAgentSection[] = "Agent";
 
 constexpr char kInternationalSettings[] =
@@ -117,6 +131,12 @@ bool RepairFile(const Arguments& arguments) {
   char file[kVirtualNameSize];
   if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
 
+  char backup[kVirtualNameSize];
+  std::ranges::copy(file, backup);
+  NETSETNAMEPART(backup, kNetExtension, "OLD");
+  const std::string backup_path = Utf8ToAnsi(*HostPath(backup));
+  const std::optional<FileStamp> backup_before = StampOf(backup_path);
+
   static RepairStage stage;  // The callback has no value of ours.
   stage = RepairStage::kNotTried;
   const DBREPAIRPROC follow = [](HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) -> BOOL {
@@ -129,18 +149,20 @@ bool RepairFile(const Arguments& arguments) {
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
   const bool usable = rebuilt && Calendar::CanOpen(file, user->name, context.get());
-  char backup[kVirtualNameSize];
-  std::ranges::copy(file, backup);
-  NETSETNAMEPART(backup, kNetExtension, "OLD");
-  const std::string kept =
-      Format("The file as it was is kept as %s.", Utf8ToAnsi(*HostPath(backup)));
+  const std::string kept = Format("The file as it was is kept as %s.", backup_path);
   if (usable) {
     PrintLine("Repaired. " + kept);
     return true;
   }
+  // A repair that gave up may still have copied the file aside first.
+  const std::optional<FileStamp> backup_after = StampOf(backup_path);
+  const bool copied = rebuilt || (backup_after && backup_after != backup_before);
+  const std::string copy = rebuilt  ? " " + kept
+                           : copied ? Format(" A copy of it is kept as %s.", backup_path)
+                                    : "";
   const auto damage = DamageOf(file, user->name, stage);
-  return damage && Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage,
-                                  rebuilt ? " " + kept : ""));
+  return damage &&
+         Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage, copy));
 }
 
 }  // namespace brevon::client

@@ -298,6 +298,8 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
        "The file " + file + " ends in the middle of its data; restore it from a backup."},
       {"cut to less than a header", whole.substr(0, 100),
        "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
+      {"blank at its start", std::string(whole).replace(0, 4, 4, '\0'),
+       "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
   };
   for (const auto& [damage, content, why] : kCases) {
     SCOPED_TRACE(damage);
@@ -306,6 +308,7 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
     EXPECT_THAT(refused, HasSubstr(why));
     EXPECT_THAT(refused, ::testing::Not(HasSubstr("(RV_")));
     for (int run = 0; run < 2; ++run) {
+      site_.Remove("users/ann.OLD");
       const std::string repaired = Refusal({"repair", "Ann"});
       EXPECT_THAT(repaired,
                   AllOf(HasSubstr("The file of Ann could not be repaired."), HasSubstr(why),
@@ -314,6 +317,9 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
       if (damage == kCases[0].damage) {
         EXPECT_THAT(repaired, HasSubstr("The file as it was is kept as " +
                                         site_.Path("users/ann.OLD") + "."));
+      } else if (site_.Exists("users/ann.OLD")) {
+        // One that gave up after copying the file aside says where the copy is.
+        EXPECT_THAT(repaired, HasSubstr("A copy of it is kept as " + site_.Path("users/ann.OLD")));
       }
     }
   }
@@ -327,7 +333,7 @@ TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
               ::testing::MatchesRegex("(\rRepairing: [0-9]+%)+\n"
                                       "brevon: The file of Ann could not be repaired\\. The file "
                                       "[^\n]* ends in the middle of its data; restore it from a "
-                                      "backup\\.\n"));
+                                      "backup\\. A copy of it is kept as [^\n]*/ann\\.OLD\\.\n"));
 }
 
 TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
