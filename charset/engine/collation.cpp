@@ -1,5 +1,6 @@
 #include "charset/engine/collation.h"
 
+#include <optional>
 #include <utility>
 
 #include "charset/compare.h"
@@ -81,8 +82,12 @@ class Collation::Cursor {
   bool at_end() const { return count_ == 0 || WideUnitAt(text_) == 0; }
 
   kqtSTATUS Next(uint32_t& weight) {
-    weight = pending_ != 0 ? std::exchange(pending_, 0) & ~kContextBits
-                           : collation_.KnownWeight(WideUnitAt(text_));
+    // A second weight is the character's last, whatever its bits: the string moves on with it.
+    if (pending_) {
+      weight = *std::exchange(pending_, std::nullopt) & ~kContextBits;
+      return Advance(kUnit, 1);
+    }
+    weight = collation_.KnownWeight(WideUnitAt(text_));
     if (weight != 0) return Advance(kUnit, 1);
     const kqtSTATUS status = LookUp(ReadCharacter(session_, text_), weight);
     weight &= ~kContextBits;
@@ -107,8 +112,8 @@ class Collation::Cursor {
     } else if ((weight & kExpandsBit) && session_.table(TableClass::kExpansion)) {
       const Target second = session_.Find(TableClass::kExpansion, character, kWeightSize);
       if (!second) return VNL_ERR_TABLE;
-      pending_ = second.value();
-      if (pending_ != 0) {
+      if (second.value() != 0) {
+        pending_ = second.value();
         weight &= kPrimaryBits | collation_.case_bits_;
         return KQSTR_OK;
       }
@@ -126,7 +131,7 @@ class Collation::Cursor {
   const Session& session_;
   const uint8_t* text_;
   size_t count_;
-  uint32_t pending_ = 0;  ///< The second weight of the character at `text_`, if it has two.
+  std::optional<uint32_t> pending_;  ///< The second weight of the character at `text_`.
 };
 
 Collation::Collation(const Session& session) : session_(session) {

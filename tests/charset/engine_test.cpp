@@ -315,6 +315,17 @@ TEST_F(Engine, CollatesContractionsAndExpansions) {
   EXPECT_EQ(Order(u"z", u"z"), KQSTR_ERR_TABLE) << "letters go through these tables";
 }
 
+TEST_F(Engine, HandsOutASecondWeightThatIsOnlyContextBits) {
+  constexpr uint32_t kContextOnly = kContractsBit | kExpandsBit;
+  InstallTables(
+      {Weights(TableClass::kCollate, {{'i', 0x49000001}, {u'æ', 0x41000001 | kExpandsBit}}),
+       Weights(TableClass::kExpansion, {{u'æ', kContextOnly}})});
+  EXPECT_EQ(Order(u"æ", u"æ"), 0);
+  EXPECT_EQ(Order(u"æiæ", u"æiæ", KQSTR_IGNORE_CASE), 0);
+  EXPECT_EQ(Order(u"æi", u"æ"), 1);
+  EXPECT_EQ(Order(u"æi", u"æ", 0, 1), 0) << "the second weight takes the character's count";
+}
+
 TEST_F(Engine, GetsByOnAsciiWithoutTables) {
   InstallTables({});
   EXPECT_EQ(Order(u"abc", u"ABC"), -1);
