@@ -318,18 +318,26 @@ class Soak:
     def check(self, footprints):
         entries = self.calendars()
         unspent_repairs = self.repairs.copy()
-        outcomes, faults = collections.Counter(), []
+        outcomes, unexcused = collections.Counter(), []
         for meeting in (each for client in self.clients for each in client.meetings):
             difference = self.disagreement(meeting, entries)
             outcome = self.excuse(meeting, unspent_repairs) if difference else "agrees"
-            outcomes[outcome or "WRONG"] += 1
-            if not outcome:
-                faults.append(f"{meeting}: {difference}")
+            if outcome:
+                outcomes[outcome] += 1
+            else:
+                unexcused.append(f"{meeting}: {difference}")
 
         self.log.seek(0)
         notices = sum("Sending a non-delivery notice" in line for line in self.log)
+        faults = []
         if outcomes["used up its retries"] > notices:
             faults.append("meetings were given up without a notice")
+        # A request that could not be mailed again, as when the disk is full, is told to its sender
+        # at once, without passing through the retry folders: each notice left over excuses one.
+        told = min(len(unexcused), max(0, notices - outcomes["used up its retries"]))
+        outcomes.update({"its sender was sent a notice": told, "WRONG": len(unexcused) - told})
+        outcomes = +outcomes  # Without the outcomes that no meeting had.
+        faults += unexcused[told:]
         print(f"{self.made} requests, {len(self.users)} users, {self.kills} kills, "
               f"{sum(self.repairs.values())} repairs, {len(self.seen_in['RetryFolder1'])} meetings retried, "
               f"{notices} notices; the disk {'filled once' if self.options.small_disk else 'was not filled'}")
