@@ -46,7 +46,13 @@ std::optional<Field> Bind(Object descriptor, size_t number, uint32_t fixed_size)
   return IsWellPlaced(field) ? std::optional(std::move(field)) : std::nullopt;
 }
 
-/// Whether two of the fields would share bytes of a record. Those in the header have theirs there.
+/// Whether two fields would share bytes of a record. Those in the header have theirs there.
+bool SharesBytes(const Field& a, const Field& b) {
+  return a.number() >= kFirstOwnField && b.number() >= kFirstOwnField &&
+         a.slot() < b.slot() + b.slot_size() && b.slot() < a.slot() + a.slot_size();
+}
+
+/// Whether two of the fields would share bytes of a record.
 bool Overlap(const std::vector<Field>& fields) {
   std::vector<std::pair<uint32_t, uint32_t>> slots;
   for (const Field& field : fields | std::views::drop(kFirstOwnField)) {
@@ -165,7 +171,10 @@ bool AppendField(Table& table, Object descriptor) {
   descriptor.Set(kNext, 0);
   descriptor.Set(kIndexStamp, {});
   auto field = Bind(std::move(descriptor), table.fields.size(), UINT16_MAX);
-  if (!field) return Fail(RV_Warning, "");
+  // A slot given by a descriptor found in a damaged file must leave the others alone, or the
+  // table would not open again.
+  const auto beside = [&](const Field& other) { return !SharesBytes(*field, other); };
+  if (!field || !std::ranges::all_of(table.fields, beside)) return Fail(RV_Warning, "");
   const uint32_t offset = AllocateSpace(table.file, field->descriptor.size());
   field->descriptor.Set(object::kOffset, offset);
   if (!offset || !WriteObject(table.file, field->descriptor)) return false;

@@ -22,6 +22,7 @@ bool AddField(Table& table, const DBFIELDDEF& definition, uint16_t slot = 0);
 bool AddReservedFields(Table& table);
 
 /// Stores a complete descriptor as the table's next field, and creates the index that it asks for.
+/// A field that does not fit beside the others is refused with `RV_Warning`.
 bool AppendField(Table& table, Object descriptor);
 
 }  // namespace brevon::portdb

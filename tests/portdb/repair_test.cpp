@@ -339,6 +339,15 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   const uint32_t table = sound.ObjectsTagged(kTableTag).front().offset;
   const uint32_t text = record.offset + kItemTextSlot;
   const uint32_t size = record.offset + object::kSize;
+  // The slot of the items' text field, in its descriptor.
+  const auto is_text_field = [&](const auto& field) {
+    const auto word = [&](uint32_t at) { return sound.Long(field.offset + at) & 0xFFFF; };
+    return word(layout::field::kNumber) == static_cast<uint32_t>(Item::kText) &&
+           word(layout::field::kSlot) == kItemTextSlot;
+  };
+  const auto fields = sound.ObjectsTagged(kFieldTag);
+  const uint32_t text_slot =
+      std::ranges::find_if(fields, is_text_field)->offset + layout::field::kSlot;
   const struct {
     std::vector<std::pair<uint32_t, uint32_t>> changes;
     bool repairable;
@@ -356,6 +365,8 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
        true},
       {{{table + object::kNext, table}}, true},  // The chain of tables is a circle.
       {{{size, record.size + 4}}, false},
+      // The text's slot shares bytes with the number's, which no table can open with.
+      {{{text_slot, (sound.Long(text_slot) & 0xFFFF0000) | (kItemNumberSlot + 2)}}, false},
       {{{sound.ObjectsTagged(kFieldTag).back().offset + layout::field::kNumber, 0xFFFF}}, false},
   };
   for (const auto& [changes, repairable] : cases) {
