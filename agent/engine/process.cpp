@@ -18,16 +18,20 @@ namespace brevon::agent {
 namespace {
 
 /// Records why the recipient's file `name`, a virtual file name, has a tag other than the one
-/// expected. The file's own tag shows a file that is no calendar's or is cut short, which only a
-/// backup mends; the tag of an object within it shows a calendar that a repair may mend.
+/// expected, and what mends it.
 bool RefuseBadId(const OSERRORINFO& error, const std::string& user, const char* name) {
   const std::optional<std::string> host_path = name[0] ? HostPath(name) : std::nullopt;
   if (!host_path) return Refuse(ids::kFileHasBadId);
   const std::string path = Utf8ToAnsi(*host_path);
-  if (error.number2 != 0 && error.number2 != DBFILETAG_USER) {
-    return Refuse(ids::kUserFileDamaged, path, user);
+  switch (TagFaultOf(error.number, error.number2)) {
+    case UserFileTagFault::kBlank:
+      return Refuse(ids::kFileBlankAtStart, path);
+    case UserFileTagFault::kForeign:
+      return Refuse(ids::kNotCalendarFile, path);
+    case UserFileTagFault::kDamagedObject:
+      return Refuse(ids::kUserFileDamaged, path, user);
   }
-  return Refuse(error.number == 0 ? ids::kFileBlankAtStart : ids::kNotCalendarFile, path);
+  return Refuse(ids::kFileHasBadId);
 }
 
 /// Shows why a recipient failed, and returns the reason to give the sender.

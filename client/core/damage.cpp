@@ -22,10 +22,15 @@ uint16_t ExplanationOf(const OSERRORINFO& error, RepairStage stage) {
     case RV_Warning:
       return stage == RepairStage::kUnreadable ? ids::kFileCutShort : 0;
     case RV_BadID:
-      // The file's own tag is checked against the first one a calendar may have; any other
-      // expected tag is an object's within the file.
-      if (error.number2 != 0 && error.number2 != DBFILETAG_USER) return damaged;
-      return error.number == 0 ? ids::kFileBlankAtStart : ids::kNotCalendarFile;
+      switch (TagFaultOf(error.number, error.number2)) {
+        case UserFileTagFault::kBlank:
+          return ids::kFileBlankAtStart;
+        case UserFileTagFault::kForeign:
+          return ids::kNotCalendarFile;
+        case UserFileTagFault::kDamagedObject:
+          return damaged;
+      }
+      return 0;
     default:
       return 0;
   }

@@ -12,7 +12,21 @@ inline constexpr uint32_t DBFILETAG_USER = 0x66099620;
 inline constexpr uint32_t DBFILETAG_USER_ALTERNATE = 0x66099622;
 namespace brevon {
 inline constexpr uint32_t kUserFileTags[] = {DBFILETAG_USER, DBFILETAG_USER_ALTERNATE, 0};
+
+/// What an `RV_BadID` met while opening a user's file with `kUserFileTags` says of the file.
+enum class UserFileTagFault {
+  kBlank,    ///< It has no tag: it is cut short, or blank at its start. Only a backup mends it.
+  kForeign,  ///< It is another kind of file. Only a backup mends it.
+  kDamagedObject,  ///< An object within it has another tag: damage that a repair may mend.
+};
+
+/// Tells the fault from the error's details, the tag found and the tag expected. The file's own
+/// tag is checked against the first of `kUserFileTags`; any other expected tag is an object's.
+inline UserFileTagFault TagFaultOf(uint32_t found, uint32_t expected) {
+  if (expected != 0 && expected != DBFILETAG_USER) return UserFileTagFault::kDamagedObject;
+  return found == 0 ? UserFileTagFault::kBlank : UserFileTagFault::kForeign;
 }
+}  // namespace brevon
 
 // The flags of `DBFILEOPENEX`.
 inline constexpr uint16_t DBOPEN_REFERENCED = 1;  ///< Opened on behalf of another file; no effect.
