@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <optional>
 
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
@@ -82,16 +83,22 @@ class CommandLine {
                               CLI::ExitCodes::RequiredError);
   }
 
+  /// The whole number that all of `text` spells, in decimal digits alone.
+  template <typename T>
+  static std::optional<T> WholeIn(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end ? std::optional(value) : std::nullopt;
+  }
+
   /// Takes a whole number from `low` to `high`, and says that in words to whoever types another.
   static CLI::Validator WholeNumber(const std::string& what, int low, int high) {
     const std::string range = "from " + std::to_string(low) + " to " + std::to_string(high);
     return CLI::Validator(
         [=](const std::string& text) {
-          int value = 0;
-          const char* end = text.data() + text.size();
-          const auto [stop, error] = std::from_chars(text.data(), end, value);
-          if (error == std::errc() && stop == end && value >= low && value <= high)
-            return std::string();
+          const auto value = WholeIn<int>(text);
+          if (value && *value >= low && *value <= high) return std::string();
           return what + " are a whole number " + range + ", not \"" + text + "\".";
         },
         range);
@@ -101,10 +108,8 @@ class CommandLine {
   static CLI::Validator ListedNumber(const char* listing) {
     return CLI::Validator(
         [=](const std::string& text) {
-          uint32_t value = 0;
-          const char* end = text.data() + text.size();
-          const auto [stop, error] = std::from_chars(text.data(), end, value);
-          if (error == std::errc() && stop == end && value != 0) return std::string();
+          const auto value = WholeIn<uint32_t>(text);
+          if (value && *value != 0) return std::string();
           return "Give a number that \"brevon " + std::string(listing) +
                  " --as NAME\" shows, not \"" + text + "\".";
         },
@@ -145,11 +150,11 @@ class CommandLine {
                                       : "Give " + choices + ", not \"" + word + "\".";
         },
         "{" + listed + "}");
-    // A false leak inside the library: the option it makes owns the callback.
-    return verb  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
-        .add_option_function<std::string>(
-            name, [&value, words](const std::string& word) { value = words.at(word); }, description)
-        ->check(one_of);
+    return verb.add_option(name)
+        ->description(description)
+        ->type_name("TEXT")
+        ->check(one_of)
+        ->each([&value, words](const std::string& word) { value = words.at(word); });
   }
 
   void DeclareSiteVerbs() {
