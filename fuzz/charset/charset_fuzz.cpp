@@ -78,9 +78,10 @@ size_t UnitsOf(const Bytes& text, size_t width) { return text.size() / width - 1
 /// equals itself wherever all its characters can be weighed.
 template <typename Compare>
 bool Symmetric(const Bytes& text, const Bytes& other, Compare compare) {
-  int16_t forward = 9;
-  int16_t backward = 9;
-  int16_t same = 9;
+  constexpr int16_t kNoOrder = 9;  // No comparison gives it, so one that writes none is caught.
+  int16_t forward = kNoOrder;
+  int16_t backward = kNoOrder;
+  int16_t same = kNoOrder;
   if (compare(text.data(), other.data(), &forward) != KQSTR_OK) return false;
   Require(compare(other.data(), text.data(), &backward) == KQSTR_OK);
   Require(forward >= -1 && forward <= 1 && forward == -backward);

@@ -13,10 +13,6 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-bool Installed(const std::string& program) {
-  return RunToEnd({"sh", "-c", "command -v \"$0\"", program}).status == 0;
-}
-
 class SoloAgentOnScreen : public SiteTest {
  protected:
   void Brevon(std::vector<std::string> arguments) const {
@@ -53,7 +49,7 @@ class SoloAgentOnScreen : public SiteTest {
 };
 
 TEST_F(SoloAgentOnScreen, ServesAnInvitationAndTakesOrdersByMouseAndKeys) {
-  if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("xwd")) {
+  if (!XServer::Usable() || !XServer::Installed("xwd")) {
     GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
   }
   Brevon({"init"});

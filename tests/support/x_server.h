@@ -32,10 +32,13 @@ class XServer {
     server_.Wait();
   }
 
-  /// Whether the programs that drive and show a real screen are installed.
-  static bool Usable() {
-    return RunToEnd({"sh", "-c", "command -v Xvfb && command -v xdotool"}).status == 0;
+  /// Whether `program` is on the path.
+  static bool Installed(const std::string& program) {
+    return RunToEnd({"sh", "-c", "command -v \"$0\"", program}).status == 0;
   }
+
+  /// Whether the programs that drive and show a real screen are installed.
+  static bool Usable() { return Installed("Xvfb") && Installed("xdotool"); }
 
   /// Runs xdotool.
   static ProgramResult Do(std::vector<std::string> arguments) {
