@@ -20,20 +20,6 @@ namespace brevon::client {
 namespace {
 
 constexpr char kAgentName[] = "Agent";
-
-/// Tells one version of a file from another: a file written anew, or replaced, differs.
-struct FileStamp {
-  ino_t inode;
-  int64_t changed_ns;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> StampOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  constexpr int64_t kNanoseconds = 1'000'000'000;
-  return FileStamp{status.st_ino, status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec};
-}
 constexpr char kAgentSection[] = "Agent";
 
 constexpr char kInternationalSettings[] =
@@ -123,6 +109,20 @@ bool AddUser(const Arguments& arguments) {
   };
   return !(arguments.automatic || arguments.room) ||
          AsUser(arguments.user, make_automatic, password);
+}
+
+/// Tells one version of a file from another: a file written anew, or replaced, differs.
+struct FileStamp {
+  ino_t inode;
+  int64_t changed_ns;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  constexpr int64_t kNanoseconds = 1'000'000'000;
+  return FileStamp{status.st_ino, status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec};
 }
 
 bool RepairFile(const Arguments& arguments) {
