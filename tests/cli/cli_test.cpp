@@ -108,40 +108,45 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
-  // Made beforehand as an administrator would, open to all, and used under a umask that shares.
-  const std::string home = site_.Path("new/site");
-  ASSERT_EQ(mkdir(site_.Path("new").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-  setenv("BREVON_HOME", home.c_str(), true);
-  const mode_t old_mask = umask(0002);
-  const ScopeExit restore_mask([&] { umask(old_mask); });
-
-  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
-  Do({"init"});
-  Do({"add-user", "Ann", "--auto"});
-  Do({"add-user", "Bob"});
-  site_.Write("plan.txt", "the plan");
-  Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
-  Deliver();
-  Do({"answer", "--as", "Bob", FirstMessage("Bob"),
-      "accept"});  // The answer waits in the agent's mail.
-  Do({"repair", "Bob"});
-
   const auto mode_of = [](const std::filesystem::path& path) {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mode & ACCESSPERMS;
   };
-  EXPECT_EQ(mode_of(home), 0700u);
-  std::set<std::string> seen;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-    EXPECT_EQ(mode_of(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
-    seen.insert(entry.path().extension());
+  site_.Write("plan.txt", "the plan");
+  ASSERT_EQ(mkdir(site_.Path("new").c_str(), 0755), 0);
+  // A umask that shares, and one that would leave the owner unable to write what it made.
+  for (const mode_t mask : {0002, 0277}) {
+    // Made beforehand as an administrator would, open to all.
+    const std::string home = site_.Path("new/site" + std::to_string(mask));
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    setenv("BREVON_HOME", home.c_str(), true);
+    const mode_t old_mask = umask(mask);
+    const ScopeExit restore_mask([&] { umask(old_mask); });
+
+    EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
+    Do({"init"});
+    Do({"add-user", "Ann", "--auto"});
+    Do({"add-user", "Bob"});
+    Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
+    Deliver();
+    Do({"answer", "--as", "Bob", FirstMessage("Bob"),
+        "accept"});  // The answer waits in the agent's mail.
+    Do({"repair", "Bob"});
+
+    EXPECT_EQ(mode_of(home), 0700u);
+    std::set<std::string> seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+      EXPECT_EQ(mode_of(entry.path()), entry.is_directory() ? 0700u : 0600u)
+          << entry.path() << " under " << std::oct << mask;
+      seen.insert(entry.path().extension());
+    }
+    // Calendars with their companions and the copy that the repair kept, an attachment's copy,
+    // mail.
+    for (const char* kind : {".brv", ".LCK", ".GCF", ".OLD", ".TMP", ".brevon"})
+      EXPECT_TRUE(seen.contains(kind)) << kind << " under " << std::oct << mask;
+    EXPECT_NE(site_.Read(home + "/BREVON.INI"), site_.Read("BREVON.INI"));
   }
-  // Calendars with their companions and the copy that the repair kept, an attachment's copy, mail.
-  for (const char* kind : {".brv", ".LCK", ".GCF", ".OLD", ".TMP", ".brevon"})
-    EXPECT_TRUE(seen.contains(kind)) << kind;
-  EXPECT_NE(site_.Read("new/site/BREVON.INI"), site_.Read("BREVON.INI"));
 }
 
 TEST_F(CommandLine, WarnsWhileOtherAccountsMayReadOrWriteTheSite) {
