@@ -10,7 +10,8 @@
 using FARPROC = void (*)();
 
 /// Runs the start-up of every library that the program links, in dependency order, on the site that
-/// `BREVON_HOME` names now. Returns 0, having said which one failed on standard error.
+/// `BREVON_HOME` names now, unless `SiteRefusal` refuses that site. Returns 0, having said on
+/// standard error why, or which library failed.
 BRV_EXPORT BOOL StartModules();
 
 /// Runs the exit procedures in reverse order and drops all library data, so that a later start

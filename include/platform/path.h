@@ -19,6 +19,11 @@ inline constexpr size_t kMaxPath = 128;
 /// The site's absolute host path.
 BRV_VISIBLE const std::string& SiteDirectory();
 
+/// Why this program may not work on the site, as a sentence for its user; empty when it may. It
+/// refuses a BREVON_HOME with a backslash, a BREVON_PROFILE that is more than a file's name, a site
+/// that is no directory, and a site that belongs to another account.
+BRV_VISIBLE std::string SiteRefusal();
+
 /// Whether accounts other than its owner may read or write the site's directory.
 BRV_VISIBLE bool SiteIsOpenToOthers();
 

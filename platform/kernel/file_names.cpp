@@ -32,8 +32,13 @@ std::string CreateUnique(const std::string& stem) {
   constexpr std::string_view kSuffix = ".TMP";
   std::string path = stem + std::string(6, 'X') + std::string(kSuffix);
   if (!Permitted({FileOperation::kOpen, path})) return {};
-  if (Descriptor(mkostemps(path.data(), kSuffix.size(), O_CLOEXEC))) return path;
-  FailWithErrno();
+  const Descriptor file(mkostemps(path.data(), kSuffix.size(), O_CLOEXEC));
+  if (!file) {
+    FailWithErrno();
+    return {};
+  }
+  if (KeepCreationMode(path, file.get())) return path;
+  unlink(path.c_str());
   return {};
 }
 
@@ -75,8 +80,9 @@ BOOL DosReplace(const char* source, const char* target) {
 BOOL DosMakeDirectory(const char* path) {
   const auto host_path = ResolvePath(path);
   if (!host_path) return false;
-  return mkdir(host_path->c_str(), CreationMode(*host_path, true)) == 0 || errno == EEXIST ||
-         FailWithErrno();
+  if (mkdir(host_path->c_str(), CreationMode(*host_path, true)) == 0)
+    return KeepCreationMode(*host_path);
+  return errno == EEXIST || FailWithErrno();
 }
 
 BOOL DosGetFileAttributes(const char* path, uint16_t* attributes) {

@@ -61,6 +61,12 @@ bool Share(const Descriptor& descriptor, bool exclusive) {
   return errno == EWOULDBLOCK ? FailWith(kDosSharingViolation) : FailWithErrno();
 }
 
+bool IsInSite(const std::string& host_path) {
+  const std::string& site = SiteDirectory();
+  return host_path.starts_with(site) &&
+         (host_path.size() == site.size() || host_path[site.size()] == '/');
+}
+
 bool StillNamed(const std::string& path, const struct stat& opened) {
   struct stat named;
   return stat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
@@ -70,11 +76,15 @@ bool StillNamed(const std::string& path, const struct stat& opened) {
 }  // namespace
 
 mode_t CreationMode(const std::string& host_path, bool is_directory) {
-  const std::string& site = SiteDirectory();
-  const bool in_site = host_path.starts_with(site) &&
-                       (host_path.size() == site.size() || host_path[site.size()] == '/');
-  if (in_site) return is_directory ? S_IRWXU : S_IRUSR | S_IWUSR;
+  if (IsInSite(host_path)) return is_directory ? S_IRWXU : S_IRUSR | S_IWUSR;
   return is_directory ? ACCESSPERMS : DEFFILEMODE;
+}
+
+bool KeepCreationMode(const std::string& host_path, int descriptor) {
+  if (!IsInSite(host_path)) return true;
+  const mode_t mode = CreationMode(host_path, descriptor < 0);
+  return (descriptor < 0 ? chmod(host_path.c_str(), mode) : fchmod(descriptor, mode)) == 0 ||
+         FailWithErrno();
 }
 
 std::optional<HostFile> HostFile::Open(const std::string& path, uint16_t mode) {
@@ -102,6 +112,7 @@ std::optional<HostFile> HostFile::Open(const std::string& path, uint16_t mode) {
     HostFile file(std::move(descriptor), path, access,
                   !companion && (creates || status.st_size == 0));
     if (created && companion) OpenToDirectoryWriters(file);
+    if (created && !companion && !KeepCreationMode(path, file.descriptor())) return std::nullopt;
     if (!Share(file.descriptor_, exclusive || creates)) return std::nullopt;
     // Between the open and the share lock, somebody may have deleted or replaced the file.
     if (!StillNamed(path, status)) continue;

@@ -28,6 +28,10 @@ std::optional<std::string> ResolvePath(const char* path);
 /// as for any program.
 mode_t CreationMode(const std::string& host_path, bool is_directory);
 
+/// Sets those permissions in full on what was just made, which the umask may have cut: a file by
+/// its descriptor, a directory (no descriptor) by its path.
+bool KeepCreationMode(const std::string& host_path, int descriptor = -1);
+
 class HostFile {
  public:
   /// Opens or creates by an `OpenFile` mode; nothing on failure.

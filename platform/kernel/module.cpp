@@ -185,7 +185,11 @@ int brevon::RunProgram(const std::function<int()>& body) {
 
 BOOL StartModules() {
   KeepFreedMemory();
-  SiteDirectory();  // The site is chosen now, whatever becomes of the environment.
+  // The site is chosen now, whatever becomes of the environment, and before anything touches it.
+  if (const std::string refusal = SiteRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return false;
+  }
   auto& modules = TheRegistry().modules;
   // By index, since a start-up may load further libraries.
   for (size_t index = 0; index < modules.size(); ++index) {  // NOLINT(modernize-loop-convert)

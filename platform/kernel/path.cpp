@@ -1,8 +1,10 @@
 #include "platform/path.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -30,17 +32,47 @@ std::string Normalise(std::string_view path, char separator) {
   return result;
 }
 
+/// An environment variable's value; empty when it is not set.
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 struct Site {
-  Site() {
-    const char* home = std::getenv("BREVON_HOME");
-    std::string path = home && *home ? home : "site";
+  Site() : given(Environment("BREVON_HOME")) {
+    std::string path = given.empty() ? "site" : given;
     char current[PATH_MAX];
     if (path[0] != '/' && getcwd(current, sizeof current)) path = current + ("/" + path);
     directory = Normalise(path, '/');
   }
 
+  std::string given;  ///< BREVON_HOME as it was when the site was chosen.
   std::string directory;
 };
+
+/// The account's name, or its number when the host knows no name for it.
+std::string AccountName(uid_t account) {
+  const passwd* entry = getpwuid(account);
+  return entry ? entry->pw_name : std::to_string(account);
+}
+
+/// Why the site's directory cannot be this program's; empty when it can.
+std::string DirectoryRefusal(const Site& site) {
+  struct stat status {};
+  if (stat(site.directory.c_str(), &status) != 0) {
+    // A site that is not there yet is made by "brevon init".
+    if (errno != ENOTDIR) return {};
+  } else if (S_ISDIR(status.st_mode)) {
+    if (status.st_uid == geteuid()) return {};
+    // Whatever this program made there would be its account's alone, and closed to the owner.
+    const std::string program(BaseName(kernel::FileOfAddress(nullptr)));
+    return "The site " + site.directory + " belongs to the account " + AccountName(status.st_uid) +
+           "; run " + program + " as that account.";
+  }
+  const std::string named = site.given.empty() ? "The site " + site.directory
+                                               : "BREVON_HOME names \"" + site.given + "\", which";
+  return named + " is not a directory.";
+}
 
 bool IsHostPath(std::string_view path) { return path.starts_with('/'); }
 
@@ -60,6 +92,21 @@ std::string OnDrive(std::string_view site_path) {
 }  // namespace
 
 const std::string& SiteDirectory() { return LibraryData<Site>().directory; }
+
+std::string SiteRefusal() {
+  const Site& site = LibraryData<Site>();
+  // The libraries read both slashes as separators, so these would lead elsewhere than they say.
+  if (site.given.find('\\') != std::string::npos) {
+    return "BREVON_HOME names \"" + site.given +
+           "\", but a backslash would separate names there: give the site a path without one.";
+  }
+  const std::string_view profile = Environment("BREVON_PROFILE");
+  if (profile.find_first_of("\\/:") != std::string::npos || profile == "." || profile == "..") {
+    return "BREVON_PROFILE names \"" + std::string(profile) +
+           "\", but it takes the name of a file in the site alone, such as ROOMS.INI.";
+  }
+  return DirectoryRefusal(site);
+}
 
 bool SiteIsOpenToOthers() {
   constexpr mode_t kReadOrWriteByOthers = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;

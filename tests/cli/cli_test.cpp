@@ -1,8 +1,11 @@
 // The command line, as a person or a script uses it.
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/owner.h"
@@ -53,6 +56,16 @@ class CommandLine : public SiteTest {
 
   static Words Invitation(const char* to, const char* at, const char* text = "Budget") {
     return {"invite", "--as", "Ann", "--to", to, "--at", at, "--minutes", "60", "--text", text};
+  }
+
+  /// Every path under `root` with what it holds; a directory holds nothing.
+  std::map<std::string, std::string> Contents(const std::string& root) const {
+    std::map<std::string, std::string> contents;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, missing)) {
+      contents[entry.path()] = entry.is_directory() ? "" : site_.Read(entry.path().string());
+    }
+    return contents;
   }
 
   /// The first field of each line: the IDs of a calendar, the numbers of an inbox.
@@ -108,40 +121,104 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
-  // Made beforehand as an administrator would, open to all, and used under a umask that shares.
-  const std::string home = site_.Path("new/site");
-  ASSERT_EQ(mkdir(site_.Path("new").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-  setenv("BREVON_HOME", home.c_str(), true);
-  const mode_t old_mask = umask(0002);
-  const ScopeExit restore_mask([&] { umask(old_mask); });
-
-  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
-  Do({"init"});
-  Do({"add-user", "Ann", "--auto"});
-  Do({"add-user", "Bob"});
-  site_.Write("plan.txt", "the plan");
-  Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
-  Deliver();
-  Do({"answer", "--as", "Bob", FirstMessage("Bob"),
-      "accept"});  // The answer waits in the agent's mail.
-  Do({"repair", "Bob"});
-
   const auto mode_of = [](const std::filesystem::path& path) {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mode & ACCESSPERMS;
   };
-  EXPECT_EQ(mode_of(home), 0700u);
-  std::set<std::string> seen;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-    EXPECT_EQ(mode_of(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
-    seen.insert(entry.path().extension());
+  site_.Write("plan.txt", "the plan");
+  ASSERT_EQ(mkdir(site_.Path("new").c_str(), 0755), 0);
+  // A umask that shares, and one that would leave the owner unable to write what it made.
+  for (const mode_t mask : {0002, 0277}) {
+    // Made beforehand as an administrator would, open to all.
+    const std::string home = site_.Path("new/site" + std::to_string(mask));
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    setenv("BREVON_HOME", home.c_str(), true);
+    const mode_t old_mask = umask(mask);
+    const ScopeExit restore_mask([&] { umask(old_mask); });
+
+    EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
+    Do({"init"});
+    Do({"add-user", "Ann", "--auto"});
+    Do({"add-user", "Bob"});
+    Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
+    Deliver();
+    Do({"answer", "--as", "Bob", FirstMessage("Bob"),
+        "accept"});  // The answer waits in the agent's mail.
+    Do({"repair", "Bob"});
+
+    EXPECT_EQ(mode_of(home), 0700u);
+    std::set<std::string> seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+      EXPECT_EQ(mode_of(entry.path()), entry.is_directory() ? 0700u : 0600u)
+          << entry.path() << " under " << std::oct << mask;
+      seen.insert(entry.path().extension());
+    }
+    // Calendars with their companions and the copy that the repair kept, an attachment's copy,
+    // mail.
+    for (const char* kind : {".brv", ".LCK", ".GCF", ".OLD", ".TMP", ".brevon"})
+      EXPECT_TRUE(seen.contains(kind)) << kind << " under " << std::oct << mask;
+    EXPECT_NE(site_.Read(home + "/BREVON.INI"), site_.Read("BREVON.INI"));
   }
-  // Calendars with their companions and the copy that the repair kept, an attachment's copy, mail.
-  for (const char* kind : {".brv", ".LCK", ".GCF", ".OLD", ".TMP", ".brevon"})
-    EXPECT_TRUE(seen.contains(kind)) << kind;
-  EXPECT_NE(site_.Read("new/site/BREVON.INI"), site_.Read("BREVON.INI"));
+}
+
+TEST_F(CommandLine, WorksOnlyOnASiteOfItsOwnAccount) {
+  if (geteuid() != 0) GTEST_SKIP() << "Only root can give the site to another account.";
+  constexpr uid_t kOther = 65534;
+  const passwd* other = getpwuid(kOther);
+  const std::string account = other ? other->pw_name : std::to_string(kOther);
+  ASSERT_EQ(chown(site_.directory().c_str(), kOther, -1), 0);
+  const auto before = Contents(site_.directory());
+
+  const Words kRuns[] = {{"brevon", "calendar", "--as", "Ann"},
+                         {"brevon", "init"},
+                         {"BRVAGNT", "--once"},
+                         {"SOLOAGNT"}};
+  for (Words words : kRuns) {
+    const std::string program = words[0];
+    words[0] = BuildPath("bin/" + program);
+    words.insert(words.begin(), {"timeout", "30"});  // SOLOAGNT would serve until stopped.
+    const ProgramResult result = RunToEnd(words);
+    EXPECT_EQ(result.status, 1) << program << ": " << result.output;
+    EXPECT_THAT(result.output,
+                HasSubstr("The site " + site_.directory() + " belongs to the account " + account +
+                          "; run " + program + " as that account."));
+  }
+  EXPECT_EQ(Contents(site_.directory()), before);
+}
+
+TEST_F(CommandLine, RefusesPathsThatTheSystemWouldReadOtherwise) {
+  const std::string fresh = site_.Path("fresh");
+  const std::string file = site_.Path("directory.ini");
+  const std::string directory = site_.Read(file);
+  const struct {
+    const char* variable;
+    std::string value;
+    const char* reason;
+  } kCases[] = {
+      {"BREVON_HOME", fresh + "/we\\ird", "but a backslash would separate names there"},
+      {"BREVON_HOME", file, "which is not a directory."},
+      {"BREVON_HOME", file + "/site", "which is not a directory."},
+      {"BREVON_PROFILE", "/x.ini", "but it takes the name of a file in the site alone"},
+      {"BREVON_PROFILE", "agents\\x.ini", "but it takes the name of a file in the site alone"},
+      {"BREVON_PROFILE", "..", "but it takes the name of a file in the site alone"},
+  };
+  for (const auto& [variable, value, reason] : kCases) {
+    setenv("BREVON_HOME", fresh.c_str(), true);
+    setenv(variable, value.c_str(), true);
+    for (const Words& run : {Words{"bin/brevon", "init"}, Words{"bin/BRVAGNT", "--once"}}) {
+      const ProgramResult result = RunToEnd({BuildPath(run[0]), run[1]});
+      EXPECT_EQ(result.status, 1) << run[0] << ": " << result.output;
+      EXPECT_THAT(
+          result.output,
+          AllOf(HasSubstr(std::string(variable) + " names \"" + value + "\""), HasSubstr(reason)))
+          << run[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << variable << "=" << value;
+    std::filesystem::remove_all(fresh);
+    unsetenv("BREVON_PROFILE");
+  }
+  EXPECT_EQ(site_.Read(file), directory);
 }
 
 TEST_F(CommandLine, WarnsWhileOtherAccountsMayReadOrWriteTheSite) {

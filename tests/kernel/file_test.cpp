@@ -164,17 +164,34 @@ TEST_F(Files, WhatItMakesInTheSiteIsItsOwnersWhateverTheUmask) {
   std::string there = std::filesystem::temp_directory_path() / "brevon-outside-XXXXXX";
   ASSERT_TRUE(mkdtemp(there.data()));
   const ScopeExit remove([&] { std::filesystem::remove_all(there); });
-  const mode_t old_mask = umask(0);
-  for (const char* path : {"users\\a.brv", "b"}) TryOpen(path, OF_CREATE);
-  TryOpen((there + "/a").c_str(), OF_CREATE);
-  EXPECT_TRUE(DosMakeDirectory("C:\\logs") && DosMakeDirectory((there + "/d").c_str()));
-  umask(old_mask);
+  // One umask that would share, one that would take the owner's own rights.
+  const struct {
+    mode_t mask;
+    mode_t outside_file;
+    mode_t outside_directory;
+  } kCases[] = {{0, 0666, 0777}, {0277, 0400, 0500}};
+  for (const auto& [mask, outside_file, outside_directory] : kCases) {
+    const std::string a = there + "/a";
+    const std::string d = there + "/d";
+    char temporary[kMaxPath] = {};
+    const mode_t old_mask = umask(mask);
+    for (const char* path : {"users\\a.brv", "b"}) TryOpen(path, OF_CREATE);
+    TryOpen(a.c_str(), OF_CREATE);
+    EXPECT_TRUE(DosMakeDirectory("C:\\logs") && DosMakeDirectory(d.c_str()));
+    EXPECT_TRUE(GetTempFileName(0, "IDX", 0, temporary));
+    umask(old_mask);
 
-  for (const char* path : {"users\\a.brv", "b"}) EXPECT_EQ(ModeOf(path), 0600) << path;
-  EXPECT_EQ(ModeOf("logs"), 0700);
-  // Elsewhere the files are the user's, made as any program makes them.
-  EXPECT_EQ(ModeOf((there + "/a").c_str()), 0666);
-  EXPECT_EQ(ModeOf((there + "/d").c_str()), 0777);
+    for (const char* path : {"users\\a.brv", "b", static_cast<const char*>(temporary)})
+      EXPECT_EQ(ModeOf(path), 0600) << path << " under " << std::oct << mask;
+    EXPECT_EQ(ModeOf("logs"), 0700) << std::oct << mask;
+    // Elsewhere the files are the user's, made as any program makes them.
+    EXPECT_EQ(ModeOf(a.c_str()), outside_file) << std::oct << mask;
+    EXPECT_EQ(ModeOf(d.c_str()), outside_directory) << std::oct << mask;
+    for (const char* path : {"users\\a.brv", "b", "logs", static_cast<const char*>(temporary)})
+      site_.Remove(path);
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(d);
+  }
 }
 
 TEST_F(Files, TemporaryFilesArePrivateAndDistinct) {

@@ -21,6 +21,7 @@ namespace brevon::mail {
 namespace {
 
 // The mail is the site owner's alone, whatever the umask: whoever may write it may forge a sender.
+// The umask cuts the modes that mkdir and open are given, so they are set again afterwards.
 constexpr mode_t kDirectoryMode = S_IRWXU;
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 
@@ -47,7 +48,14 @@ StoreError Sync(const Descriptor& file, const std::string& path) {
 }
 
 StoreError MakeDirectory(const std::string& path) {
-  return mkdir(path.c_str(), kDirectoryMode) == 0 || errno == EEXIST ? 0 : errno;
+  if (mkdir(path.c_str(), kDirectoryMode) == 0) return ErrorOf(chmod(path.c_str(), kDirectoryMode));
+  return errno == EEXIST ? 0 : errno;
+}
+
+/// Opens `file` for writing, and makes it if it is missing.
+StoreError CreateFile(const std::string& path, int flags, Descriptor& file) {
+  file.reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kFileMode));
+  return file ? ErrorOf(fchmod(file.get(), kFileMode)) : errno;
 }
 
 /// Appends the plain files of a sub-directory, as "SUB/NAME".
@@ -116,9 +124,8 @@ StoreError MakeMaildir(const std::string& maildir, bool is_folder) {
     if (const StoreError error = MakeDirectory(path)) return error;
   }
   if (is_folder) {
-    const Descriptor marker(
-        open((maildir + "/maildirfolder").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kFileMode));
-    if (!marker) return errno;
+    Descriptor marker;
+    if (const StoreError error = CreateFile(maildir + "/maildirfolder", 0, marker)) return error;
   }
   for (const std::string& path : {maildir, parent, parent + "/.."}) {
     if (const StoreError error = SyncDirectory(path)) return error;
@@ -179,8 +186,8 @@ StoreError ReadFile(const std::string& path, Bytes& bytes) {
 }
 
 StoreError WriteNewFile(const std::string& path, ByteView bytes) {
-  const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
-  if (!file) return errno;
+  Descriptor file;
+  if (const StoreError error = CreateFile(path, O_EXCL, file)) return error;
   if (const StoreError error = Consult(FileOperation::kWrite, path, bytes.size())) return error;
   while (!bytes.empty()) {
     const ssize_t count = TEMP_FAILURE_RETRY(write(file.get(), bytes.data(), bytes.size()));
