@@ -88,8 +88,6 @@ bool InitSite(const Arguments&) {
 
 bool AddUser(const Arguments& arguments) {
   const std::string name = Utf8ToAnsi(arguments.user);
-  if (AnsiToUtf8(name) != arguments.user)
-    return Refuse("A name can only have the characters of code page 1252.");
   const auto password = arguments.with_password ? AskPassword(name, true) : "";
   if (!password) return false;
   if (arguments.with_password && password->empty()) return Refuse("The password is empty.");

@@ -107,6 +107,34 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
 }
 
+TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
+  const std::string directory = site_.Read("directory.ini");
+  // Beyond code page 1252, and not UTF-8 at all.
+  for (const std::string text : {"会議", "caf\xE9"}) {
+    SCOPED_TRACE(text);
+    const std::string to = "Zoë," + text;
+    const Words kCommands[] = {
+        Invitation("Zoë", "2027-03-08T09:00", text.c_str()),
+        Invitation(to.c_str(), "2027-03-08T09:00"),
+        {"add-user", text},
+        {"calendar", "--as", text},
+        {"busy", "--as", "Ann", text, "--from", "2027-03-08", "--to", "2027-03-09"},
+        {"answer", "--as", "Zoë", "1", "delegate", text},
+    };
+    for (const Words& words : kCommands) {
+      const ProgramResult result = Try(words);
+      EXPECT_EQ(result.status, 1) << ::testing::PrintToString(words);
+      EXPECT_THAT(result.output,
+                  AllOf(HasSubstr("only have the characters of code page 1252, not \"" + text),
+                        ::testing::Not(HasSubstr("?"))));
+    }
+  }
+  Deliver();
+  EXPECT_EQ(Do({"inbox", "--as", "Zoë"}), "");
+  EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+}
+
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
   // Made beforehand as an administrator would, open to all, and used under a umask that shares.
   const std::string home = site_.Path("new/site");
