@@ -135,6 +135,25 @@ TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   EXPECT_EQ(site_.Read("directory.ini"), directory);
 }
 
+TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
+  std::string longest;
+  for (int letter = 0; letter < 38; ++letter) longest += "ë";  // Each is "%EB" in the file name.
+  const std::string too_long = longest + "ë";
+  site_.Write("users/bob.brv", "left behind");
+  const std::string directory = site_.Read("directory.ini");
+  EXPECT_THAT(
+      Refusal({"add-user", too_long}),
+      AllOf(HasSubstr("too long"), HasSubstr("at most 114"), ::testing::Not(HasSubstr("1 to 79"))));
+  EXPECT_THAT(Refusal({"add-user", "Bob"}), HasSubstr(site_.Path("users/bob.brv")));
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+  EXPECT_THAT(Refusal(Invitation(too_long.c_str(), "2027-03-08T09:00")), HasSubstr("nobody"));
+
+  Do({"add-user", longest});
+  Invite(Invitation(longest.c_str(), "2027-03-08T09:00"));
+  Deliver();
+  EXPECT_THAT(Do({"inbox", "--as", longest}), HasSubstr("\tinvitation\tAnn\t"));
+}
+
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
   // Made beforehand as an administrator would, open to all, and used under a umask that shares.
   const std::string home = site_.Path("new/site");
