@@ -227,8 +227,10 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   Do({"add-user", "Bob"});
   Do({"add-user", "Cleo"});
   site_.Write("plan.txt", "the plan");
-  const std::string budget = Invite(Invitation("Zoë,Library", "2027-03-08T09:00", "Café"),
-                                    {"--attach", site_.Path("plan.txt")});
+  site_.Write("a=?b.txt", "a =? b");
+  const std::string budget =
+      Invite(Invitation("Zoë,Library", "2027-03-08T09:00", "Café"),
+             {"--attach", site_.Path("plan.txt"), "--attach", site_.Path("a=?b.txt")});
   const std::string review = Invite(Invitation("Zoë,Bob", "2027-03-09T10:00", "Review"),
                                     {"--repeat", "weekly", "--until", "2027-03-23"});
   Deliver();
@@ -238,8 +240,12 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   ASSERT_EQ(numbers.size(), 2u) << inbox;
   EXPECT_THAT(
       inbox, ::testing::StartsWith(numbers[0] + "\tinvitation\tAnn\t2027-03-08T09:00\t60\tCafé\t"));
+  // The copies lie beside the calendar, each shown with the name it was sent under.
   const std::string first = inbox.substr(0, inbox.find('\n'));
-  EXPECT_EQ(site_.Read(first.substr(first.rfind('\t') + 1)), "the plan");
+  EXPECT_EQ(first.substr(first.rfind('\t') + 1), site_.Path("users/~AT0.TMP") + " (plan.txt), " +
+                                                     site_.Path("users/~AT1.TMP") + " (a=?b.txt)");
+  EXPECT_EQ(site_.Read("users/~AT0.TMP"), "the plan");
+  EXPECT_EQ(site_.Read("users/~AT1.TMP"), "a =? b");
   EXPECT_THAT(inbox, HasSubstr("\n" + numbers[1] +
                                "\tinvitation (series)\tAnn\t2027-03-09T10:00\t60\tReview\t\n"));
   EXPECT_THAT(Refusal({"answer", "--as", "Zoë", numbers[1], "delegate", "Bob"}),
