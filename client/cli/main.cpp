@@ -116,6 +116,19 @@ class CommandLine {
         "");
   }
 
+  /// Takes a text that the site keeps as it was typed: UTF-8 of the characters of code page 1252.
+  /// Any other would be stored as "?", so it fails the command as every refusal does, with 1.
+  static CLI::Validator Storable(const std::string& what) {
+    return CLI::Validator(
+        [=](const std::string& text) {
+          if (AnsiToUtf8(Utf8ToAnsi(text)) == text) return std::string();
+          throw CLI::ParseError(
+              what + " can only have the characters of code page 1252, not \"" + text + "\".",
+              EXIT_FAILURE);
+        },
+        "");
+  }
+
   CLI::App& Verb(const char* name, const char* description, Command command) {
     return *app_.add_subcommand(name, description)->callback([this, command] {
       command_ = command;
@@ -124,7 +137,10 @@ class CommandLine {
 
   CLI::App& UserVerb(const char* name, const char* description, Command command) {
     CLI::App& verb = Verb(name, description, command);
-    verb.add_option("--as", given_.user, "The user who acts")->required()->type_name("NAME");
+    verb.add_option("--as", given_.user, "The user who acts")
+        ->required()
+        ->type_name("NAME")
+        ->check(Storable("A name"));
     return verb;
   }
 
@@ -161,14 +177,15 @@ class CommandLine {
     Verb("init", "Make the site, with its agent", InitSite);
 
     CLI::App& add = Verb("add-user", "Add a person or a room", AddUser);
-    add.add_option("NAME", given_.user, "Their name")->required();
+    add.add_option("NAME", given_.user, "Their name")->required()->check(Storable("A name"));
     add.add_flag("--room", given_.room, "It is a room, which implies --auto");
     add.add_flag("--auto", given_.automatic, "Apply requests without asking");
     add.add_flag("--password", given_.with_password, "Give them a password");
 
     Verb("repair", "Rebuild a user's file that is damaged", RepairFile)
         .add_option("NAME", given_.user, "Whose file")
-        ->required();
+        ->required()
+        ->check(Storable("A name"));
   }
 
   void DeclareMeetingVerbs() {
@@ -177,12 +194,15 @@ class CommandLine {
     invite.add_option("--to", given_.attendees, "The people and rooms")
         ->required()
         ->delimiter(',')
-        ->type_name("A,B");
+        ->type_name("A,B")
+        ->check(Storable("A name"));
     TimeOption(invite, "--at", given_.start, "The start, as in 2027-03-08T09:00");
     invite.add_option("--minutes", given_.minutes, "The length")
         ->required()
         ->check(WholeNumber("The minutes", 1, kMinutesPerDay));
-    invite.add_option("--text", given_.text, "What it is about")->required();
+    invite.add_option("--text", given_.text, "What it is about")
+        ->required()
+        ->check(Storable("A meeting's text"));
     CLI::Option* repeat = WordOption(invite, "--repeat", given_.repeat,
                                      {{"daily", Repeat::kDaily},
                                       {"weekly", Repeat::kWeekly},
@@ -218,7 +238,7 @@ class CommandLine {
                 {"delegate", Choice::kDelegate}},
                "What to say")
         ->required();
-    answer.add_option("NAME", given_.person, "The delegate");
+    answer.add_option("NAME", given_.person, "The delegate")->check(Storable("A name"));
   }
 
   void DeclareReadingVerbs() {
@@ -226,7 +246,9 @@ class CommandLine {
     UserVerb("calendar", "List the meetings, with who has answered what", ShowCalendar);
 
     CLI::App& busy = UserVerb("busy", "List when somebody is busy", ShowBusyTime);
-    busy.add_option("WHO", given_.person, "A person or a room")->required();
+    busy.add_option("WHO", given_.person, "A person or a room")
+        ->required()
+        ->check(Storable("A name"));
     TimeOption(busy, "--from", given_.start, "The earliest start");
     TimeOption(busy, "--to", given_.end, "The latest start");
   }

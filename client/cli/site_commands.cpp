@@ -9,7 +9,9 @@
 #include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "client/core/user_file.h"
+#include "foundation/file.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/profile.h"
 #include "portdb/repair.h"
 #include "services/ids/general.h"
@@ -65,6 +67,32 @@ std::string ProfilesAgent() {
   return name;
 }
 
+/// The file that the directory will give `name` must fit a path and must not be there yet. Checked
+/// before the entry is written, so that a name which cannot have a file never gets one.
+bool CheckFileFor(const std::string& name) {
+  constexpr char kExtension[] = ".brv";
+  char file[kVirtualNameSize];
+  const std::string file_name = directory::FileNameFor(name) + kExtension;
+  if (NETMAKEUSERFILENAME(nullptr, file, nullptr, file_name.c_str())) {
+    if (!OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file)) return true;
+    // While somebody of that name has an entry the file is theirs, and the directory says so.
+    const auto entries = directory::FindEntries(name);
+    const auto named = [&](const directory::Entry& entry) {
+      return EqualIgnoringCase(entry.name, name);
+    };
+    return entries && (std::ranges::any_of(*entries, named) || Fail(RV_FileExists, file));
+  }
+  OSERRORCLEARERROR();
+  // What a path leaves for the name, once the users directory and the extension are in.
+  if (!NETMAKEUSERFILENAME(nullptr, file, nullptr, kExtension)) return false;
+  const size_t room = kMaxPath - 1 - std::string_view(file).size();
+  return Refuse(
+      "The name %s is too long for the name of its file: a name can have at most %u characters, "
+      "where a letter from A to Z, a digit, a blank, \"-\" or a \".\" that is not first counts "
+      "once and any other character three times.",
+      name, room);
+}
+
 }  // namespace
 
 bool InitSite(const Arguments&) {
@@ -88,8 +116,7 @@ bool InitSite(const Arguments&) {
 
 bool AddUser(const Arguments& arguments) {
   const std::string name = Utf8ToAnsi(arguments.user);
-  if (AnsiToUtf8(name) != arguments.user)
-    return Refuse("A name can only have the characters of code page 1252.");
+  if (!CheckFileFor(name)) return false;
   const auto password = arguments.with_password ? AskPassword(name, true) : "";
   if (!password) return false;
   if (arguments.with_password && password->empty()) return Refuse("The password is empty.");

@@ -160,8 +160,13 @@ std::optional<OSDATETIME> ParseTime(const std::string& text) {
   OSDATETIME time{};
   std::sscanf(text.c_str(), "%4hu-%2hhu-%2hhuT%2hhu:%2hhu", &time.year, &time.month, &time.day,
               &time.hour, &time.minute);
-  if (OSISVALIDDATETIME(&time) && (TimeText(time) == text || TimeText(time) == text + "T00:00"))
-    return time;
+  const bool spelt = TimeText(time) == text || TimeText(time) == text + "T00:00";
+  if (spelt && (time.year < kFirstYear || time.year > kLastYear)) {
+    Refuse("\"%s\" is outside the years %u to %u that a calendar holds.", text, kFirstYear,
+           kLastYear);
+    return std::nullopt;
+  }
+  if (spelt && OSISVALIDDATETIME(&time)) return time;
   Refuse("\"%s\" is not a time such as 2027-03-08T09:00, nor a date such as 2027-03-08.",
          Utf8ToAnsi(text));
   return std::nullopt;

@@ -49,6 +49,18 @@ std::string Listed(const std::vector<T>& items, auto describe) {
   return text;
 }
 
+/// Each copy, with the name that it was sent under.
+std::string CopiesWithNames(const InboxMessage& message) {
+  std::vector<std::string> copies;
+  for (size_t i = 0; i < message.attachments.size(); ++i) {
+    const std::string& path = message.attachments[i];
+    const std::string& name = message.attachment_names[i];
+    copies.push_back(Utf8ToAnsi(HostPath(path).value_or(path)) +
+                     (name.empty() ? "" : " (" + Utf8ToAnsi(name) + ")"));
+  }
+  return Listed(copies, std::identity());
+}
+
 bool WithCalendar(const Arguments& arguments, const std::function<bool(Calendar&)>& action) {
   return AsUser(arguments.user, [&](HXPORT transport) {
     auto calendar = Calendar::Open(transport);
@@ -103,9 +115,7 @@ bool ShowInbox(const Arguments& arguments) {
       rows.push_back({std::to_string(message.id), KindOf(message), message.sender,
                       TimeText(message.start), std::to_string(message.minutes),
                       message.text.empty() ? message.subject : message.text,
-                      Listed(message.attachments, [](const std::string& path) {
-                        return Utf8ToAnsi(HostPath(path).value_or(path));
-                      })});
+                      CopiesWithNames(message)});
     }
     PrintTable({"N", "KIND", "FROM", "START", "MINUTES", "TEXT", "ATTACHMENTS"}, rows);
     return true;

@@ -63,6 +63,8 @@ struct InboxMessage {
   std::string text;
   bool repeats;
   std::vector<std::string> attachments;  ///< The paths of the user's copies.
+  /// One for each copy: the file's name where it was sent from, empty when the message lacks it.
+  std::vector<std::string> attachment_names;
 };
 
 enum class Choice { kAccept, kDecline, kDelegate };

@@ -45,6 +45,11 @@ void Describe(BRSDECOMPOSED message, InboxMessage& description) {
   if (const auto* sender = FindField<BRS_SENDER>(message)) description.sender = sender->name;
   if (const auto* start = FindField<BRS_EVENTDATETIME>(item)) description.start = *start;
   if (const auto* minutes = FindField<BRS_EVENTDURATION>(item)) description.minutes = *minutes;
+  // The message names the files that came with it in the order of the copies.
+  const std::vector<const char*> names = FindFields<BRS_ATTACHMENT>(message);
+  if (names.size() != description.attachments.size()) return;
+  for (size_t i = 0; i < names.size(); ++i)
+    description.attachment_names[i] = BaseName(TextOrEmpty(names[i]));
 }
 
 /// The engine fails a message that lacks a part with `RV_Failure`, or with nothing recorded.
@@ -79,6 +84,7 @@ std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
                      .subject = std::string(TextOrEmpty(MSGGETMESSAGESUBJECT(filed))),
                      .start = kNoDateLow,
                      .attachments = AttachmentsOf(filed)});
+    description.attachment_names.resize(description.attachments.size());
     if (const UniqueMessage message = ContentOf(filed)) Describe(message.get(), description);
   }
   return inbox;

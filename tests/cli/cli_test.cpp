@@ -97,6 +97,10 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {Invitation("Nobody", "2027-03-08T09:00"), "nobody called \"Nobody\""},
       {Invitation("Zoë", "2027-02-30T09:00"), "is not a time"},
       {Invitation("Zoë", "2027-03-08T09:00x"), "is not a time"},
+      {Invitation("Zoë", "2500-06-01T09:00"),
+       "\"2500-06-01T09:00\" is outside the years 1800 to 2200"},
+      {{"busy", "--as", "Ann", "Zoë", "--from", "1799-12-31", "--to", "2027-03-09"},
+       "\"1799-12-31\" is outside the years 1800 to 2200"},
       {{"cancel", "--as", "Ann", "999"}, "no entry 999"},
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
       {{"answer", "--as", "Zoë", "1", "maybe"},
@@ -118,6 +122,53 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
   };
   for (const auto& [words, reason] : kCases) EXPECT_THAT(Refusal(words), HasSubstr(reason));
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
+}
+
+TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
+  const std::string directory = site_.Read("directory.ini");
+  // Beyond code page 1252, and not UTF-8 at all.
+  for (const std::string text : {"会議", "caf\xE9"}) {
+    SCOPED_TRACE(text);
+    const std::string to = "Zoë," + text;
+    const Words kCommands[] = {
+        Invitation("Zoë", "2027-03-08T09:00", text.c_str()),
+        Invitation(to.c_str(), "2027-03-08T09:00"),
+        {"add-user", text},
+        {"calendar", "--as", text},
+        {"busy", "--as", "Ann", text, "--from", "2027-03-08", "--to", "2027-03-09"},
+        {"answer", "--as", "Zoë", "1", "delegate", text},
+    };
+    for (const Words& words : kCommands) {
+      const ProgramResult result = Try(words);
+      EXPECT_EQ(result.status, 1) << ::testing::PrintToString(words);
+      EXPECT_THAT(result.output,
+                  AllOf(HasSubstr("only have the characters of code page 1252, not \"" + text),
+                        ::testing::Not(HasSubstr("?"))));
+    }
+  }
+  Deliver();
+  EXPECT_EQ(Do({"inbox", "--as", "Zoë"}), "");
+  EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+}
+
+TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
+  std::string longest;
+  for (int letter = 0; letter < 38; ++letter) longest += "ë";  // Each is "%EB" in the file name.
+  const std::string too_long = longest + "ë";
+  site_.Write("users/bob.brv", "left behind");
+  const std::string directory = site_.Read("directory.ini");
+  EXPECT_THAT(
+      Refusal({"add-user", too_long}),
+      AllOf(HasSubstr("too long"), HasSubstr("at most 114"), ::testing::Not(HasSubstr("1 to 79"))));
+  EXPECT_THAT(Refusal({"add-user", "Bob"}), HasSubstr(site_.Path("users/bob.brv")));
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+  EXPECT_THAT(Refusal(Invitation(too_long.c_str(), "2027-03-08T09:00")), HasSubstr("nobody"));
+
+  Do({"add-user", longest});
+  Invite(Invitation(longest.c_str(), "2027-03-08T09:00"));
+  Deliver();
+  EXPECT_THAT(Do({"inbox", "--as", longest}), HasSubstr("\tinvitation\tAnn\t"));
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
@@ -253,8 +304,10 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   Do({"add-user", "Bob"});
   Do({"add-user", "Cleo"});
   site_.Write("plan.txt", "the plan");
-  const std::string budget = Invite(Invitation("Zoë,Library", "2027-03-08T09:00", "Café"),
-                                    {"--attach", site_.Path("plan.txt")});
+  site_.Write("a=?b.txt", "a =? b");
+  const std::string budget =
+      Invite(Invitation("Zoë,Library", "2027-03-08T09:00", "Café"),
+             {"--attach", site_.Path("plan.txt"), "--attach", site_.Path("a=?b.txt")});
   const std::string review = Invite(Invitation("Zoë,Bob", "2027-03-09T10:00", "Review"),
                                     {"--repeat", "weekly", "--until", "2027-03-23"});
   Deliver();
@@ -264,8 +317,12 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   ASSERT_EQ(numbers.size(), 2u) << inbox;
   EXPECT_THAT(
       inbox, ::testing::StartsWith(numbers[0] + "\tinvitation\tAnn\t2027-03-08T09:00\t60\tCafé\t"));
+  // The copies lie beside the calendar, each shown with the name it was sent under.
   const std::string first = inbox.substr(0, inbox.find('\n'));
-  EXPECT_EQ(site_.Read(first.substr(first.rfind('\t') + 1)), "the plan");
+  EXPECT_EQ(first.substr(first.rfind('\t') + 1), site_.Path("users/~AT0.TMP") + " (plan.txt), " +
+                                                     site_.Path("users/~AT1.TMP") + " (a=?b.txt)");
+  EXPECT_EQ(site_.Read("users/~AT0.TMP"), "the plan");
+  EXPECT_EQ(site_.Read("users/~AT1.TMP"), "a =? b");
   EXPECT_THAT(inbox, HasSubstr("\n" + numbers[1] +
                                "\tinvitation (series)\tAnn\t2027-03-09T10:00\t60\tReview\t\n"));
   EXPECT_THAT(Refusal({"answer", "--as", "Zoë", numbers[1], "delegate", "Bob"}),
