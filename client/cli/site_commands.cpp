@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
@@ -139,6 +140,30 @@ BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
   }
 }
 
+/// A copy that an earlier repair kept may be all that is left of the file as it was before, and
+/// the repair would replace it: it moves to the first free name NAME.1.OLD, NAME.2.OLD, … and its
+/// new host path is returned. Nothing when there is no such copy, or when it cannot be moved: the
+/// repair then stops rather than replace it.
+std::optional<std::string> SetEarlierCopyAside(const char* file) {
+  const std::optional<std::string> copy = HostPath(KeptCopyOf(file));
+  struct stat status {};
+  if (!copy || lstat(copy->c_str(), &status) != 0 || KeptCopyMatches(file)) return std::nullopt;
+  const std::string stem = copy->substr(0, copy->rfind('.'));
+  const std::string extension = copy->substr(stem.size());
+  constexpr int kMostEarlierCopies = 1000;
+  for (int number = 1; number <= kMostEarlierCopies; ++number) {
+    const std::string aside = stem + "." + std::to_string(number) + extension;
+    // A link never replaces a file of that name, as a rename would.
+    if (link(copy->c_str(), aside.c_str()) == 0) {
+      if (unlink(copy->c_str()) == 0) return aside;
+      unlink(aside.c_str());
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 /// What `brevon repair` says of the records that the rebuild could not keep; empty for none.
 std::string LossesOf(const portdb::RepairLosses& losses) {
   const auto count = [](uint32_t number, const char* what) {
@@ -158,6 +183,10 @@ bool RepairFile(const Arguments& arguments) {
   char file[kVirtualNameSize];
   if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
 
+  const std::optional<std::string> earlier = SetEarlierCopyAside(file);
+  const std::string set_aside =
+      earlier ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*earlier))
+              : "";
   watch = {.file = file};
   portdb::RepairLosses losses;
   const bool rebuilt = portdb::RepairWithLosses(nullptr, file, nullptr, context.get(), FollowRepair,
@@ -174,12 +203,13 @@ bool RepairFile(const Arguments& arguments) {
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
   if (rebuilt && Calendar::CanOpen(file, user->name, context.get())) {
-    PrintLine(
-        Format("Repaired. The file as it was is kept as %s.%s", backup_path, LossesOf(losses)));
+    PrintLine(Format("Repaired. The file as it was is kept as %s.%s%s", backup_path, set_aside,
+                     LossesOf(losses)));
     return true;
   }
   const auto damage = DamageOf(file, user->name, watch.stage);
-  return damage && Restate(Format("The file of %s could not be repaired. %s", user->name, *damage));
+  return damage && Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage,
+                                  set_aside));
 }
 
 }  // namespace brevon::client

@@ -364,30 +364,34 @@ TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
   const auto interrupt = [&] {
     constexpr size_t kCommitMarker = 24;
     site_.Write("users/ann.brv", site_.Read("users/ann.brv").replace(kCommitMarker, 1, "\xFF"));
+    return site_.Read("users/ann.brv");
   };
-  interrupt();
-  const std::string first_damage = site_.Read("users/ann.brv");
+  const std::string first_damage = interrupt();
   EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
   EXPECT_EQ(site_.Read("users/ann.OLD"), first_damage);
 
-  interrupt();
-  const std::string second_damage = site_.Read("users/ann.brv");
-  EXPECT_THAT(Refusal({"repair", "Ann"}),
-              HasSubstr("The file of Ann was not repaired, so as to keep the copy that an earlier "
-                        "repair made: " +
-                        site_.Path("users/ann.OLD") +
-                        ". Move that copy elsewhere, then run \"brevon repair Ann\" again."));
-  EXPECT_EQ(site_.Read("users/ann.OLD"), first_damage);
-  EXPECT_EQ(site_.Read("users/ann.brv"), second_damage);
-  site_.Remove("users/ann.OLD");
-  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  // Each earlier copy moves to the next free name before the repair keeps its own.
+  const std::string second_damage = interrupt();
+  EXPECT_THAT(Do({"repair", "Ann"}),
+              HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                        ". The copy that an earlier repair kept is now " +
+                        site_.Path("users/ann.1.OLD") + "."));
+  site_.Write("users/ann.2.OLD", "another file of that name");
+  const std::string third_damage = interrupt();
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("is now " + site_.Path("users/ann.3.OLD") + "."));
+  EXPECT_EQ(site_.Read("users/ann.1.OLD"), first_damage);
+  EXPECT_EQ(site_.Read("users/ann.2.OLD"), "another file of that name");
+  EXPECT_EQ(site_.Read("users/ann.3.OLD"), second_damage);
+  EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
 
   // A copy that holds what the file holds now is no earlier one: a repair that gave up may run
-  // again.
+  // again, and the copy stays where it is.
   site_.Write("users/ann.brv", whole.substr(0, 600));
   site_.Remove("users/ann.OLD");
   for (int run = 0; run < 2; ++run) {
-    EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("ends in the middle of its data"));
+    const std::string refused = Refusal({"repair", "Ann"});
+    EXPECT_THAT(refused, AllOf(HasSubstr("ends in the middle of its data"),
+                               ::testing::Not(HasSubstr("an earlier repair kept is now"))));
     EXPECT_EQ(site_.Read("users/ann.OLD"), whole.substr(0, 600));
   }
 }
