@@ -5,8 +5,9 @@
 #include "foundation/format.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
+#include "portdb/damage.h"
 #include "services/address_book.h"
-#include "services/ids/damaged_files.h"
+#include "services/ids/agent.h"
 #include "services/net.h"
 #include "services/resources.h"
 
@@ -61,36 +62,39 @@ void DecodeFileName(OSERRORINFO& error) {
   }
 }
 
-/// The directory's name for whoever has the user's file `file`, a virtual file name.
-std::optional<std::string> OwnerOf(const char* file) {
+/// The user's file that `found` names, a virtual file name, or else the user that it names,
+/// whose file lacks a table: the file's name and the user, or nothing for a file of nobody.
+std::optional<std::pair<std::string, std::string>> UserFileOf(std::string_view found) {
   const auto entries = directory::ListEntries();
   const DirectoryContext context(DIROPENCONTEXT(TheAgent().session.transport.get()));
   if (!entries || !context) return std::nullopt;
+  const std::string given(found);
   for (const directory::Entry& entry : *entries) {
     char name[kVirtualNameSize];
     int16_t order = 1;
-    if (!entry.file.empty() &&
-        NETMAKEUSERFILENAME(context.get(), name, entry.location.c_str(), entry.file.c_str()) &&
-        NETCOMPARENAMES(context.get(), name, file, &order) && order == 0) {
-      return entry.name;
+    if (entry.file.empty() ||
+        !NETMAKEUSERFILENAME(context.get(), name, entry.location.c_str(), entry.file.c_str())) {
+      continue;
     }
+    const bool names_file =
+        NETCOMPARENAMES(context.get(), name, given.c_str(), &order) && order == 0;
+    if (names_file || entry.name == found) return std::pair(std::string(name), entry.name);
   }
   return std::nullopt;
 }
 
-/// Names a damaged file by its host path and says what to do, where the error display would
-/// give the library's name and no remedy, or nothing at all. Whether it did.
+/// Names a damaged user's file by its host path and says what to do, where the error display
+/// would give the library's name and no remedy. Whether it did.
 bool ShowDamage(const OSERRORINFO& error) {
-  const std::optional<std::string> path = HostPath(TextIn(error.text));
-  if (!path) return false;
-  const auto show = [](uint16_t string_id, ArgList args) {
-    _AGENTDISPLAYERROR(nullptr, RESOURCEGETHANDLE(), "", string_id, MB_ICONINFORMATION, args);
-    return true;
-  };
-  if (error.rv == RV_ReadPastEOF) return show(ids::kFileCutShort, PackArgs(Utf8ToAnsi(*path)));
-  if (error.rv != RV_IntegrityFailure) return false;
-  const std::optional<std::string> owner = OwnerOf(error.text);
-  return owner && show(ids::kUserFileDamaged, PackArgs(Utf8ToAnsi(*path), *owner));
+  constexpr RV kErrorsAboutDamage[] = {RV_IntegrityFailure, RV_ReadPastEOF, RV_ReadFailure};
+  if (!std::ranges::count(kErrorsAboutDamage, error.rv)) return false;
+  const auto user_file = UserFileOf(TextIn(error.text));
+  if (!user_file) return false;
+  const auto damage = DescribeDamage(error, user_file->first.c_str(), user_file->second);
+  if (!damage) return false;
+  _AGENTDISPLAYERROR(nullptr, RESOURCEGETHANDLE(), "", ids::kPlainText, MB_ICONINFORMATION,
+                     PackArgs(*damage));
+  return true;
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include "foundation/datetime_text.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "portdb/damage.h"
 #include "portdb/file.h"
 #include "sched/brs_fields.h"
 #include "services/ids/agent_client.h"
-#include "services/ids/damaged_files.h"
 #include "services/net.h"
 #include "services/resources.h"
 
@@ -20,18 +20,9 @@ namespace {
 /// Records why the recipient's file `name`, a virtual file name, has a tag other than the one
 /// expected, and what mends it.
 bool RefuseBadId(const OSERRORINFO& error, const std::string& user, const char* name) {
-  const std::optional<std::string> host_path = name[0] ? HostPath(name) : std::nullopt;
-  if (!host_path) return Refuse(ids::kFileHasBadId);
-  const std::string path = Utf8ToAnsi(*host_path);
-  switch (TagFaultOf(error.number, error.number2)) {
-    case UserFileTagFault::kBlank:
-      return Refuse(ids::kFileBlankAtStart, path);
-    case UserFileTagFault::kForeign:
-      return Refuse(ids::kNotCalendarFile, path);
-    case UserFileTagFault::kDamagedObject:
-      return Refuse(ids::kUserFileDamaged, path, user);
-  }
-  return Refuse(ids::kFileHasBadId);
+  const std::optional<std::string> damage =
+      name[0] ? DescribeDamage(error, name, user) : std::nullopt;
+  return damage ? Refuse(ids::kPlainText, *damage) : Refuse(ids::kFileHasBadId);
 }
 
 /// Shows why a recipient failed, and returns the reason to give the sender.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
@@ -138,19 +139,70 @@ bool AddUser(const Arguments& arguments) {
          AsUser(arguments.user, make_automatic, password);
 }
 
-/// Tells one version of a file from another: a file written anew, or replaced, differs.
-struct FileStamp {
-  ino_t inode;
-  int64_t changed_ns;
-  bool operator==(const FileStamp&) const = default;
+namespace {
+
+/// What the repair's callback needs to know, since it has no value of ours.
+struct RepairWatch {
+  const char* file = nullptr;
+  RepairStage stage = RepairStage::kNotTried;
+  bool kept_earlier_copy = false;  ///< The repair was stopped so as not to replace that copy.
 };
 
-std::optional<FileStamp> StampOf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  constexpr int64_t kNanoseconds = 1'000'000'000;
-  return FileStamp{status.st_ino, status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec};
+RepairWatch watch;
+
+BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
+  switch (code) {
+    case DBREPAIR_PROGRESS:
+      ShowProgress("Repairing", value);
+      return true;
+    case DBREPAIR_UNREADABLE:
+      watch.stage = RepairStage::kUnreadable;
+      return true;
+    case DBREPAIR_BACKUP_EXISTS:
+      // A copy that an earlier repair kept may be all that is left of the file as it was before.
+      watch.kept_earlier_copy = !KeptCopyMatches(watch.file);
+      return !watch.kept_earlier_copy;
+    default:
+      return true;
+  }
 }
+
+/// A copy that an earlier repair kept may be all that is left of the file as it was before, and
+/// the repair would replace it: it moves to the first free name NAME.1.OLD, NAME.2.OLD, … and its
+/// new host path is returned. Nothing when there is no such copy, or when it cannot be moved: the
+/// repair then stops rather than replace it.
+std::optional<std::string> SetEarlierCopyAside(const char* file) {
+  const std::optional<std::string> copy = HostPath(KeptCopyOf(file));
+  struct stat status {};
+  if (!copy || lstat(copy->c_str(), &status) != 0 || KeptCopyMatches(file)) return std::nullopt;
+  const std::string stem = copy->substr(0, copy->rfind('.'));
+  const std::string extension = copy->substr(stem.size());
+  constexpr int kMostEarlierCopies = 1000;
+  for (int number = 1; number <= kMostEarlierCopies; ++number) {
+    const std::string aside = stem + "." + std::to_string(number) + extension;
+    // A link never replaces a file of that name, as a rename would.
+    if (link(copy->c_str(), aside.c_str()) == 0) {
+      if (unlink(copy->c_str()) == 0) return aside;
+      unlink(aside.c_str());
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+/// What `brevon repair` says of the records that the rebuild could not keep; empty for none.
+std::string LossesOf(const portdb::RepairLosses& losses) {
+  const auto count = [](uint32_t number, const char* what) {
+    return Format("%lu %s%s", number, what, number == 1 ? "" : "s");
+  };
+  if (losses.records == 0 && losses.links == 0) return "";
+  std::string lost = count(losses.records, "record");
+  if (losses.links != 0) lost += " and " + count(losses.links, "link") + " between records";
+  return Format(" It could not keep %s; they are left out of the repaired file.", lost);
+}
+
+}  // namespace
 
 bool RepairFile(const Arguments& arguments) {
   const auto user = FindUser(arguments.user);
@@ -158,38 +210,33 @@ bool RepairFile(const Arguments& arguments) {
   char file[kVirtualNameSize];
   if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
 
-  char backup[kVirtualNameSize];
-  std::ranges::copy(file, backup);
-  NETSETNAMEPART(backup, kNetExtension, "OLD");
-  const std::string backup_path = Utf8ToAnsi(*HostPath(backup));
-  const std::optional<FileStamp> backup_before = StampOf(backup_path);
-
-  static RepairStage stage;  // The callback has no value of ours.
-  stage = RepairStage::kNotTried;
-  const DBREPAIRPROC follow = [](HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) -> BOOL {
-    if (code == DBREPAIR_PROGRESS) ShowProgress("Repairing", value);
-    if (code == DBREPAIR_UNREADABLE) stage = RepairStage::kUnreadable;
-    return true;
-  };
-  const bool rebuilt = DBFILEREPAIR(nullptr, file, nullptr, context.get(), follow);
-  if (rebuilt) stage = RepairStage::kRebuilt;
+  const std::optional<std::string> earlier = SetEarlierCopyAside(file);
+  const std::string set_aside =
+      earlier ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*earlier))
+              : "";
+  watch = {.file = file};
+  portdb::RepairLosses losses;
+  const bool rebuilt = portdb::RepairWithLosses(nullptr, file, nullptr, context.get(), FollowRepair,
+                                                DBREPAIR_TAG_USER, losses);
+  const std::string backup_path = Utf8ToAnsi(*HostPath(KeptCopyOf(file)));
+  if (watch.kept_earlier_copy) {
+    return Refuse(
+        "The file of %s was not repaired, so as to keep the copy that an earlier repair made: %s. "
+        "Move that copy elsewhere, then run \"brevon repair %s\" again.",
+        user->name, backup_path, user->name);
+  }
+  if (rebuilt) watch.stage = RepairStage::kRebuilt;
+  if (!rebuilt && watch.stage == RepairStage::kNotTried) watch.stage = RepairStage::kGaveUp;
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
-  const bool usable = rebuilt && Calendar::CanOpen(file, user->name, context.get());
-  const std::string kept = Format("The file as it was is kept as %s.", backup_path);
-  if (usable) {
-    PrintLine("Repaired. " + kept);
+  if (rebuilt && Calendar::CanOpen(file, user->name, context.get())) {
+    PrintLine(Format("Repaired. The file as it was is kept as %s.%s%s", backup_path, set_aside,
+                     LossesOf(losses)));
     return true;
   }
-  // A repair that gave up may still have copied the file aside first.
-  const std::optional<FileStamp> backup_after = StampOf(backup_path);
-  const bool copied = rebuilt || (backup_after && backup_after != backup_before);
-  const std::string copy = rebuilt  ? " " + kept
-                           : copied ? Format(" A copy of it is kept as %s.", backup_path)
-                                    : "";
-  const auto damage = DamageOf(file, user->name, stage);
-  return damage &&
-         Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage, copy));
+  const auto damage = DamageOf(file, user->name, watch.stage);
+  return damage && Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage,
+                                  set_aside));
 }
 
 }  // namespace brevon::client

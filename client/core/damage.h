@@ -4,14 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace brevon::client {
+#include "portdb/damage.h"
 
-/// How far a repair of the file has come.
-enum class RepairStage {
-  kNotTried,
-  kUnreadable,  ///< The repair found that the file's objects do not run to its end.
-  kRebuilt,     ///< The file was rebuilt, so repairing it again would not help.
-};
+namespace brevon::client {
 
 /// When the pending error shows that `user`'s file `name`, a virtual file name, is damaged: a
 /// sentence that names the file by its host path and says what to do. Nothing for other errors.

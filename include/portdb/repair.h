@@ -48,3 +48,19 @@ BRV_EXPORT BOOL DBFILEREPAIREX2(HWND owner, const char* name, HXPORT transport, 
 /// Repairs an open file; its open tables and records go on in the new one.
 BRV_EXPORT BOOL DBFILEREPAIREX(HWND owner, DBFILE file, HXPORT transport, HDIRCONTEXT context,
                                DBREPAIRPROC callback, BOOL backup);
+
+namespace brevon::portdb {
+
+/// What a rebuild left out because it did not fit: records without their table, with an id that
+/// another one has, or whose values are out of place, and links whose table or record is gone.
+struct RepairLosses {
+  uint32_t records = 0;
+  uint32_t links = 0;
+};
+
+/// `DBFILEREPAIREX2`, which also counts into `losses` what the rebuild left out.
+BRV_VISIBLE BOOL RepairWithLosses(HWND owner, const char* name, HXPORT transport,
+                                  HDIRCONTEXT context, DBREPAIRPROC callback, uint16_t tag_option,
+                                  RepairLosses& losses);
+
+}  // namespace brevon::portdb

@@ -21,7 +21,8 @@ struct RepairJob {
   Buffer& damaged;
   Opener opener;
   DBREPAIROPTIONS options;
-  Object header;  ///< The damaged file's, as it is.
+  Object header;                   ///< The damaged file's, as it is.
+  RepairLosses* losses = nullptr;  ///< Counts what the rebuild leaves out, if the caller asks.
 
   /// Calls the callback. Returns whether to go on.
   bool Ask(DBREPAIRCODE code, uint16_t value = 0, const void* data = nullptr) const {

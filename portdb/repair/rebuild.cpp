@@ -153,7 +153,8 @@ class Builder {
 
   /// Runs a step that may be refused for what it was given, which is then left out. A failure of
   /// another kind, or one that comes after something was written, ends the repair.
-  bool UnlessRefused(auto step) {
+  /// `dropped`, if given, counts what was left out.
+  bool UnlessRefused(auto step, uint32_t* dropped = nullptr) {
     const uint64_t before = file_.buffer->generation();
     if (step()) return true;
     const RV error = OSERRORGETERRORVALUE();
@@ -161,8 +162,19 @@ class Builder {
                          error == RV_FieldOverflow || error == RV_BadPath;
     if (!refused || file_.buffer->generation() != before) return false;
     OSERRORCLEARERROR();
+    Drop(dropped);
     return true;
   }
+
+  /// Counts one more of what was left out, where the caller counts. Returns true: the rebuild goes
+  /// on.
+  bool Drop(uint32_t* dropped) const {
+    if (dropped) ++*dropped;
+    return true;
+  }
+
+  uint32_t* DroppedRecords() const { return job_.losses ? &job_.losses->records : nullptr; }
+  uint32_t* DroppedLinks() const { return job_.losses ? &job_.losses->links : nullptr; }
 
   bool MakeRoom(uint32_t size) {
     const Buffer& buffer = *file_.buffer;
@@ -271,9 +283,11 @@ class Builder {
     if (!IsRecordTag(object.tag) || object.size < record_header::kSize) return true;
     std::optional<Object> image = ReadScanned(job_, object, object.size);
     if (!image) return false;
+    if (object.id.sequence == 0) return true;
     Table* const table = TableOf(image->Get(record_header::kTable));
-    if (!table || table->type() != object.tag || object.id.sequence == 0) return true;
-    return MakeRoom(object.size) && UnlessRefused([&] { return Store(*table, std::move(*image)); });
+    if (!table || table->type() != object.tag) return Drop(DroppedRecords());
+    return MakeRoom(object.size) &&
+           UnlessRefused([&] { return Store(*table, std::move(*image)); }, DroppedRecords());
   }
 
   static bool Store(Table& table, std::optional<Object> image) {
@@ -290,10 +304,11 @@ class Builder {
 
   bool CopyLink(const ScannedObject& object) {
     return IfKind(object, kLinkTag, link_end::kSize, [&](Object end) {
+      if (end.Get(link_end::kType) == 0) return true;
       Table* const table = TableOf(end.Get(link_end::kTable));
-      if (!table || end.Get(link_end::kType) == 0) return true;
+      if (!table) return Drop(DroppedLinks());
       const RecordRef record(OpenRecordById(*table, end.Get(link_end::kRecord)));
-      if (!record) return !record.failed();
+      if (!record) return !record.failed() && Drop(DroppedLinks());
       return MakeRoom(end.size()) && AddEnd(*record.get(), std::move(end));
     });
   }

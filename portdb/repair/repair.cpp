@@ -89,12 +89,23 @@ bool Repair(RepairJob job) {
 
 }  // namespace
 
+BOOL brevon::portdb::RepairWithLosses(HWND owner, const char* name, HXPORT transport,
+                                      HDIRCONTEXT context, DBREPAIRPROC callback,
+                                      uint16_t tag_option, RepairLosses& losses) {
+  const ErrorAside aside;  // Typically that of the open which called for the repair.
+  losses = {};
+  const auto buffer = Buffer::Open({owner, transport}, context, FileName(name), kWriteAlone, true);
+  return buffer && Repair({*buffer,
+                           {owner, transport},
+                           {tag_option, true, callback, context, name},
+                           {},
+                           &losses});
+}
+
 BOOL DBFILEREPAIREX2(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
                      DBREPAIRPROC callback, uint16_t tag_option) {
-  const ErrorAside aside;  // Typically that of the open which called for the repair.
-  const auto buffer = Buffer::Open({owner, transport}, context, FileName(name), kWriteAlone, true);
-  return buffer &&
-         Repair({*buffer, {owner, transport}, {tag_option, true, callback, context, name}});
+  RepairLosses losses;
+  return RepairWithLosses(owner, name, transport, context, callback, tag_option, losses);
 }
 
 BOOL DBFILEREPAIR(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,

@@ -87,6 +87,39 @@ class CommandLine : public SiteTest {
     const std::string id = Do(words);
     return id.substr(0, id.find('\n'));
   }
+
+  /// A calendar as the database lies on the disk, whose 16-bit words are rotated by a bit, turned
+  /// into its plain bytes (`rotation` 1) or back (15).
+  static std::string Rotated(std::string bytes, int rotation) {
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+      const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                              static_cast<uint8_t>(bytes[at + 1]) << 8);
+      const auto turned = static_cast<uint16_t>(word << rotation | word >> (16 - rotation));
+      bytes[at] = static_cast<char>(turned & 0xFF);
+      bytes[at + 1] = static_cast<char>(turned >> 8);
+    }
+    return bytes;
+  }
+
+  /// Flips a bit of the byte `at` in the `index`th object tagged `tag` in the calendar `file`.
+  void DamageObject(const std::string& file, int32_t tag, size_t index, size_t at) {
+    std::string plain = Rotated(site_.Read(file), 1);
+    const auto word = [&](size_t offset) {
+      uint32_t value = 0;
+      for (size_t byte = 4; byte-- > 0;)
+        value = value << 8 | static_cast<uint8_t>(plain[offset + byte]);
+      return value;
+    };
+    constexpr size_t kSizeField = 8;
+    for (size_t offset = 0; offset < plain.size() && word(offset + kSizeField) != 0;
+         offset += word(offset + kSizeField)) {
+      if (static_cast<int32_t>(word(offset)) == tag && index-- == 0) {
+        plain[offset + at] ^= 0x10;
+        return site_.Write(file, Rotated(plain, 15));
+      }
+    }
+    ADD_FAILURE() << "no such object in " << file;
+  }
 };
 
 TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
@@ -457,6 +490,119 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
       }
     }
   }
+}
+
+TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  const std::string whole = site_.Read("users/ann.brv");
+  const auto interrupt = [&] {
+    constexpr size_t kCommitMarker = 24;
+    site_.Write("users/ann.brv", site_.Read("users/ann.brv").replace(kCommitMarker, 1, "\xFF"));
+    return site_.Read("users/ann.brv");
+  };
+  const std::string first_damage = interrupt();
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  EXPECT_EQ(site_.Read("users/ann.OLD"), first_damage);
+
+  // Each earlier copy moves to the next free name before the repair keeps its own.
+  const std::string second_damage = interrupt();
+  EXPECT_THAT(Do({"repair", "Ann"}),
+              HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                        ". The copy that an earlier repair kept is now " +
+                        site_.Path("users/ann.1.OLD") + "."));
+  site_.Write("users/ann.2.OLD", "another file of that name");
+  const std::string third_damage = interrupt();
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("is now " + site_.Path("users/ann.3.OLD") + "."));
+  EXPECT_EQ(site_.Read("users/ann.1.OLD"), first_damage);
+  EXPECT_EQ(site_.Read("users/ann.2.OLD"), "another file of that name");
+  EXPECT_EQ(site_.Read("users/ann.3.OLD"), second_damage);
+  EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
+
+  // A copy that holds what the file holds now is no earlier one: a repair that gave up may run
+  // again, and the copy stays where it is.
+  site_.Write("users/ann.brv", whole.substr(0, 600));
+  site_.Remove("users/ann.OLD");
+  for (int run = 0; run < 2; ++run) {
+    const std::string refused = Refusal({"repair", "Ann"});
+    EXPECT_THAT(refused, AllOf(HasSubstr("ends in the middle of its data"),
+                               ::testing::Not(HasSubstr("an earlier repair kept is now"))));
+    EXPECT_EQ(site_.Read("users/ann.OLD"), whole.substr(0, 600));
+  }
+}
+
+TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
+  Do({"add-user", "Bob"});
+  std::string zeroed = site_.Read("users/bob.brv");
+  zeroed.replace(4096, 4096, 4096, '\0');
+  site_.Write("users/bob.brv", zeroed);
+  const std::string before = Refusal({"calendar", "--as", "Bob"});
+  EXPECT_THAT(before, HasSubstr("Run \"brevon repair Bob\""));
+  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("ends in the middle of its data"));
+
+  // The repair has given up on the file as it is, and the copy that it kept is named.
+  const std::string restore = "The file " + site_.Path("users/bob.brv") +
+                              " is damaged beyond repair; restore it from a backup. A copy of it "
+                              "is kept as " +
+                              site_.Path("users/bob.OLD") + ".";
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(restore));
+  Invite(Invitation("Bob", "2027-03-08T09:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output,
+              AllOf(HasSubstr("Error: " + restore), ::testing::Not(HasSubstr("brevon repair"))));
+
+  // Another kind of file, whose size suits a database, is told as such however far it is read.
+  std::string picture = "\x89PNG\r\n\x1A\n";
+  for (int row = 0; picture.size() < 8192; ++row) picture += "IDAT" + std::to_string(row * 7919);
+  site_.Write("users/bob.brv", picture.substr(0, 8192));
+  site_.Remove("users/bob.OLD");
+  const std::string repaired = Refusal({"repair", "Bob"});
+  EXPECT_THAT(repaired, AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
+                                        " is not a calendar file; restore it from a backup."),
+                              ::testing::Not(HasSubstr("brevon repair"))));
+}
+
+TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
+  // The descriptor of a field names no table that the file has.
+  constexpr int32_t kFieldTag = -3;
+  constexpr size_t kTableOfField = 24;
+  DamageObject("users/ann.brv", kFieldTag, 0, kTableOfField);
+  const std::string damaged = site_.Read("users/ann.brv");
+  EXPECT_THAT(
+      Refusal({"repair", "Ann"}),
+      HasSubstr("The file of Ann could not be repaired. The file " + site_.Path("users/ann.brv") +
+                " is damaged beyond repair; restore it from a backup. A copy of it is kept "
+                "as " +
+                site_.Path("users/ann.OLD") + "."));
+  EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
+
+  // A calendar that has lost a table is told by its file, not by its user's name.
+  Do({"add-user", "Bob"});
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").substr(0, 512));
+  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("The file as it was is kept as"));
+  Invite(Invitation("Bob", "2027-03-08T09:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output,
+              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
+                              " is damaged beyond repair; restore it from a backup. An earlier "
+                              "repair kept a copy of it as " +
+                              site_.Path("users/bob.OLD") + ".\n"),
+                    ::testing::Not(HasSubstr("The file Bob"))));
+}
+
+TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
+  const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  EXPECT_THAT(Do({"repair", "Ann"}), ::testing::EndsWith(site_.Path("users/ann.OLD") + ".\n"));
+  // The attendee's record names a table that the file does not have.
+  constexpr int32_t kAttendeeType = 2049;
+  constexpr size_t kTableOfRecord = 24;
+  site_.Remove("users/ann.OLD");
+  DamageObject("users/ann.brv", kAttendeeType, 0, kTableOfRecord);
+  EXPECT_THAT(Do({"repair", "Ann"}),
+              HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                        ". It could not keep 1 record and 1 link between records; they are left "
+                        "out of the repaired file."));
+  EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
+            id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {

@@ -348,16 +348,21 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   const auto fields = sound.ObjectsTagged(kFieldTag);
   const uint32_t text_slot =
       std::ranges::find_if(fields, is_text_field)->offset + layout::field::kSlot;
+  // Each repairable case tells how many records and links the repair left out.
   const struct {
     std::vector<std::pair<uint32_t, uint32_t>> changes;
     bool repairable;
+    uint32_t dropped_records = 0;
+    uint32_t dropped_links = 0;
   } cases[] = {
-      {{{text, 0xFFF0}}, true},                               // Its text lies beyond it.
-      {{{text, (sound.Long(text) & 0xFFFF0000) | 5}}, true},  // It overlaps its header.
-      {{{record.offset + layout::record::kTable, 0}}, true},  // It has no table.
+      {{{text, 0xFFF0}}, true, 1, 2},                               // Its text lies beyond it.
+      {{{text, (sound.Long(text) & 0xFFFF0000) | 5}}, true, 1, 2},  // It overlaps its header.
+      {{{record.offset + layout::record::kTable, 0}}, true, 1, 2},  // It has no table.
       {{{record.offset + object::kId, sound.Long(other.offset + object::kId)},
         {record.offset + object::kTicks, sound.Long(other.offset + object::kTicks)}},
-       true},
+       true,
+       1,
+       2},
       // A node of field 2 with 4-byte keys, a wrong total and secondaries.
       {{{node + layout::node::kField, 0x00040002},
         {node + layout::node::kTotal, 9999},
@@ -369,20 +374,25 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
       {{{text_slot, (sound.Long(text_slot) & 0xFFFF0000) | (kItemNumberSlot + 2)}}, false},
       {{{sound.ObjectsTagged(kFieldTag).back().offset + layout::field::kNumber, 0xFFFF}}, false},
   };
-  for (const auto& [changes, repairable] : cases) {
+  for (const auto& [changes, repairable, dropped_records, dropped_links] : cases) {
     SCOPED_TRACE(changes[0].first);
     PlainFile damaged = sound;
     for (const auto& [offset, value] : changes) damaged.SetLong(offset, value);
     damaged.Save(site_);
     bool unreadable = false;
-    EXPECT_EQ(Repair([&](DBREPAIRCODE code, uint16_t, void*) {
-                unreadable |= code == DBREPAIR_UNREADABLE;
-                return true;
-              }),
+    const auto listener = [&](DBREPAIRCODE code, uint16_t, void*) {
+      unreadable |= code == DBREPAIR_UNREADABLE;
+      return true;
+    };
+    portdb::RepairLosses losses{99, 99};
+    EXPECT_EQ(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, Listen(listener),
+                                       DBREPAIR_TAG_USER, losses),
               repairable);
     EXPECT_EQ(TakeError(), repairable ? RV_Success : RV_Warning);
     EXPECT_EQ(unreadable, changes[0].first == size);
     if (!repairable) continue;
+    EXPECT_EQ(losses.records, dropped_records);
+    EXPECT_EQ(losses.links, dropped_links);
     ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(victim));
     // The damaged record is whole, or not there at all.
     const Items found = ReadItems(OpenDatabase().get()).value();

@@ -406,7 +406,7 @@ const Signature kSignatures[] = {
     {kLaunchErrors, kLaunchErrorCount, "s"},
     // A user's file that cannot be used: its path, and the user's name.
     {kUserFileDamaged, 1, "ss"},
-    {kFileCutShort, 4, "s"},
+    {kFileCutShort, 8, "s"},
     // Both the command line and the agent.
     {kSiteOpen, 1, "s"},
     // The services: a service's own text takes the subject and the detail, its fallback the error

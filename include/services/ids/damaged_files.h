@@ -11,5 +11,9 @@ inline constexpr uint16_t kFileCutShort = 16501;      ///< The file's path.
 inline constexpr uint16_t kNotCalendarFile = 16502;   ///< The file's path.
 inline constexpr uint16_t kFileBlankAtStart = 16503;  ///< The file's path.
 inline constexpr uint16_t kFileBeyondRepair = 16504;  ///< The file's path.
+inline constexpr uint16_t kFileUnreadable = 16505;    ///< The file's path.
+inline constexpr uint16_t kCopyAsItWas = 16506;       ///< The copy's path.
+inline constexpr uint16_t kCopyOfIt = 16507;          ///< The copy's path.
+inline constexpr uint16_t kEarlierCopy = 16508;       ///< The copy's path.
 
 }  // namespace brevon::ids

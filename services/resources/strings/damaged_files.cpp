@@ -14,6 +14,11 @@ constexpr StringResource kStrings[] = {
     {kFileBlankAtStart,
      "The file %s is cut short, or blank at its start; restore it from a backup."},
     {kFileBeyondRepair, "The file %s is damaged beyond repair; restore it from a backup."},
+    {kFileUnreadable,
+     "The file %s could not be read and may be damaged; restore it from a backup."},
+    {kCopyAsItWas, "The file as it was is kept as %s."},
+    {kCopyOfIt, "A copy of it is kept as %s."},
+    {kEarlierCopy, "An earlier repair kept a copy of it as %s."},
 };
 
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });

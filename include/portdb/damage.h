@@ -1,0 +1,37 @@
+// QWPORTDB: what a person is told when a user's calendar file cannot be used, and what mends it.
+//
+// The command line and the agents say the same, so that both send a person to one remedy: a
+// repair where one can help, and otherwise a backup, with the copy that a repair kept named.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/error.h"
+
+namespace brevon {
+
+/// How far a repair of the file has come, as far as the one who explains knows.
+enum class RepairStage {
+  kNotTried,
+  kUnreadable,  ///< The repair found that the file's objects do not run to its end.
+  kGaveUp,      ///< The repair stopped at something else that it cannot rebuild.
+  kRebuilt,     ///< The file was rebuilt, so repairing it again would not help.
+};
+
+/// The virtual file name of the copy that a repair of the file `name` keeps beside it.
+BRV_VISIBLE std::string KeptCopyOf(const char* name);
+
+/// Whether the copy that a repair keeps holds what the file `name` holds now: a repair has then
+/// given up on the file as it is, and replacing the copy loses nothing.
+BRV_VISIBLE bool KeptCopyMatches(const char* name);
+
+/// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a
+/// sentence that names it by its host path, says what mends it, and names the copy that a repair
+/// kept, if there is one. Nothing for other errors.
+BRV_VISIBLE std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
+                                                      std::string_view user,
+                                                      RepairStage stage = RepairStage::kNotTried);
+
+}  // namespace brevon
