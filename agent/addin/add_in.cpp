@@ -1,7 +1,6 @@
 #include "agent/addin/add_in.h"
 
 #include "agent/engine/agent.h"
-#include "agent/engine/claim.h"
 #include "platform/window.h"
 #include "services/host.h"
 #include "services/resources.h"
@@ -10,7 +9,6 @@ namespace brevon::agent {
 namespace {
 
 constexpr char kConsoleClass[] = "OSConsoleWindow";
-constexpr char kProgramName[] = "BRVAGNT";
 
 std::string ForHost(const std::string& line) {
   char text[kMaxLineLength + 1];
@@ -28,11 +26,6 @@ class AddIn final : public FrontEnd {
   bool Run() {
     if (!Require(AGENTINIT())) return false;
     const ScopeExit exit(AGENTEXIT);
-    const AgentClaim claim(kProgramName);
-    if (claim.rival()) {
-      Say(kLevelError, ids::kAlreadyRunning, *claim.rival());
-      return false;
-    }
     Put(kLevelProgress, kLineForced, ids::kAgentStarting);
 
     if (!Require(AGENTSTART())) return false;
@@ -43,12 +36,15 @@ class AddIn final : public FrontEnd {
     });
 
     if (!Require(AGENTOPENSESSION())) return false;
+    if (agent_.settings.poll_frequency == 0) Say(kLevelWarning, ids::kPollingOff);
     Serve();
     AGENTCLOSESESSION();
     return true;
   }
 
+  // The host's lines begin with the agent's name, so that one without text would say nothing.
   void PutLine(const OutputLine& line) override {
+    if (line.text.empty()) return;
     if (line.forced) HOSTSETSTATUSLINE(kHostLineFormat, ForHost(line.text).c_str());
     if (line.logged) {
       HOSTLOGTEXT(ForHost(agent_.timestamp_text + line.margin + line.text).c_str(), 0,

@@ -1,9 +1,12 @@
-// The claim is a file in the site's tmp directory that anybody may open. Its holder locks a byte of
-// it, which the system gives back when the program ends however it ends, and writes its name there.
+// The claim is a file in the site's tmp directory, named after the mailbox as the mail store names
+// its folder, so that mail files that differ only in case share one. Its holder locks a byte of it,
+// which the system gives back when the program ends however it ends, and writes its name there.
 #include "agent/engine/claim.h"
 
-#include "agent/engine/context.h"
+#include "agent/engine/errors.h"
+#include "agent/engine/output.h"
 #include "platform/clock.h"
+#include "services/address_book.h"
 
 namespace brevon::agent {
 namespace {
@@ -18,14 +21,12 @@ constexpr int kOpenAttempts = 10;
 constexpr int kReadAttempts = 10;
 constexpr uint32_t kReadPause = 50;
 
-/// "C:\tmp\BREVON.RUN" for the profile "BREVON.INI".
-std::string ClaimPath() {
-  const std::string& profile = TheAgent().profile;
-  return "C:\\tmp\\" + profile.substr(0, profile.find('.')) + ".RUN";
+/// "C:\tmp\room_1%2Fb.RUN" for the mail file "Room 1/b": whatever the name holds, one plain file.
+std::string ClaimPath(std::string_view mail_file) {
+  return "C:\\tmp\\" + directory::FileNameFor(mail_file) + ".RUN";
 }
 
-UniqueFile OpenClaim() {
-  const std::string path = ClaimPath();
+UniqueFile OpenClaim(const std::string& path) {
   DosMakeDirectory("C:\\tmp");
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     UniqueFile file(_lopen(path.c_str(), OF_READWRITE | OF_SHARE_DENY_NONE));
@@ -49,19 +50,38 @@ std::string HolderIn(HFILE file) {
 
 }  // namespace
 
-AgentClaim::AgentClaim(std::string_view program) : file_(OpenClaim()) {
-  if (!file_) return;
-  if (!DosLock(file_.get(), kClaimOffset, kClaimLength)) {
-    if (DosExtendedError() == kDosLockViolation) rival_ = HolderIn(file_.get());
+AgentClaim::AgentClaim(std::string_view mail_file, std::string_view program)
+    : path_(ClaimPath(mail_file)), file_(OpenClaim(path_)) {
+  const auto refuse = [this] {
+    const uint16_t reason = DosExtendedError();
     file_.reset();
+    Refuse(ids::kClaimNotTaken, HostPathText(path_), OSERRORGETOSERRORSTRING(reason));
+  };
+  if (!file_) {
+    refuse();
+    return;
+  }
+  if (!DosLock(file_.get(), kClaimOffset, kClaimLength)) {
+    if (DosExtendedError() != kDosLockViolation) {
+      refuse();
+      return;
+    }
+    const std::string holder = HolderIn(file_.get());
+    file_.reset();
+    Refuse(ids::kAlreadyRunning, holder);
     return;
   }
   const auto length = static_cast<int32_t>(program.size());
   // Writing nothing cuts the name of a holder before.
-  if (_llseek(file_.get(), 0, kSeekSet) == 0 &&
-      _lwrite(file_.get(), program.data(), length) == length) {
-    _lwrite(file_.get(), nullptr, 0);
+  if (_llseek(file_.get(), 0, kSeekSet) != 0 ||
+      _lwrite(file_.get(), program.data(), length) != length ||
+      _lwrite(file_.get(), nullptr, 0) < 0) {
+    refuse();
   }
+}
+
+bool AgentClaim::Covers(std::string_view mail_file) const {
+  return file_ && path_ == ClaimPath(mail_file);
 }
 
 }  // namespace brevon::agent

@@ -1,7 +1,6 @@
-// The claim on a site's mailbox: one agent program at a time serves the agent of one profile.
+// The claim on a mailbox: one agent program at a time serves it, whatever profile each reads.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,20 +8,21 @@
 
 namespace brevon::agent {
 
-/// Held from its making to its end by the first program, `SOLOAGNT` or `BRVAGNT`, that makes it
-/// for the profile. Make it after `AGENTINIT`, which names the profile.
 class AgentClaim {
  public:
-  /// Takes the claim for `program`, whose name a second copy is told.
-  explicit AgentClaim(std::string_view program);
+  /// Takes the claim on the mailbox of `mail_file` for `program`, whose name a rival is told.
+  /// Check it with `operator bool`: when it could not be taken, the error is recorded, naming the
+  /// program that holds it or the claim's file and why it could not be used.
+  AgentClaim(std::string_view mail_file, std::string_view program);
 
-  /// The program that holds the claim when this one could not take it. Nothing when the claim is
-  /// ours, and nothing either when it could not be made at all: that hinders no agent.
-  const std::optional<std::string>& rival() const { return rival_; }
+  explicit operator bool() const { return static_cast<bool>(file_); }
+
+  /// Whether this is the claim on the mailbox of `mail_file`.
+  bool Covers(std::string_view mail_file) const;
 
  private:
+  std::string path_;
   UniqueFile file_;
-  std::optional<std::string> rival_;
 };
 
 }  // namespace brevon::agent

@@ -34,6 +34,7 @@ bool AGENTINIT() {
 }
 
 void AGENTEXIT() {
+  TheAgent().claim.reset();
   UIERRORUNREGISTERCALLBACK(0);
   OSERRORREGISTERCALLBACK(0, nullptr);
   ISOLATEINSTANCESTOP(TheAgent().instance);

@@ -1,9 +1,11 @@
 // The state of the one agent that a program runs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "agent/engine/claim.h"
 #include "agent/engine/front_end.h"
 #include "agent/engine/settings.h"
 #include "agent/engine/vim_calls.h"
@@ -94,6 +96,9 @@ struct AGENTCONTEXT {
   MailSystem mail;
   Session session;
   Statistics statistics;
+  /// Taken when a session opens, on the mailbox that it serves; held until `AGENTEXIT`.
+  std::optional<AgentClaim> claim;
+  bool unclaimed = false;  ///< The last session open failed for want of the claim.
 
   bool cycle_running = false;
   VIMCONTAINER container{};  ///< Open during a cycle.
@@ -101,6 +106,11 @@ struct AGENTCONTEXT {
   CollectedErrors* collected_errors = nullptr;  ///< If set, errors go there in place of a line.
   std::string* captured_error = nullptr;        ///< If set, it gets a copy of an error's text.
 };
+
+/// The program that runs `agent`, by the name that a second copy is told.
+inline const char* ProgramName(const AGENTCONTEXT& agent) {
+  return agent.is_add_in ? "BRVAGNT" : "SOLOAGNT";
+}
 
 /// Makes the program's agent, in place of any earlier one. `front_end` must outlive its use.
 AGENTCONTEXT& NewAgent(FrontEnd& front_end, bool is_add_in);

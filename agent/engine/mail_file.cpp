@@ -32,7 +32,7 @@ bool AGENTFINDMAILFILE() {
   server = AGENTABBREVIATENAME(server);
   settings.user_name = AGENTABBREVIATENAME(settings.user_name);
   const bool is_local = agent.is_add_in && EqualIgnoringCase(server, settings.user_name);
-  const std::string place = is_local ? "" : server + "!!";
+  const std::string place = is_local ? "" : server + std::string(kServerSeparator);
 
   std::string file;
   if (entry.Read(kDirAttrMailFile, file) != kDirOk || place.size() + file.size() >= kTextSize) {
@@ -40,6 +40,23 @@ bool AGENTFINDMAILFILE() {
   }
   settings.mail_file = place + file;
   return true;
+}
+
+std::string ServedMailFile() {
+  const Settings& settings = TheAgent().settings;
+  std::string_view named = settings.mail_file;
+  if (const size_t server_end = named.find(kServerSeparator); server_end != named.npos) {
+    named.remove_prefix(server_end + kServerSeparator.size());
+  }
+  if (!named.empty()) return std::string(named);
+  // An entry without a mail file of its own has the one named after it.
+  const DirectoryEntry user(settings.user_name, kQuickLookUp);
+  std::string file;
+  if (user.failed()) return "";
+  if (!user.found() || user.Read(kDirAttrMailFile, file) != kDirOk || file.empty()) {
+    return user.name();
+  }
+  return file;
 }
 
 }  // namespace brevon::agent

@@ -1,6 +1,8 @@
 #include "agent/engine/output.h"
 
 #include "foundation/format.h"
+#include "platform/path.h"
+#include "platform/text.h"
 #include "services/resources.h"
 #include "services/support.h"
 
@@ -19,6 +21,12 @@ bool MakeMargin(const AGENTCONTEXT& agent, int16_t level, std::string& margin) {
 }
 
 }  // namespace
+
+std::string HostPathText(const std::string& path) {
+  const std::optional<std::string> host_path = HostPath(path);
+  return host_path ? Utf8ToAnsi(*host_path) : path;
+}
+
 }  // namespace brevon::agent
 
 using namespace brevon;

@@ -110,6 +110,19 @@ bool OpenDirectory(AGENTCONTEXT& agent) {
          DIRGETREFSIZE(kDirRefPartB, &size, &session.reference_size_b) == kDirOk;
 }
 
+/// Keeps the claim while the session serves the same mailbox; a new one is taken before the old
+/// one goes, so that no other agent slips in between.
+bool ClaimMailbox(AGENTCONTEXT& agent) {
+  const std::string mail_file = ServedMailFile();
+  if (mail_file.empty()) return false;
+  if (agent.claim && agent.claim->Covers(mail_file)) return true;
+  AgentClaim claim(mail_file, ProgramName(agent));
+  agent.unclaimed = !claim;
+  if (agent.unclaimed) return false;
+  agent.claim = std::move(claim);
+  return true;
+}
+
 /// Closes whatever is open.
 void ReleaseSession() {
   AGENTCONTEXT& agent = TheAgent();
@@ -124,8 +137,9 @@ void ReleaseSession() {
 }  // namespace
 
 bool AGENTOPENSESSION() {
-  if (!AGENTREADCONFIG()) return false;
   AGENTCONTEXT& agent = TheAgent();
+  agent.unclaimed = false;
+  if (!AGENTREADCONFIG()) return false;
   agent.state = AGENT_OPENING;
   ScopeExit release(ReleaseSession);
   if (!LogOn(agent) || !ObtainVimSession(agent) || !LearnNames(agent) || !OpenDirectory(agent)) {
@@ -134,6 +148,7 @@ bool AGENTOPENSESSION() {
   const bool must_find_mail_file =
       agent.mail.kind == MailSystemKind::kVesmer && !agent.settings.mail_file_configured;
   if (must_find_mail_file && !AGENTFINDMAILFILE()) return false;
+  if (!ClaimMailbox(agent)) return false;
   release.Dismiss();
   Say(kLevelAlways, ids::kAgentServing, agent.settings.agent_name);
   return true;

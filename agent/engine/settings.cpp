@@ -1,5 +1,7 @@
 #include "agent/engine/settings.h"
 
+#include <charconv>
+
 #include "agent/engine/errors.h"
 #include "agent/engine/output.h"
 #include "platform/text.h"
@@ -31,17 +33,36 @@ bool Require(const char* key, bool present) {
   return present;
 }
 
+/// Digits alone, of a number that fits 16 bits.
+bool IsWholeNumber(std::string_view text) {
+  uint16_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+/// Seconds, as the profile reads them. A text that is no such number still reads as something,
+/// often 0, which may stop the work that the key times; so it is told.
+uint16_t IntervalSetting(const char* key, uint16_t fallback) {
+  const uint16_t seconds = NumberSetting(key, fallback);
+  const std::string text = TextSetting(key);
+  if (!text.empty() && !IsWholeNumber(Trim(text))) {
+    Say(kLevelWarning, ids::kIntervalNotANumber, key, kAgentSection, TheAgent().profile, text,
+        seconds);
+  }
+  return seconds;
+}
+
 void ReadNumbers(AGENTCONTEXT& agent) {
   Settings& settings = agent.settings;
   if (!ReadOutputDetail()) {
     Say(kLevelWarning, ids::kDetailOutOfRange, kOutputDetailKey, kAgentSection, agent.profile);
   }
-  settings.poll_frequency = NumberSetting(kPollFrequencyKey, kDefaultPollFrequency);
-  settings.retry_frequency = NumberSetting(kRetryFrequencyKey, kDefaultRetryFrequency);
-  settings.stats_frequency = NumberSetting("StatsFrequency", kOneHour);
-  settings.restart_frequency = NumberSetting("RestartFrequency", kOneHour);
+  settings.poll_frequency = IntervalSetting(kPollFrequencyKey, kDefaultPollFrequency);
+  settings.retry_frequency = IntervalSetting(kRetryFrequencyKey, kDefaultRetryFrequency);
+  settings.stats_frequency = IntervalSetting("StatsFrequency", kOneHour);
+  settings.restart_frequency = IntervalSetting("RestartFrequency", kOneHour);
   settings.post_office_frequency =
-      agent.mail.transport_sends ? 0 : NumberSetting("KQDownFrequency", kOneHour);
+      agent.mail.transport_sends ? 0 : IntervalSetting("KQDownFrequency", kOneHour);
   settings.gateway_session = agent.is_add_in ? 1 : NumberSetting(kGatewaySessionKey, 1);
 }
 

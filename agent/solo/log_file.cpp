@@ -43,10 +43,9 @@ void SoloAgent::PutLine(const OutputLine& line) {
 }
 
 void SoloAgent::ShowInList(const std::string& text) {
-  if (!list_box_ || !IsWindowVisible(list_box_)) {
-    MessageBox(GetFocus(), text.c_str(), agent_.caption.c_str(), MB_OK);
-    return;
-  }
+  const bool listed = list_box_ && IsWindowVisible(list_box_);
+  if (!listed || boxed_) MessageBox(GetFocus(), text.c_str(), agent_.caption.c_str(), MB_OK);
+  if (!listed) return;
   if (const WindowDC dc(list_box_); dc) {
     const int width =
         GetTabbedTextExtent(dc.get(), text.c_str(), text.size(), 1, &kLogTabStop).cx + extra_width_;
@@ -159,12 +158,13 @@ void SoloAgent::PutLogHeader(bool first, bool appended, bool created) {
     Put(kLevelAlways, flags, id, args...);
   };
   const ScopedValue indentation(agent_.indentation, 0);
-  if (!first && open) put(kLineStamped | kLineShown, ids::kLogFileIs, log_name_);
+  const std::string shown_name = HostPathText(log_name_);
+  if (!first && open) put(kLineStamped | kLineShown, ids::kLogFileIs, shown_name);
   if (appended) PutEmptyLine(kLevelAlways, kLineLogged);
   put(kLineLogged, ids::kLogRule);
   put(kLineLogged, ids::kPlainText, agent_.caption);
   put(first ? kLineUnstamped : kLineLogged, ids::kLogHeading);
-  if (first && open) put(kLineShown, ids::kLogFileIs, log_name_);
+  if (first && open) put(kLineShown, ids::kLogFileIs, shown_name);
   if (created) put(kLineLogged, ids::kLogFileStarted, DateTimeText(log_date_, nullptr, kLongDate));
   if (!first) put(kLineLogged, ids::kAgentServing, agent_.settings.agent_name);
   put(kLineLogged, ids::kLogRule);

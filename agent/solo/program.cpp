@@ -1,12 +1,12 @@
 // The program's staged start and its tear-down. Each stage that succeeds is undone at the end, and
 // only what is still open then is closed.
-#include "agent/engine/claim.h"
 #include "agent/solo/solo_agent.h"
 #include "common/dialogs.h"
 #include "foundation/format.h"
 #include "platform/controls.h"
 #include "platform/draw/icon.h"
 #include "platform/draw/object.h"
+#include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "services/ids/pictures.h"
@@ -33,9 +33,8 @@ int16_t SoloAgent::WinMain(int16_t show_state) {
     return 0;
   }
   const ScopeExit exit(AGENTEXIT);
-  const AgentClaim claim(kProgramName);
-  if (agent_.previous_instance || claim.rival()) {
-    Put(kLevelError, kLineShown, ids::kAlreadyRunning, claim.rival().value_or(kProgramName));
+  if (agent_.previous_instance) {
+    Put(kLevelError, kLineShown, ids::kAlreadyRunning, ProgramName(agent_));
     return 0;
   }
   if (!CreateMainWindow(show_state)) {
@@ -43,10 +42,10 @@ int16_t SoloAgent::WinMain(int16_t show_state) {
     UnregisterClass(kWindowClass, agent_.instance);
     return 0;
   }
-  StartAgent();
-  RunMessageLoop();
+  const bool claimed = StartAgent();
+  if (claimed) RunMessageLoop();
   TearDown();
-  return 1;
+  return claimed;
 }
 
 bool SoloAgent::CreateMainWindow(int16_t show_state) {
@@ -73,21 +72,30 @@ bool SoloAgent::CreateMainWindow(int16_t show_state) {
 }
 
 // A failure leaves the window open with its log, so that the user can read why, change the
-// preferences and exit.
-void SoloAgent::StartAgent() {
+// preferences and exit. Without a screen nobody reads the window, so the reasons are told in boxes
+// too, which then go to standard error. A mailbox that the agent cannot claim ends the program: it
+// is served by another, or by none until somebody clears the way.
+bool SoloAgent::StartAgent() {
   started_ = AGENTSTART();
   bool ready = started_;
   Put(kLevelProgress, kLineForced, ids::kAgentStarting);
   if (ready) ready = gray_dialogs_ = UIGRAYDIALOGINIT(agent_.window);
   if (ready) ready = session_open_ = AGENTOPENSESSION();
+  if (!ready && agent_.unclaimed) {
+    ShowWindow(agent_.window, SW_HIDE);
+    ShowError();
+    return false;
+  }
   if (ready) ready = SetTitle();
   if (!ready) {
     agent_.state = AGENT_FAILED;
+    const ScopedValue boxed(boxed_, !HasDisplay());
     ShowError();
     Put(kLevelProgress, kLineForced, ids::kStartFailed);
   }
-  if (AGENTPUMPMESSAGE()) return;
+  if (AGENTPUMPMESSAGE()) return true;
   if (ready) PostMessage(agent_.window, WM_COMMAND, ids::kStartCommand);
+  return true;
 }
 
 void SoloAgent::RunMessageLoop() {

@@ -13,8 +13,8 @@
 #include "platform/window.h"
 
 /// Runs the program, and returns 1 when its message loop ran, 0 when its start ended before it.
-/// With a `previous` instance, or while another agent program holds the site's claim, it only says
-/// which program runs already.
+/// With a `previous` instance, or while another agent program holds the claim on the mailbox, it
+/// only says which program runs already.
 BRV_EXPORT int16_t WINMAIN(HINSTANCE instance, HINSTANCE previous, const char* command_line,
                            int16_t show_state);
 
@@ -24,7 +24,6 @@ BRV_EXPORT LRESULT AGENTWNDPROC(HWND window, uint16_t message, WPARAM wparam, LP
 namespace brevon::agent {
 
 inline constexpr char kWindowClass[] = "QWAGENT";
-inline constexpr char kProgramName[] = "SOLOAGNT";
 
 /// A poll request that had to wait for the poll of another kind; wParam is its kind.
 inline constexpr uint16_t WM_AGENTPOLL = WM_USER + 1;
@@ -83,7 +82,8 @@ class SoloAgent final : public FrontEnd {
 
   // The program's stages.
   bool CreateMainWindow(int16_t show_state);
-  void StartAgent();
+  /// False when the mailbox could not be claimed, which ends the program.
+  bool StartAgent();
   void RunMessageLoop();
   void TearDown();
   /// Closes what of the start is still open, in reverse order. The window's end does it too.
@@ -143,6 +143,7 @@ class SoloAgent final : public FrontEnd {
   LogSettings log_settings_;
   OSDATETIME log_date_{};
   bool commit_failure_reported_ = false;
+  bool boxed_ = false;  ///< Lines shown go to a message box too.
 
   bool started_ = false;
   bool gray_dialogs_ = false;

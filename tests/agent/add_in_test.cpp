@@ -109,26 +109,66 @@ TEST_F(AddIn, PollsRetriesAndReportsUntilItIsStopped) {
   agent.Signal(SIGTERM);
   EXPECT_EQ(agent.Wait(), 0);
   EXPECT_THAT(site_.Read(kLog), EndsWith("Brevon Agent: Stopped.\n"));
+  EXPECT_THAT(site_.Read(kLog), Not(HasSubstr("Brevon Agent: \n")));  // The statistics' spacing.
   EXPECT_EQ(Meetings("Bob").size(), 1u);
   EXPECT_THAT(TakeNotices(), ElementsAre(StartsWith("Nobody: ")));
 }
 
-TEST_F(AddIn, ASecondCopySaysWhichProgramServesAndEnds) {
-  Child first = Launch();
-  ASSERT_TRUE(Logs("Serving scheduling requests"));
-  ProgramResult second = RunToEnd({program_, "--once"});
-  EXPECT_EQ(second.status, 1);
-  EXPECT_THAT(second.output, HasSubstr("Brevon Agent: Error: BRVAGNT already runs this agent on "
-                                       "this site. Stop it before starting the agent again.\n"));
-  EXPECT_THAT(second.output, Not(HasSubstr("Serving")));
-  // Another profile is another agent.
-  setenv("BREVON_PROFILE", "ROOMS.INI", true);
-  second = RunToEnd({program_, "--once"});
-  unsetenv("BREVON_PROFILE");
-  EXPECT_THAT(second.output, Not(HasSubstr("already runs")));
-  first.Signal(SIGTERM);
-  EXPECT_EQ(first.Wait(), 0);
+// The claim is the mailbox's: a copy of the profile serves the same one, and two profiles that
+// share a first name may serve two.
+TEST_F(AddIn, ASecondCopyOnTheMailboxSaysWhichProgramServesAndEnds) {
+  AddAgent("Rooms");
+  const std::string profile = site_.Read("BREVON.INI");
+  std::string rooms = profile;
+  rooms.replace(rooms.find("UserName=Agent"), 14, "UserName=Rooms");
+  site_.Write("OTHER.INI", profile);
+  site_.Write("SITE.SALES.INI", profile);
+  site_.Write("SITE.ROOMS.INI", rooms);
+  const struct {
+    const char* first;
+    const char* second;
+    bool refused;
+  } cases[] = {
+      {"BREVON.INI", "BREVON.INI", true},
+      {"BREVON.INI", "OTHER.INI", true},
+      {"SITE.SALES.INI", "SITE.ROOMS.INI", false},
+  };
+  for (const auto& [first_profile, second_profile, refused] : cases) {
+    SCOPED_TRACE(second_profile);
+    setenv("BREVON_PROFILE", first_profile, true);
+    Child first = Launch();
+    ASSERT_TRUE(Logs("Serving scheduling requests"));
+    setenv("BREVON_PROFILE", second_profile, true);
+    const ProgramResult second = RunToEnd({program_, "--once"});
+    unsetenv("BREVON_PROFILE");
+    if (refused) {
+      EXPECT_EQ(second.status, 1);
+      EXPECT_THAT(second.output, HasSubstr("Brevon Agent: Error: BRVAGNT already runs this agent "
+                                           "on this site. Stop it before starting the agent "
+                                           "again.\n"));
+      EXPECT_THAT(second.output, Not(HasSubstr("Serving")));
+    } else {
+      EXPECT_EQ(second.status, 0);
+      EXPECT_THAT(second.output, HasSubstr("Serving scheduling requests as Rooms."));
+    }
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+  }
   RunOnce();
+}
+
+// An interval that reads as 0 would stop its work for good, and nothing else would tell.
+TEST_F(AddIn, TellsOfAnIntervalThatIsNoNumberAndOfPollingThatIsOff) {
+  SetAgentSetting("PollFrequency", "abc");
+  EXPECT_THAT(RunOnce(),
+              AllOf(HasSubstr("Brevon Agent: Warning: PollFrequency in section [Agent] of "
+                              "BREVON.INI is \"abc\", which is no whole number"),
+                    HasSubstr("Brevon Agent: Warning: PollFrequency is 0, so new mail is looked at "
+                              "only at the start.\n")));
+  SetAgentSetting("PollFrequency", "0");
+  EXPECT_THAT(RunOnce(), AllOf(Not(HasSubstr("whole number")), HasSubstr("PollFrequency is 0")));
+  SetAgentSetting("PollFrequency", "60");
+  EXPECT_THAT(RunOnce(), Not(HasSubstr("Warning")));
 }
 
 TEST_F(AddIn, AStopDuringARetryHoldsOverAPollThatIsDue) {

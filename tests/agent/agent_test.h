@@ -38,6 +38,13 @@ class AgentSiteTest : public ::testing::Test, public Office {
     return places;
   }
 
+  /// What the site's tmp holds besides the agents' claims on their mailboxes: the files of mail.
+  std::vector<std::string> MailFilesInTmp() const {
+    std::vector<std::string> files = site_.List("tmp");
+    std::erase_if(files, [](const std::string& file) { return file.ends_with(".RUN"); });
+    return files;
+  }
+
   static std::vector<OSDATETIME> Meetings(const std::string& user) {
     return UserAtWork(user).Starts();
   }

@@ -85,7 +85,7 @@ TEST_F(AgentCycle, ServesTheRecipientsOfItsOwnBlocksAndCountsThem) {
   EXPECT_THAT(Meetings("Flo"), IsEmpty());
   EXPECT_EQ(ListMail(kAnnsAgent).size(), 2u);
   EXPECT_EQ(Places(), "");
-  EXPECT_THAT(site_.List("tmp"), IsEmpty());
+  EXPECT_THAT(MailFilesInTmp(), IsEmpty());
   EXPECT_THAT(TakeLines(), AllOf(HasSubstr("\nMessage from Ann.\n\tIts class is VIM_MAIL."),
                                  HasSubstr("\tIts type is invitation (0)."),
                                  HasSubstr("\tServing Ed.\n\t\tThe calendar file is")));
@@ -236,7 +236,7 @@ TEST_F(AgentCycle, FilesAttachmentsAndDropsThoseThatDidNotArrive) {
   EXPECT_EQ(inbox[0].start, SlotStart(0));
   ASSERT_EQ(inbox[0].attachments.size(), 1u);
   EXPECT_EQ(site_.Read(inbox[0].attachments[0]), "the plan");
-  EXPECT_THAT(site_.List("tmp"), IsEmpty());
+  EXPECT_THAT(MailFilesInTmp(), IsEmpty());
 }
 
 TEST_F(AgentCycle, MailsItselfTheRecipientsWhoFailed) {
@@ -492,7 +492,7 @@ TEST_F(AgentCycle, WhereverTheDiskFailsEveryRecipientIsServedOrReported) {
     EXPECT_EQ(Places(), "");
     EXPECT_EQ(Meetings("Bob").size(), size_t(at)) << TakeLines();
     EXPECT_THAT(TakeNotices(), ::testing::Contains(StartsWith("Cy: ")));
-    EXPECT_THAT(site_.List("tmp"), IsEmpty());
+    EXPECT_THAT(MailFilesInTmp(), IsEmpty());
     TakeLines();
   }
 }

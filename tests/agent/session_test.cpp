@@ -1,4 +1,5 @@
 // Settings, the mail library's binding, sessions, and the agent's lines and errors.
+#include "agent/engine/claim.h"
 #include "agent/engine/mail_file.h"
 #include "foundation/error_display.h"
 #include "tests/agent/agent_test.h"
@@ -68,6 +69,84 @@ TEST_F(AgentSession, SettingsDependOnTheProgramAndTheMailSystem) {
   ASSERT_TRUE(Start(true));
   EXPECT_EQ(TheAgent().settings.gateway_session, 1);
   EXPECT_EQ(TheAgent().settings.post_office_frequency, 0);
+}
+
+// The profile's reading stays, however odd the text; what is no whole number is told at the start.
+TEST_F(AgentSession, AnIntervalThatIsNoWholeNumberIsReadAsBeforeAndTold) {
+  const struct {
+    const char* key;
+    const char* text;
+    uint16_t Settings::*setting;
+    uint16_t seconds;
+    bool told;
+  } cases[] = {
+      {"PollFrequency", "abc", &Settings::poll_frequency, 0, true},
+      {"RetryFrequency", "65541", &Settings::retry_frequency, 5, true},
+      {"StatsFrequency", "5s", &Settings::stats_frequency, 5, true},
+      {"RestartFrequency", "-1", &Settings::restart_frequency, 0, true},
+      {"KQDownFrequency", "1.5", &Settings::post_office_frequency, 1, true},
+      {"PollFrequency", "0", &Settings::poll_frequency, 0, false},
+      {"RetryFrequency", "65535", &Settings::retry_frequency, 65535, false},
+      {"StatsFrequency", "007", &Settings::stats_frequency, 7, false},
+  };
+  for (const auto& [key, text, setting, seconds, told] : cases) {
+    const ScopedSettings scoped({{"Agent", key, text}});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TheAgent().settings.*setting, seconds);
+    const std::string warning = Format(
+        "Warning: %s in section [Agent] of BREVON.INI is \"%s\", which is no whole number "
+        "of seconds from 0 to 65535. It is read as %u.\n",
+        key, text, seconds);
+    EXPECT_EQ(TakeLines().find(warning) != std::string::npos, told) << warning;
+  }
+}
+
+// One agent program serves a mailbox, whatever profile each reads: the claim is the mailbox's.
+TEST_F(AgentSession, ServesOnlyAMailboxThatItHasClaimed) {
+  AddToDirectory({.name = "Desk", .is_agent = true, .mail_file = "AGENT"});
+  AddToDirectory({.name = "Odd", .is_agent = true, .mail_file = "..\\..\\Room 1/b"});
+  {
+    const AgentClaim rival(kAgent, "BRVAGNT");
+    ASSERT_TRUE(rival);
+    EXPECT_FALSE(Start());
+    EXPECT_THAT(TakeLines(), HasSubstr("Error: BRVAGNT already runs this agent on this site."));
+    EXPECT_FALSE(TheAgent().session.transport);
+    EXPECT_TRUE(TheAgent().unclaimed);
+    // Another name with the same mail file shares the mailbox.
+    SetAgentSetting("UserName", "Desk");
+    EXPECT_FALSE(Start());
+    EXPECT_THAT(TakeLines(), HasSubstr("already runs"));
+    SetAgentSetting("UserName", kAgent);
+  }
+  const AgentClaim other(kAnnsAgent, "BRVAGNT");
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(AgentClaim("agent", "SOLOAGNT"));
+  EXPECT_EQ(TakeError(), RV_FormattedText);
+
+  // A reopened session that serves another mailbox claims it before it lets the first go.
+  AddAgent("Rooms");
+  SetAgentSetting("UserName", "Rooms");
+  AGENTSUSPEND(SuspendReason::kSettingsChanged);
+  ASSERT_TRUE(AGENTRESTART());
+  EXPECT_TRUE(AgentClaim(kAgent, "SOLOAGNT"));
+  EXPECT_FALSE(AgentClaim("Rooms", "SOLOAGNT"));
+  TakeError();
+
+  // Whatever the mail file's name holds, its claim is one plain file of the site's tmp.
+  SetAgentSetting("UserName", "Odd");
+  ASSERT_TRUE(Start());
+  EXPECT_THAT(site_.List("tmp"), ::testing::Contains("%2E.%5C..%5Croom_1%2Fb.RUN"));
+
+  // A claim that cannot be made stops the agent, and says why.
+  Stop();
+  SetAgentSetting("UserName", kAgent);
+  std::remove(site_.Path("tmp/agent.RUN").c_str());
+  site_.Write("tmp/agent.RUN/in-the-way", "");
+  EXPECT_FALSE(Start());
+  EXPECT_THAT(TakeLines(), HasSubstr("Error: The agent cannot claim its mailbox through the file " +
+                                     site_.Path("tmp/agent.RUN") + " ("));
+  EXPECT_TRUE(TheAgent().unclaimed);
 }
 
 TEST_F(AgentSession, OnlyTheAddInHasADefaultPasswordAndNoneIsEverPutOut) {

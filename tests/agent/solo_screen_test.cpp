@@ -108,6 +108,36 @@ TEST_F(SoloAgentProgram, ASecondCopyOnTheSiteEndsAtOnceAndTheFirstAtATerm) {
   EXPECT_EQ(log.find("Serving scheduling"), log.rfind("Serving scheduling"));
 }
 
+TEST_F(SoloAgentProgram, TakesNoOptionButHelp) {
+  const std::string program = BuildPath("bin/SOLOAGNT");
+  // A program that started serving instead would be ended by the time limit.
+  ProgramResult result = RunToEnd({"timeout", "30", program, "--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.output, AllOf(::testing::StartsWith("Usage: SOLOAGNT\n"),
+                                   HasSubstr("BREVON_HOME"), HasSubstr("standard error")));
+  for (const char* option : {"--once", "--bogus", "site"}) {
+    result = RunToEnd({"timeout", "30", program, option});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, std::string("SOLOAGNT has no option ") + option +
+                                 ". \"SOLOAGNT --help\" shows how to run it.\n");
+  }
+  EXPECT_THAT(site_.List("logs"), ::testing::IsEmpty());
+}
+
+// Without a screen nobody reads the window that keeps the reasons. The log cannot be opened where
+// LogFilesDir points.
+TEST_F(SoloAgentProgram, WithoutAScreenAFailedStartSaysWhyOnStandardError) {
+  SetAgentSetting("LogFilesDir", "C:\\users\\bob.brv");
+  Child agent = Child::Program({BuildPath("bin/SOLOAGNT")}, site_.Path("agent.out"));
+  ASSERT_TRUE(Eventually([&] {
+    return site_.Read("agent.out").find("The agent could not start.") != std::string::npos;
+  })) << site_.Read("agent.out");
+  EXPECT_THAT(site_.Read("agent.out"),
+              ::testing::ContainsRegex("Brevon Agent: .*  Error: .*bob\\.brv"));
+  agent.Signal(SIGTERM);
+  EXPECT_EQ(agent.Wait(), 0);
+}
+
 // Both programs take the same claim, and the second is told which program holds it.
 TEST_F(SoloAgentProgram, NeverServesBesideTheAddInNorTheAddInBesideIt) {
   const std::string solo = BuildPath("bin/SOLOAGNT");

@@ -294,7 +294,7 @@ TEST_F(SoloAgentOutput, ANewDayGoesOnInTheNextFile) {
   EXPECT_THAT(Log(1), AllOf(StartsWith("---"), HasSubstr("Serving scheduling requests as Agent."),
                             HasSubstr("Message from Ann.")));
   EXPECT_THAT(shown_[0], AllOf(HasSubstr("A new day has begun"),
-                               HasSubstr("Logging to C:\\logs\\agent1.log.")));
+                               HasSubstr("Logging to " + site_.Path("logs/agent1.log") + ".")));
   EXPECT_THAT(
       site_.Read("BREVON.INI"),
       HasSubstr("LogFileDate=" + DateTimeText({2027, 3, 2, 0, 0, 0, 0}, nullptr, kShortDate)));

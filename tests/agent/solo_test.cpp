@@ -35,7 +35,7 @@ TEST_F(SoloAgentTest, ServesMailShowsAndLogsItAndEndsInOrder) {
   EXPECT_EQ(Places(), "");
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1], "Brevon Agent - Agent");
-  EXPECT_THAT(shown_[0], AllOf(HasSubstr("Logging to C:\\logs\\agent0.log."),
+  EXPECT_THAT(shown_[0], AllOf(HasSubstr("Logging to " + site_.Path("logs/agent0.log") + "."),
                                HasSubstr("Message from Ann."), EndsWith("Waiting for mail.\n")));
   const std::string log = Log();
   EXPECT_THAT(log, StartsWith("-----"));

@@ -292,6 +292,8 @@ const Signature kSignatures[] = {
     {kErrorWithoutText, 1, "ss"},
     {kSettingMissing, 1, "sss"},
     {kDetailOutOfRange, 1, "sss"},
+    {kIntervalNotANumber, 1, "ssssw"},
+    {kClaimNotTaken, 1, "ss"},
     {kMailStatus, 1, "ssl"},
     {kMailSystemUnsupported, 1, "ss"},
     {kMailSystemUnexpected, 1, "ssss"},

@@ -35,12 +35,15 @@ inline constexpr uint16_t kNetworkFiles = 17120;
 inline constexpr uint16_t kLocalFiles = 17121;
 inline constexpr uint16_t kPlainFiles = 17122;
 inline constexpr uint16_t kUnknownNetworkLayer = 17123;
+inline constexpr uint16_t kClaimNotTaken = 17150;  ///< The claim's file, why it cannot be used.
+inline constexpr uint16_t kPollingOff = 17151;
 
 // Settings.
 inline constexpr uint16_t kSupportedMailSystems = 17046;  ///< The default of a setting.
 inline constexpr uint16_t kSettingMissing = 17054;        ///< The key, the section, the file.
 inline constexpr uint16_t kDetailOutOfRange = 17058;      ///< Likewise.
 inline constexpr uint16_t kSettingsIncomplete = 17059;
+inline constexpr uint16_t kIntervalNotANumber = 17152;  ///< The key, section, file, text, reading.
 
 // The mail system.
 inline constexpr uint16_t kMailStatus = 14000;  ///< The system, the text, the status.

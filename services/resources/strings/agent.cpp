@@ -37,6 +37,10 @@ constexpr StringResource kStrings[] = {
     {kPlainFiles, "The network layer does not identify itself."},
     {kUnknownNetworkLayer,
      "The network layer is of an unknown kind. Calendar files may be out of reach."},
+    {kClaimNotTaken,
+     "The agent cannot claim its mailbox through the file %s (%s), and serves no mail without "
+     "the claim. Remove what is there while no agent runs."},
+    {kPollingOff, "PollFrequency is 0, so new mail is looked at only at the start."},
 
     {kAlreadyRunning,
      "%s already runs this agent on this site. Stop it before starting the agent again."},
@@ -76,6 +80,9 @@ constexpr StringResource kStrings[] = {
     {kSettingMissing, "%s must be set in section [%s] of %s."},
     {kDetailOutOfRange, "%s in section [%s] of %s must be 1 to 4. Using 2."},
     {kSettingsIncomplete, "The agent cannot log on until its settings are complete."},
+    {kIntervalNotANumber,
+     "%s in section [%s] of %s is \"%s\", which is no whole number of seconds from 0 to 65535. "
+     "It is read as %u."},
 
     {kMailStatus, "%s mail: %s (status 0x%lX)."},
     {kKqPostName, "KQ Post"},
