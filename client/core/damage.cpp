@@ -36,14 +36,23 @@ uint16_t ExplanationOf(const OSERRORINFO& error, RepairStage stage) {
   }
 }
 
+/// A file of the site as it is found on this machine.
+std::string HostPathText(const char* name) {
+  const std::optional<std::string> host_path = HostPath(name);
+  return host_path ? Utf8ToAnsi(*host_path) : name;
+}
+
 }  // namespace
 
 std::optional<std::string> DamageOf(const char* name, const std::string& user, RepairStage stage) {
   const uint16_t explanation = ExplanationOf(*OSERRORGETERRORINFO(), stage);
   if (explanation == 0) return std::nullopt;
-  const std::optional<std::string> host_path = HostPath(name);
-  const std::string path = host_path ? Utf8ToAnsi(*host_path) : name;
-  return FormatPositional(SystemString(explanation), PackArgs(path, user));
+  return FormatPositional(SystemString(explanation), PackArgs(HostPathText(name), user));
+}
+
+std::string DamagedEntryTimes(const char* name, const std::string& user, const std::string& ids) {
+  return FormatPositional(SystemString(ids::kEntryTimesDamaged),
+                          PackArgs(HostPathText(name), user, ids));
 }
 
 }  // namespace brevon::client

@@ -77,3 +77,16 @@ BRV_EXPORT char* CALENG_MAKEITEMTEXT(OSFARHEAP heap, uint16_t message_type, BRSD
                                      const char* sender, const char* original_sender,
                                      const char* response, const char* second_response);
 BRV_EXPORT char* CALENG_MAKEITEMSUBJECT(OSFARHEAP heap, uint16_t message_type, const char* sender);
+
+namespace brevon {
+
+/// Whether an entry's stored start and end can be its own: real dates and times, the end not before
+/// the start. Nothing else is ever stored, so anything else is damage.
+inline bool IsPossiblePeriod(const OSDATETIME& start, const OSDATETIME& end) {
+  const auto real = [](const OSDATETIME& value) {
+    return OSISVALIDDATETIME(&value) && !IsNoDate(value);
+  };
+  return real(start) && real(end) && start <= end;
+}
+
+}  // namespace brevon

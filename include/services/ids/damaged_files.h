@@ -11,5 +11,7 @@ inline constexpr uint16_t kFileCutShort = 16501;      ///< The file's path.
 inline constexpr uint16_t kNotCalendarFile = 16502;   ///< The file's path.
 inline constexpr uint16_t kFileBlankAtStart = 16503;  ///< The file's path.
 inline constexpr uint16_t kFileBeyondRepair = 16504;  ///< The file's path.
+/// The file's path, the user, the IDs of the entries.
+inline constexpr uint16_t kEntryTimesDamaged = 16510;
 
 }  // namespace brevon::ids

@@ -14,6 +14,9 @@ constexpr StringResource kStrings[] = {
     {kFileBlankAtStart,
      "The file %s is cut short, or blank at its start; restore it from a backup."},
     {kFileBeyondRepair, "The file %s is damaged beyond repair; restore it from a backup."},
+    {kEntryTimesDamaged,
+     "The file @1%s of @2%s is damaged: the start or end that it keeps for ID @3%s is no real date "
+     "and time. Restore the file from a backup."},
 };
 
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
