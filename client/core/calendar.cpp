@@ -53,7 +53,7 @@ bool ReadParticipants(DBRECORD entry, std::vector<Participant>& participants) {
   return !link.failed();
 }
 
-/// For a period that `IsPossiblePeriod` admits.
+/// For a period that `IsPossibleEntry` admits.
 uint32_t MinutesBetween(const OSDATETIME& start, const OSDATETIME& end) {
   const auto minute_of = [](const OSDATETIME& time) {
     return int64_t{DayNumber(time)} * kMinutesPerDay + time.hour * kMinutesPerHour + time.minute;
@@ -61,9 +61,9 @@ uint32_t MinutesBetween(const OSDATETIME& start, const OSDATETIME& end) {
   return static_cast<uint32_t>(minute_of(end) - minute_of(start));
 }
 
-bool HasPossiblePeriod(const Record& entry) {
-  return IsPossiblePeriod(entry.Get<OSDATETIME>(CalendarField::kStart),
-                          entry.Get<OSDATETIME>(CalendarField::kEnd));
+bool HasPossibleTimes(const Record& entry) {
+  return IsPossibleEntry(entry.Get<OSDATETIME>(CalendarField::kStart),
+                         entry.Get<OSDATETIME>(CalendarField::kEnd));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ std::optional<Listing> Calendar::Entries() const {
   Listing listing;
   Record record = OpenRecord(table, CalendarField::kStart, DBREC_FIRST);
   for (; record; record = OpenRecord(table, CalendarField::kStart, DBREC_NEXT)) {
-    if (!HasPossiblePeriod(record)) {
+    if (!HasPossibleTimes(record)) {
       listing.damaged.push_back(record.id().sequence);
       continue;
     }
@@ -162,7 +162,7 @@ std::optional<std::string> Calendar::Resolve(const std::string& name) const {
 Record Calendar::FindEntry(EntryId id) const {
   Record entry = FindRecord(entries_.get(), kUniqueIdField, DBUNIQID{id, 0}, kFindAtOrAfter);
   if (entry && entry.id().sequence == id) {
-    if (HasPossiblePeriod(entry)) return entry;
+    if (HasPossibleTimes(entry)) return entry;
     RefuseDamaged({id});
     return {};
   }

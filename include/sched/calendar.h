@@ -80,13 +80,15 @@ BRV_EXPORT char* CALENG_MAKEITEMSUBJECT(OSFARHEAP heap, uint16_t message_type, c
 
 namespace brevon {
 
-/// Whether an entry's stored start and end can be its own: real dates and times, the end not before
-/// the start. Nothing else is ever stored, so anything else is damage.
+/// Whether a stored period can be: both ends valid, where a no-date stands for no bound, and the
+/// end not before the start. Nothing else is ever stored, so anything else is damage.
 inline bool IsPossiblePeriod(const OSDATETIME& start, const OSDATETIME& end) {
-  const auto real = [](const OSDATETIME& value) {
-    return OSISVALIDDATETIME(&value) && !IsNoDate(value);
-  };
-  return real(start) && real(end) && start <= end;
+  return OSISVALIDDATETIME(&start) && OSISVALIDDATETIME(&end) && start <= end;
+}
+
+/// The same for a calendar entry, which starts and ends at real dates and times.
+inline bool IsPossibleEntry(const OSDATETIME& start, const OSDATETIME& end) {
+  return !IsNoDate(start) && !IsNoDate(end) && IsPossiblePeriod(start, end);
 }
 
 }  // namespace brevon
