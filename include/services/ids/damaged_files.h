@@ -13,5 +13,7 @@ inline constexpr uint16_t kFileBlankAtStart = 16503;  ///< The file's path.
 inline constexpr uint16_t kFileBeyondRepair = 16504;  ///< The file's path.
 /// The file's path, the user, the IDs of the entries.
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
+/// The ID of the entry, where the file's path is not to hand.
+inline constexpr uint16_t kEntryTimesCannotBe = 16511;
 
 }  // namespace brevon::ids
