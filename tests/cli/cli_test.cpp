@@ -379,6 +379,13 @@ TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
     EXPECT_THAT(Refusal({"move", "--as", "Ann", id, "--at", "2027-03-12T09:00"}),
                 HasSubstr(damage + id + " is no real"));
   }
+  // Whether a meeting of that day would clash with it cannot be told.
+  Do({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-10T11:30", "--minutes", "60",
+      "--text", "Clash"});
+  const std::string logged =
+      "Error: The calendar file is damaged: the start or end that it keeps for ID " + backwards;
+  EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+              HasSubstr(logged + " is no real date and time."));
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
