@@ -207,7 +207,7 @@ TEST_F(CalendarEngine, TellsOverlapsAndConflicts) {
 
 TEST_F(CalendarEngine, AnEntryWhoseStoredTimesCannotBeIsNamedAndNeverReckonedWith) {
   const std::pair<OSDATETIME, OSDATETIME> kDamage[] = {
-      {At(1996, 3, 4, 99), Day(0, 10)},  // No time, on the day of the index.
+      {At(1996, 3, 4, 99), Day(0, 10)},  // A start at no time, which sorts into that day.
       {Day(0, 9), Day(0, 8, 59)},        // An end before the start.
   };
   for (const auto& [start, end] : kDamage) {
