@@ -137,19 +137,20 @@ bool Answer(const Arguments& arguments) {
 
 bool ShowCalendar(const Arguments& arguments) {
   return WithCalendar(arguments, [](const Calendar& calendar) {
-    const auto entries = calendar.Entries();
-    if (!entries) return false;
+    const auto listing = calendar.Entries();
+    if (!listing) return false;
     const auto describe = [](const Participant& who) {
       return who.name + " (" + kStandings[static_cast<int>(who.standing)] + ")";
     };
     std::vector<Row> rows;
-    for (const Entry& entry : *entries) {
+    for (const Entry& entry : listing->entries) {
       rows.push_back({std::to_string(entry.id), TimeText(entry.start),
                       std::to_string(entry.minutes), entry.text,
                       Listed(entry.participants, describe)});
     }
     PrintTable({"ID", "START", "MINUTES", "TEXT", "ATTENDEES"}, rows);
-    return true;
+    // The others are worth seeing all the same, but a script must not take them for the calendar.
+    return listing->damaged.empty() || calendar.RefuseDamaged(listing->damaged);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/core/damage.h"
 #include "client/core/refusal.h"
+#include "sched/calendar.h"
 #include "sched/options.h"
 #include "sched/repeat.h"
 #include "sched/tables.h"
@@ -52,11 +53,17 @@ bool ReadParticipants(DBRECORD entry, std::vector<Participant>& participants) {
   return !link.failed();
 }
 
-uint16_t MinutesBetween(const OSDATETIME& start, const OSDATETIME& end) {
+/// For a period that `IsPossibleEntry` admits.
+uint32_t MinutesBetween(const OSDATETIME& start, const OSDATETIME& end) {
   const auto minute_of = [](const OSDATETIME& time) {
-    return DayNumber(time) * kMinutesPerDay + time.hour * kMinutesPerHour + time.minute;
+    return int64_t{DayNumber(time)} * kMinutesPerDay + time.hour * kMinutesPerHour + time.minute;
   };
-  return static_cast<uint16_t>(minute_of(end) - minute_of(start));
+  return static_cast<uint32_t>(minute_of(end) - minute_of(start));
+}
+
+bool HasPossibleTimes(const Record& entry) {
+  return IsPossibleEntry(entry.Get<OSDATETIME>(CalendarField::kStart),
+                         entry.Get<OSDATETIME>(CalendarField::kEnd));
 }
 
 }  // namespace
@@ -90,6 +97,7 @@ bool Calendar::CanOpen(const char* name, const std::string& user, HDIRCONTEXT co
 
 bool Calendar::OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context) {
   const char* user = user_.c_str();
+  name_ = name;
   file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
   const DBFILE file = file_.get();
   if (!file) return false;
@@ -111,15 +119,19 @@ bool Calendar::ApplyRequestsUnasked() {
   return SCHEDUNLOCKANDCOMMITOPTIONS(session, set) && set;
 }
 
-std::optional<std::vector<Entry>> Calendar::Entries() const {
+std::optional<Listing> Calendar::Entries() const {
   const DBTABLE table = entries_.get();
   const TableReadLock lock(table);
   if (!lock) return std::nullopt;
-  std::vector<Entry> entries;
+  Listing listing;
   Record record = OpenRecord(table, CalendarField::kStart, DBREC_FIRST);
   for (; record; record = OpenRecord(table, CalendarField::kStart, DBREC_NEXT)) {
+    if (!HasPossibleTimes(record)) {
+      listing.damaged.push_back(record.id().sequence);
+      continue;
+    }
     const auto start = record.Get<OSDATETIME>(CalendarField::kStart);
-    Entry& entry = entries.emplace_back(
+    Entry& entry = listing.entries.emplace_back(
         Entry{.id = record.id().sequence,
               .start = start,
               .minutes = MinutesBetween(start, record.Get<OSDATETIME>(CalendarField::kEnd)),
@@ -127,7 +139,13 @@ std::optional<std::vector<Entry>> Calendar::Entries() const {
     if (!ReadParticipants(record.get(), entry.participants)) return std::nullopt;
   }
   if (record.failed()) return std::nullopt;
-  return entries;
+  return listing;
+}
+
+bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
+  std::string ids;
+  for (const EntryId id : damaged) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+  return Restate(DamagedEntryTimes(name_.c_str(), user_, ids));
 }
 
 std::optional<std::string> Calendar::Resolve(const std::string& name) const {
@@ -143,7 +161,11 @@ std::optional<std::string> Calendar::Resolve(const std::string& name) const {
 
 Record Calendar::FindEntry(EntryId id) const {
   Record entry = FindRecord(entries_.get(), kUniqueIdField, DBUNIQID{id, 0}, kFindAtOrAfter);
-  if (entry && entry.id().sequence == id) return entry;
+  if (entry && entry.id().sequence == id) {
+    if (HasPossibleTimes(entry)) return entry;
+    RefuseDamaged({id});
+    return {};
+  }
   Refuse("The calendar of %s has no entry %lu.", user_, id);
   return {};
 }

@@ -44,9 +44,15 @@ struct Participant {
 struct Entry {
   EntryId id;
   OSDATETIME start;
-  uint16_t minutes;
+  uint32_t minutes;
   std::string text;
   std::vector<Participant> participants;  ///< The organiser, then the attendees by name.
+};
+
+/// The entries of a calendar, in the order of their starts.
+struct Listing {
+  std::vector<Entry> entries;
+  std::vector<EntryId> damaged;  ///< Those whose stored start or end cannot be, left out.
 };
 
 /// Names a message of the user's inbox until it is answered, whatever comes or goes beside it.
@@ -104,8 +110,11 @@ class Calendar {
   /// without a say in the meeting. Only a request can be delegated.
   std::optional<Outcome> Answer(MessageId id, Choice choice, const std::string& delegate = {});
 
-  /// In the order of their starts.
-  std::optional<std::vector<Entry>> Entries() const;
+  std::optional<Listing> Entries() const;
+
+  /// Records the sentence that names the file and says that it keeps no real time for `damaged`.
+  /// Returns false.
+  bool RefuseDamaged(const std::vector<EntryId>& damaged) const;
 
  private:
   Calendar() = default;
@@ -115,6 +124,7 @@ class Calendar {
 
   /// The directory's spelling of a name.
   std::optional<std::string> Resolve(const std::string& name) const;
+  /// The entry, when its stored times can be its own.
   Record FindEntry(EntryId id) const;
 
   /// Commits the first record and, through `repeat`, the rest of the series.
@@ -131,6 +141,7 @@ class Calendar {
                                   std::vector<std::string>& attachments) const;
 
   std::string user_;
+  std::string name_;  ///< Of the file, a virtual file name.
   DirectoryContext directory_;
   DatabaseFile file_;
   Table entries_;

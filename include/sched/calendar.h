@@ -77,3 +77,18 @@ BRV_EXPORT char* CALENG_MAKEITEMTEXT(OSFARHEAP heap, uint16_t message_type, BRSD
                                      const char* sender, const char* original_sender,
                                      const char* response, const char* second_response);
 BRV_EXPORT char* CALENG_MAKEITEMSUBJECT(OSFARHEAP heap, uint16_t message_type, const char* sender);
+
+namespace brevon {
+
+/// Whether a stored period can be: both ends valid, where a no-date stands for no bound, and the
+/// end not before the start. Nothing else is ever stored, so anything else is damage.
+inline bool IsPossiblePeriod(const OSDATETIME& start, const OSDATETIME& end) {
+  return OSISVALIDDATETIME(&start) && OSISVALIDDATETIME(&end) && start <= end;
+}
+
+/// The same for a calendar entry, which starts and ends at real dates and times.
+inline bool IsPossibleEntry(const OSDATETIME& start, const OSDATETIME& end) {
+  return !IsNoDate(start) && !IsNoDate(end) && IsPossiblePeriod(start, end);
+}
+
+}  // namespace brevon

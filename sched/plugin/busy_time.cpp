@@ -5,6 +5,7 @@
 #include "foundation/wait.h"
 #include "portdb/owners.h"
 #include "sched/brs.h"
+#include "sched/calendar.h"
 #include "sched/tables.h"
 
 namespace brevon::sched {
@@ -58,6 +59,10 @@ bool ReportCalendar(DBFILE file, const BusyQuery& query) {
   IndexWalk walk(calendar.get(), kStart, query.from);
   for (; const Record& entry = walk.record(); walk.Next()) {
     const auto start = entry.Get<OSDATETIME>(kStart);
+    const auto end = entry.Get<OSDATETIME>(kEnd);
+    // A damaged entry tells nothing of when its owner is busy, nor whether the walk has passed
+    // the range; its owner's listing names it.
+    if (!IsPossibleEntry(start, end)) continue;
     if (start > query.to) break;
     BOOL marked = entry.get() == query.marked;
     if (meeting && !SCHEDCHECKUNIQUEEXCLUDE(entry.get(), meeting.get(), &marked)) return false;
@@ -65,7 +70,7 @@ bool ReportCalendar(DBFILE file, const BusyQuery& query) {
     const uint16_t flags = (entry.Get<uint16_t>(kWarnOfConflicts) ? kBusyWarnsOfConflicts : 0) |
                            (entry.Get<uint16_t>(kPencilled) ? kBusyPencilled : 0) |
                            (marked ? kBusyThisMeeting : 0);
-    if (!Report(query, start, entry.Get<OSDATETIME>(kEnd), flags)) return false;
+    if (!Report(query, start, end, flags)) return false;
   }
   return !walk.record().failed();
 }
@@ -89,7 +94,10 @@ bool ReportBookings(DBTABLE table, const BusyQuery& query) {
   for (; const Record& entry = walk.record(); walk.Next()) {
     const auto start = entry.Get<OSDATETIME>(kStart);
     const auto end = entry.Get<OSDATETIME>(kEnd);
-    if (!entry.Get<uint16_t>(kBusy) || end <= query.from || start >= query.to) continue;
+    if (!entry.Get<uint16_t>(kBusy) || !IsPossiblePeriod(start, end) || end <= query.from ||
+        start >= query.to) {
+      continue;
+    }
     const OSDATETIME first = std::max(start, query.from);
     const OSDATETIME last = std::min(end, query.to);
     // A period without a bound has no days to count.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/owner.h"
+#include "portdb/storage/scramble.h"
 #include "tests/support/process.h"
 #include "tests/support/site_test.h"
 #include "tests/support/trees.h"
@@ -68,17 +69,37 @@ class CommandLine : public SiteTest {
     return contents;
   }
 
+  static Words Lines(const std::string& text) {
+    Words lines;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+      lines.push_back(text.substr(at, text.find('\n', at) - at));
+    return lines;
+  }
+
   /// The first field of each line: the IDs of a calendar, the numbers of an inbox.
   static Words FirstFields(const std::string& table) {
     Words fields;
-    for (size_t row = 0; row < table.size(); row = table.find('\n', row) + 1)
-      fields.push_back(table.substr(row, table.find('\t', row) - row));
+    for (const std::string& row : Lines(table)) fields.push_back(row.substr(0, row.find('\t')));
     return fields;
   }
 
   /// The number of the first message in the user's inbox.
   static std::string FirstMessage(const char* user) {
     return FirstFields(Do({"inbox", "--as", user})).at(0);
+  }
+
+  /// Rewrites the bytes that the file `path` keeps once as `before`, in its words as they are on
+  /// the disk, to begin with `after`.
+  void Damage(std::string_view path, std::string_view before, std::string_view after) const {
+    std::string content = site_.Read(path);
+    const ByteSpan bytes(reinterpret_cast<uint8_t*>(content.data()), content.size());
+    portdb::Unscramble(bytes);
+    const size_t at = content.find(before);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(content.find(before, at + 1), std::string::npos);
+    content.replace(at, after.size(), after);
+    portdb::Scramble(bytes);
+    site_.Write(path, content);
   }
 
   /// Returns the entry's ID.
@@ -603,6 +624,48 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
                         "out of the repaired file."));
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
             id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+}
+
+TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
+  const auto stored = [](uint16_t year, char month, char day, char hour, char minute) {
+    const char bytes[] = {
+        static_cast<char>(year), static_cast<char>(year >> 8), month, day, hour, minute, 0, 0};
+    return std::string(bytes, sizeof bytes);
+  };
+  const std::string year_word = Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
+  const std::string day_byte = Invite(Invitation("Zoë", "2027-03-09T10:00", "Review"));
+  const std::string backwards = Invite(Invitation("Zoë", "2027-03-10T11:00", "Lunch"));
+  const std::string sound = Invite(Invitation("Zoë", "2027-03-11T09:00", "Plan"));
+  // A record keeps its start and then its end.
+  Damage("users/ann.brv", stored(2027, 3, 8, 9, 0) + stored(2027, 3, 8, 10, 0),
+         stored(50421, 3, 8, 9, 0));
+  Damage("users/ann.brv", stored(2027, 3, 9, 10, 0) + stored(2027, 3, 9, 11, 0),
+         stored(2027, 3, 161, 10, 0));
+  Damage("users/ann.brv", stored(2027, 3, 10, 11, 0) + stored(2027, 3, 10, 12, 0),
+         stored(2027, 3, 10, 11, 0) + stored(2027, 3, 10, 10, 59));
+
+  const std::string damage = "brevon: The file " + site_.Path("users/ann.brv") +
+                             " of Ann is damaged: the start or end that it keeps for ID ";
+  const ProgramResult listed = Try({"calendar", "--as", "Ann"});
+  EXPECT_EQ(listed.status, 1);
+  // Its errors may come before or after what it prints.
+  EXPECT_THAT(Lines(listed.output),
+              ::testing::UnorderedElementsAre(
+                  sound + "\t2027-03-11T09:00\t60\tPlan\tAnn (organiser), Zoë (no answer)",
+                  damage + year_word + ", " + day_byte + ", " + backwards +
+                      " is no real date and time. Restore the file from a backup."));
+  for (const std::string& id : {year_word, backwards}) {
+    EXPECT_THAT(Refusal({"cancel", "--as", "Ann", id}), HasSubstr(damage + id + " is no real"));
+    EXPECT_THAT(Refusal({"move", "--as", "Ann", id, "--at", "2027-03-12T09:00"}),
+                HasSubstr(damage + id + " is no real"));
+  }
+  // Whether a meeting of that day would clash with it cannot be told.
+  Do({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-10T11:30", "--minutes", "60",
+      "--text", "Clash"});
+  const std::string logged =
+      "Error: The calendar file is damaged: the start or end that it keeps for ID " + backwards;
+  EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+              HasSubstr(logged + " is no real date and time."));
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {

@@ -79,6 +79,14 @@ TEST_F(FreeTime, ReportsTheEntriesThatStartInTheRange) {
     ann.AddEntry(Day(4, 7), 120);
     ann.AddEntry(kTo, 600);
     ann.AddEntry(Day(8, 18, 1), 5);
+    // Damage: a start that is no time, and an end before its start. Neither tells of busy time.
+    for (const auto& [start, end] :
+         {std::pair(At(1996, 3, 5, 99), Day(5, 12)), std::pair(Day(6, 9), Day(6, 8, 59))}) {
+      using enum CalendarField;
+      const Record damaged = CreateRecord(ann.calendar());
+      ASSERT_TRUE(damaged.Put(kStart, start) && damaged.Put(kEnd, end) &&
+                  damaged.Put(kWarnOfConflicts, uint16_t{1}) && damaged.Commit());
+    }
     const Record pencilled = ann.AddEntry(kFrom, 30, "Perhaps", false);
     ASSERT_TRUE(pencilled.Put(CalendarField::kPencilled, uint16_t{1}) && pencilled.Commit());
     const Record entry = ann.AddEntry(meeting.original, 60);
@@ -118,9 +126,12 @@ TEST_F(FreeTime, OtherSectionsAreCutToTheRangeAndSplitAtMidnight) {
                                        : kTypeWord;
       DBFIELDCREATE(planner.get(), std::to_string(n).c_str(), type, 1);
     }
+    // The last three are damaged: they start or end at no time, or end before they start.
+    constexpr OSDATETIME kNoTime = At(1996, 3, 6, 99);
     const std::tuple<OSDATETIME, OSDATETIME, uint16_t> kBookings[] = {
         {Day(1, 9), kFrom, 1},      {Day(3, 9), Day(4, 12), 1}, {Day(5, 22), Day(7, 2), 1},
-        {Day(7, 9), Day(7, 10), 0}, {kTo, Day(9, 9), 1},        {Day(8, 12), Day(20, 9), 1}};
+        {Day(7, 9), Day(7, 10), 0}, {kTo, Day(9, 9), 1},        {Day(8, 12), Day(20, 9), 1},
+        {kNoTime, Day(6, 23), 1},   {Day(6, 9), kNoTime, 1},    {Day(6, 9), Day(6, 8), 1}};
     for (const auto& [start, end, busy] : kBookings) {
       const Record booking = CreateRecord(planner.get());
       ASSERT_TRUE(booking.Put(BookingField::kStart, start) &&

@@ -80,7 +80,7 @@ class OfficeTest : public ::testing::Test, protected Office {
   static Lines Describe(const char* user, bool with_attendees) {
     Lines lines;
     const auto entries = Desk(user)->Entries();
-    for (const client::Entry& entry : entries.value()) {
+    for (const client::Entry& entry : entries.value().entries) {
       std::string& line = lines.emplace_back(
           Format("%d %d:%02d", entry.start.day, entry.start.hour, entry.start.minute));
       for (const auto& [name, standing] : entry.participants) {

@@ -31,7 +31,7 @@ class Scenario : public OfficeTest {
   static std::vector<EntryId> Ids(const char* user) {
     std::vector<EntryId> ids;
     const auto entries = Desk(user)->Entries();
-    for (const Entry& entry : entries.value()) ids.push_back(entry.id);
+    for (const Entry& entry : entries.value().entries) ids.push_back(entry.id);
     return ids;
   }
 
@@ -58,7 +58,7 @@ TEST_F(Scenario, EveryAnswerReachesTheOrganiser) {
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Cat+ Dan- Room+"));
   EXPECT_THAT(Ids("Ann"), ElementsAre(id));
   for (const char* user : {"Bob", "Cat", "Room"}) {
-    const Entry entry = Desk(user)->Entries().value().at(0);
+    const Entry entry = Desk(user)->Entries().value().entries.at(0);
     EXPECT_EQ(std::tie(entry.start, entry.minutes, entry.text),
               std::tuple(March(8, 9), 60, "Budget"));
     EXPECT_EQ(entry.participants.at(0), (Participant{"Ann", Standing::kOrganiser}));

@@ -205,6 +205,34 @@ TEST_F(CalendarEngine, TellsOverlapsAndConflicts) {
   }
 }
 
+TEST_F(CalendarEngine, AnEntryWhoseStoredTimesCannotBeIsNamedAndNeverReckonedWith) {
+  const std::pair<OSDATETIME, OSDATETIME> kDamage[] = {
+      {At(1996, 3, 4, 99), Day(0, 10)},  // A start at no time, which sorts into that day.
+      {Day(0, 9), Day(0, 8, 59)},        // An end before the start.
+  };
+  for (const auto& [start, end] : kDamage) {
+    SCOPED_TRACE(::testing::PrintToString(start));
+    const Record entry = CreateRecord(ann_->calendar());
+    ASSERT_TRUE(entry.Put(kStart, start) && entry.Put(kEnd, end) &&
+                entry.Put(kWarnOfConflicts, uint16_t{1}) && entry.Commit());
+    const auto named = [&] {
+      EXPECT_EQ(TakeError(), RV_FormattedText);
+      EXPECT_THAT(std::string(OSERRORGETERRORINFO()->text3),
+                  HasSubstr("keeps for ID " + std::to_string(entry.id().sequence) + " is no real"));
+    };
+    EXPECT_EQ(CALENG_MAKEITEM(entry.get(), nullptr, kRepeatAsk, nullptr), nullptr);
+    named();
+    const UniqueItem item = CalendarItem(Day(0, 8), 120);
+    BOOL answer = -1;
+    EXPECT_FALSE(CALENG_CHECKCONFLICT(ann_->calendar(), nullptr, item.get(), &answer));
+    named();
+    EXPECT_FALSE(
+        CALENG_COMPAREITEM(nullptr, nullptr, entry.get(), CalendarItem(start, 60).get(), &answer));
+    named();
+    ASSERT_TRUE(entry.Delete());
+  }
+}
+
 TEST_F(CalendarEngine, AnInstanceBecomesAnItemWithItsRuleAndAllDates) {
   EXPECT_THAT(Chain(Apply(Series(3))), ElementsAre(0, 1, 2));
   const Record last = EntryAt(Day(2));

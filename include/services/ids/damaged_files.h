@@ -15,5 +15,9 @@ inline constexpr uint16_t kFileUnreadable = 16505;    ///< The file's path.
 inline constexpr uint16_t kCopyAsItWas = 16506;       ///< The copy's path.
 inline constexpr uint16_t kCopyOfIt = 16507;          ///< The copy's path.
 inline constexpr uint16_t kEarlierCopy = 16508;       ///< The copy's path.
+/// The file's path, the user, the IDs of the entries.
+inline constexpr uint16_t kEntryTimesDamaged = 16510;
+/// The ID of the entry, where the file's path is not to hand.
+inline constexpr uint16_t kEntryTimesCannotBe = 16511;
 
 }  // namespace brevon::ids

@@ -2,7 +2,10 @@
 
 #include <compare>
 
+#include "foundation/format.h"
 #include "sched/brs_fields.h"
+#include "services/ids/damaged_files.h"
+#include "services/resources.h"
 
 namespace brevon::sched {
 namespace {
@@ -10,6 +13,14 @@ namespace {
 using enum CalendarField;
 
 bool WarnsOfConflicts(RecordView record) { return record.Get<uint16_t>(kWarnOfConflicts) != 0; }
+
+/// Records that the file keeps times for `record` that cannot be its own. Returns false.
+bool FailDamaged(RecordView record) {
+  const OSERRORFORMATPROC write = [](char* text, uint16_t capacity, ArgList id) {
+    CopyText({text, capacity}, FormatPositional(SystemString(ids::kEntryTimesCannotBe), id));
+  };
+  return Fail(RV_FormattedText, write, record.id().sequence);
+}
 
 }  // namespace
 
@@ -28,7 +39,10 @@ std::optional<Period> Period::Of(BRSDECOMPOSEDITEM item) {
 
 std::optional<Period> Period::Of(RecordView record) {
   if (!DBFIELDGET(record.get(), WordOf(kEnd))) return std::nullopt;
-  return Period{record.Get<OSDATETIME>(kStart), record.Get<OSDATETIME>(kEnd)};
+  const Period stored{record.Get<OSDATETIME>(kStart), record.Get<OSDATETIME>(kEnd)};
+  if (IsPossibleEntry(stored.start, stored.end)) return stored;
+  FailDamaged(record);
+  return std::nullopt;
 }
 
 std::optional<int32_t> Period::Minutes() const {

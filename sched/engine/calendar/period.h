@@ -11,6 +11,8 @@ namespace brevon::sched {
 struct Period {
   /// Nothing for an item that lacks its start or its length.
   static std::optional<Period> Of(BRSDECOMPOSEDITEM item);
+  /// Nothing for a record that lacks its end, or, with the error recorded, whose stored times
+  /// cannot be its own.
   static std::optional<Period> Of(RecordView record);
 
   /// The length; nothing, with the range error, when a date is invalid.

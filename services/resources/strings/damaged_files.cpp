@@ -19,6 +19,12 @@ constexpr StringResource kStrings[] = {
     {kCopyAsItWas, "The file as it was is kept as %s."},
     {kCopyOfIt, "A copy of it is kept as %s."},
     {kEarlierCopy, "An earlier repair kept a copy of it as %s."},
+    {kEntryTimesDamaged,
+     "The file @1%s of @2%s is damaged: the start or end that it keeps for ID @3%s is no real date "
+     "and time. Restore the file from a backup."},
+    {kEntryTimesCannotBe,
+     "The calendar file is damaged: the start or end that it keeps for ID %lu is no real date and "
+     "time. Restore the file from a backup."},
 };
 
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
