@@ -65,11 +65,15 @@ void SoloAgent::ShowInList(const std::string& text) {
   UpdateWindow(list_box_);
 }
 
-// A failure is shown, and kept out of the log; the next line tries again.
+// A failure is shown, and kept out of the log; the next line tries again. Each line goes at the
+// file's end as it is then: another agent that logs to the same directory, or a copy that found its
+// mailbox claimed, may have written there since.
 void SoloAgent::WriteToLog(std::string text) {
   if (text.size() > kMaxLineLength - kLineEnd.size()) text.resize(kMaxLineLength - kLineEnd.size());
   text += kLineEnd;
-  if (_lwrite(log_file_.get(), text.data(), text.size()) != static_cast<int32_t>(text.size())) {
+  const HFILE file = log_file_.get();
+  if (_llseek(file, 0, kSeekEnd) < 0 ||
+      _lwrite(file, text.data(), text.size()) != static_cast<int32_t>(text.size())) {
     Fail(RV_WriteFailure, log_name_);
     ShowLogError();
     return;

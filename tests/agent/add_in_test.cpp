@@ -219,7 +219,9 @@ TEST_F(AddIn, GoesOnPastBadMailAndAMissingFile) {
   DeliverMail(kAgent, truncated);
   DeliverMail(kAgent, {.sender = "Ann", .items = {MailItem("ATTACH", "\x7F\x45\x4C\x46")}});
   DeliverMail(kAgent, TestRequest{.to = {"Newcomer", "Bob"}}.Mail());
-  site_.Write("mail/agent/new/9999999999.junk", "\x01\x02 not mail");
+  // Mail that is no mail ends the scan, so it must come last. Its name gives its time: by the
+  // file's own time it could come before the mail delivered just ahead of it.
+  site_.Write("mail/agent/new/4000000000.junk", "\x01\x02 not mail");
 
   EXPECT_THAT(RunOnce(), AllOf(HasSubstr("The mail from Newcomer speaks for Ann"),
                                HasSubstr("Newcomer has no calendar file")));

@@ -1,4 +1,6 @@
 // SOLOAGNT's settings and output: the preferences dialog, where lines go, and the log files.
+#include <fstream>
+
 #include "tests/agent/solo_test.h"
 #include "tests/support/file_fault.h"
 
@@ -298,6 +300,16 @@ TEST_F(SoloAgentOutput, ANewDayGoesOnInTheNextFile) {
   EXPECT_THAT(
       site_.Read("BREVON.INI"),
       HasSubstr("LogFileDate=" + DateTimeText({2027, 3, 2, 0, 0, 0, 0}, nullptr, kShortDate)));
+}
+
+// Another agent, or a copy refused its mailbox, may write to the same file meanwhile.
+TEST_F(SoloAgentOutput, LinesGoAtTheEndOfALogThatAnotherProgramWritesToo) {
+  SetAgentSetting("PollFrequency", "0");
+  Then([this] { std::ofstream(site_.Path("logs/agent0.log"), std::ios::app) << "beside\r\n"; });
+  PutLater(kLevelAlways, kLineLogged, "after");
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(Log(), HasSubstr("\nbeside\r\nafter\r\n"));
 }
 
 TEST_F(SoloAgentOutput, AFailedWriteIsShownAndTheNextLineTriesAgain) {
