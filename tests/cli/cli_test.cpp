@@ -194,6 +194,9 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   EXPECT_THAT(
       Refusal({"add-user", too_long}),
       AllOf(HasSubstr("too long"), HasSubstr("at most 114"), ::testing::Not(HasSubstr("1 to 79"))));
+  // Plain letters reach the directory's own limit long before the file name's.
+  EXPECT_THAT(Refusal({"add-user", std::string(120, 'a')}),
+              AllOf(HasSubstr("1 to 79"), ::testing::Not(HasSubstr("114"))));
   EXPECT_THAT(Refusal({"add-user", "Bob"}), HasSubstr(site_.Path("users/bob.brv")));
   EXPECT_EQ(site_.Read("directory.ini"), directory);
   EXPECT_THAT(Refusal(Invitation(too_long.c_str(), "2027-03-08T09:00")), HasSubstr("nobody"));
