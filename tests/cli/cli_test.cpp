@@ -134,6 +134,7 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
        "\"2500-06-01T09:00\" is outside the years 1800 to 2200"},
       {{"busy", "--as", "Ann", "Zoë", "--from", "1799-12-31", "--to", "2027-03-09"},
        "\"1799-12-31\" is outside the years 1800 to 2200"},
+      {Invitation("Zoë", "2200-12-31T23:30"), "outside the years 1800 to 2200"},
       {{"cancel", "--as", "Ann", "999"}, "no entry 999"},
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
       {{"answer", "--as", "Zoë", "1", "maybe"},
