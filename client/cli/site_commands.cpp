@@ -71,6 +71,8 @@ std::string ProfilesAgent() {
 /// The file that the directory will give `name` must fit a path and must not be there yet. Checked
 /// before the entry is written, so that a name which cannot have a file never gets one.
 bool CheckFileFor(const std::string& name) {
+  // A name that is too long for the directory is left to it, which states that limit instead.
+  if (name.size() > directory::kMaxNameLength) return true;
   constexpr char kExtension[] = ".brv";
   char file[kVirtualNameSize];
   const std::string file_name = directory::FileNameFor(name) + kExtension;

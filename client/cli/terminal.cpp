@@ -136,6 +136,11 @@ void ReportError() {
           "restore it from a backup.");
     case RV_Warning:
       return Complain("The database could not carry out the command, and gave no reason.");
+    case RV_YearRange:
+      // A time that was typed is checked at once; this is one worked out from it, such as an end.
+      return Complain(
+          Format("The meeting would reach outside the years %u to %u that a calendar holds.",
+                 kFirstYear, kLastYear));
     default:
       return Complain(Format("The command failed with the error %s, which has no message.",
                              OSERRORGETRVERRORSTRING(error.rv)));

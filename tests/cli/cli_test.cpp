@@ -155,6 +155,7 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
        "\"2500-06-01T09:00\" is outside the years 1800 to 2200"},
       {{"busy", "--as", "Ann", "Zoë", "--from", "1799-12-31", "--to", "2027-03-09"},
        "\"1799-12-31\" is outside the years 1800 to 2200"},
+      {Invitation("Zoë", "2200-12-31T23:30"), "outside the years 1800 to 2200"},
       {{"cancel", "--as", "Ann", "999"}, "no entry 999"},
       {{"answer", "--as", "Zoë", "1", "delegate"}, "NAME"},
       {{"answer", "--as", "Zoë", "1", "maybe"},
@@ -215,6 +216,9 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   EXPECT_THAT(
       Refusal({"add-user", too_long}),
       AllOf(HasSubstr("too long"), HasSubstr("at most 114"), ::testing::Not(HasSubstr("1 to 79"))));
+  // Plain letters reach the directory's own limit long before the file name's.
+  EXPECT_THAT(Refusal({"add-user", std::string(120, 'a')}),
+              AllOf(HasSubstr("1 to 79"), ::testing::Not(HasSubstr("114"))));
   EXPECT_THAT(Refusal({"add-user", "Bob"}), HasSubstr(site_.Path("users/bob.brv")));
   EXPECT_EQ(site_.Read("directory.ini"), directory);
   EXPECT_THAT(Refusal(Invitation(too_long.c_str(), "2027-03-08T09:00")), HasSubstr("nobody"));
