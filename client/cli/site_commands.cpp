@@ -35,10 +35,22 @@ iTime=1
 iTLZero=1
 )";
 
+/// Makes what is missing of the directories above the site. Outside the site the umask decides,
+/// but the owner keeps the right to enter and write each one, so that the next can be made in it.
+void MakeParents(const std::string& site) {
+  for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1)) {
+    const std::string parent = site.substr(0, end);
+    struct stat status {};
+    if (stat(parent.c_str(), &status) == 0 || !DosMakeDirectory(parent.c_str()) ||
+        stat(parent.c_str(), &status) != 0)
+      continue;
+    chmod(parent.c_str(), (status.st_mode & ACCESSPERMS) | S_IWUSR | S_IXUSR);
+  }
+}
+
 bool MakeDirectories() {
   const std::string& site = SiteDirectory();
-  for (size_t end = site.find('/', 1); end != site.npos; end = site.find('/', end + 1))
-    DosMakeDirectory(site.substr(0, end).c_str());
+  MakeParents(site);
   for (const char* path : {"C:\\", "C:\\users", "C:\\mail", "C:\\logs", "C:\\tmp"}) {
     if (!DosMakeDirectory(path)) return Fail(RV_FileCreationError, Utf8ToAnsi(*HostPath(path)));
   }

@@ -271,6 +271,21 @@ TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
   }
 }
 
+TEST_F(CommandLine, LeavesTheDirectoriesAboveANewSiteOpenToItsOwnerWhateverTheUmask) {
+  // A umask that takes the owner's own rights must not leave them unable to enter and write what
+  // "brevon init" made on the way to the site, or to make the site in it at all.
+  const std::string home = site_.Path("above/new/site");
+  setenv("BREVON_HOME", home.c_str(), true);
+  const mode_t old_mask = umask(0277);
+  const ScopeExit restore_mask([&] { umask(old_mask); });
+  Do({"init"});
+  for (const char* made : {"above", "above/new", "above/new/site"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(site_.Path(made).c_str(), &status), 0) << made;
+    EXPECT_EQ(status.st_mode & ACCESSPERMS, 0700u) << made;
+  }
+}
+
 TEST_F(CommandLine, WorksOnlyOnASiteOfItsOwnAccount) {
   if (geteuid() != 0) GTEST_SKIP() << "Only root can give the site to another account.";
   constexpr uid_t kOther = 65534;
