@@ -40,10 +40,16 @@ void OpenToDirectoryWriters(HostFile& file) {
 Descriptor OpenDescriptor(const std::string& path, uint16_t mode, bool& created) {
   if (mode & OF_CREATE) {
     const mode_t permissions = CreationMode(path, false);
-    Descriptor fresh(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT | O_EXCL, permissions));
-    created = static_cast<bool>(fresh);
-    if (fresh || errno != EEXIST || (mode & OF_CREATE_NEW)) return fresh;
-    return Descriptor(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT, permissions));
+    // Only an open that makes the file may make it, so that whatever is made is known as made and
+    // gets its mode, even when the file found a moment ago has just been deleted.
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      Descriptor fresh(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT | O_EXCL, permissions));
+      created = static_cast<bool>(fresh);
+      if (fresh || errno != EEXIST || (mode & OF_CREATE_NEW)) return fresh;
+      Descriptor found(open(path.c_str(), kOpenFlags | O_RDWR));
+      if (found || errno != ENOENT) return found;
+    }
+    return {};
   }
   Descriptor writable(open(path.c_str(), kOpenFlags | O_RDWR));
   if (writable || errno == ENOENT || (mode & kAccessMask) != OF_READ) return writable;
