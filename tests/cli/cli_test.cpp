@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/owner.h"
+#include "tests/portdb/items.h"
 #include "tests/support/process.h"
 #include "tests/support/site_test.h"
 #include "tests/support/trees.h"
@@ -88,37 +89,13 @@ class CommandLine : public SiteTest {
     return id.substr(0, id.find('\n'));
   }
 
-  /// A calendar as the database lies on the disk, whose 16-bit words are rotated by a bit, turned
-  /// into its plain bytes (`rotation` 1) or back (15).
-  static std::string Rotated(std::string bytes, int rotation) {
-    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
-      const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                              static_cast<uint8_t>(bytes[at + 1]) << 8);
-      const auto turned = static_cast<uint16_t>(word << rotation | word >> (16 - rotation));
-      bytes[at] = static_cast<char>(turned & 0xFF);
-      bytes[at + 1] = static_cast<char>(turned >> 8);
-    }
-    return bytes;
-  }
-
   /// Flips a bit of the byte `at` in the `index`th object tagged `tag` in the calendar `file`.
-  void DamageObject(const std::string& file, int32_t tag, size_t index, size_t at) {
-    std::string plain = Rotated(site_.Read(file), 1);
-    const auto word = [&](size_t offset) {
-      uint32_t value = 0;
-      for (size_t byte = 4; byte-- > 0;)
-        value = value << 8 | static_cast<uint8_t>(plain[offset + byte]);
-      return value;
-    };
-    constexpr size_t kSizeField = 8;
-    for (size_t offset = 0; offset < plain.size() && word(offset + kSizeField) != 0;
-         offset += word(offset + kSizeField)) {
-      if (static_cast<int32_t>(word(offset)) == tag && index-- == 0) {
-        plain[offset + at] ^= 0x10;
-        return site_.Write(file, Rotated(plain, 15));
-      }
-    }
-    ADD_FAILURE() << "no such object in " << file;
+  void DamageObject(const char* file, int32_t tag, size_t index, size_t at) {
+    PlainFile plain(site_, file);
+    const auto objects = plain.ObjectsTagged(tag);
+    ASSERT_LT(index, objects.size()) << "no such object in " << file;
+    plain.bytes[objects[index].offset + at] ^= 0x10;
+    plain.Save(site_, file);
   }
 };
 
@@ -563,9 +540,7 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
 
 TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   // The descriptor of a field names no table that the file has.
-  constexpr int32_t kFieldTag = -3;
-  constexpr size_t kTableOfField = 24;
-  DamageObject("users/ann.brv", kFieldTag, 0, kTableOfField);
+  DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
   const std::string damaged = site_.Read("users/ann.brv");
   EXPECT_THAT(
       Refusal({"repair", "Ann"}),
@@ -594,9 +569,8 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
   EXPECT_THAT(Do({"repair", "Ann"}), ::testing::EndsWith(site_.Path("users/ann.OLD") + ".\n"));
   // The attendee's record names a table that the file does not have.
   constexpr int32_t kAttendeeType = 2049;
-  constexpr size_t kTableOfRecord = 24;
   site_.Remove("users/ann.OLD");
-  DamageObject("users/ann.brv", kAttendeeType, 0, kTableOfRecord);
+  DamageObject("users/ann.brv", kAttendeeType, 0, layout::record::kTable);
   EXPECT_THAT(Do({"repair", "Ann"}),
               HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
                         ". It could not keep 1 record and 1 link between records; they are left "
