@@ -1,6 +1,8 @@
 // The command line, as a person or a script uses it.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,6 +496,15 @@ TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
   EXPECT_EQ(site_.Read("users/ann.2.OLD"), "another file of that name");
   EXPECT_EQ(site_.Read("users/ann.3.OLD"), second_damage);
   EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
+
+  // A repair that cannot have the file, which somebody has open, moves no copy.
+  interrupt();
+  const int open_file = open(site_.Path("users/ann.brv").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(open_file, LOCK_SH), 0);
+  EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("is in use"));
+  close(open_file);
+  EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
+  EXPECT_FALSE(site_.Exists("users/ann.4.OLD"));
 
   // A copy that holds what the file holds now is no earlier one: a repair that gave up may run
   // again, and the copy stays where it is.
