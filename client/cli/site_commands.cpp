@@ -201,8 +201,9 @@ std::string LossesOf(const portdb::RepairLosses& losses) {
     return Format("%lu %s%s", number, what, number == 1 ? "" : "s");
   };
   if (losses.records == 0 && losses.links == 0) return "";
-  std::string lost = count(losses.records, "record");
-  if (losses.links != 0) lost += " and " + count(losses.links, "link") + " between records";
+  std::string lost = losses.records != 0 ? count(losses.records, "record") : "";
+  if (losses.records != 0 && losses.links != 0) lost += " and ";
+  if (losses.links != 0) lost += count(losses.links, "link") + " between records";
   return Format(" It could not keep %s; they are left out of the repaired file.", lost);
 }
 

@@ -578,16 +578,30 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
 TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
   const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00"));
   EXPECT_THAT(Do({"repair", "Ann"}), ::testing::EndsWith(site_.Path("users/ann.OLD") + ".\n"));
-  // The attendee's record names a table that the file does not have.
-  constexpr int32_t kAttendeeType = 2049;
   site_.Remove("users/ann.OLD");
-  DamageObject("users/ann.brv", kAttendeeType, 0, layout::record::kTable);
-  EXPECT_THAT(Do({"repair", "Ann"}),
-              HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
-                        ". It could not keep 1 record and 1 link between records; they are left "
-                        "out of the repaired file."));
-  EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
-            id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+  const std::string whole = site_.Read("users/ann.brv");
+  // One damaged byte of the attendee's record: in the table that it names, which the file does
+  // not have, or in its id, by which its link to the meeting finds it.
+  constexpr int32_t kAttendeeType = 2049;
+  const struct {
+    size_t at;
+    std::string lost;
+  } cases[] = {
+      {layout::record::kTable, "1 record and 1 link between records"},
+      {layout::object::kId, "1 link between records"},
+  };
+  for (const auto& [at, lost] : cases) {
+    SCOPED_TRACE(at);
+    site_.Write("users/ann.brv", whole);
+    site_.Remove("users/ann.OLD");
+    DamageObject("users/ann.brv", kAttendeeType, 0, at);
+    EXPECT_THAT(
+        Do({"repair", "Ann"}),
+        HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                  ". It could not keep " + lost + "; they are left out of the repaired file."));
+    EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
+              id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+  }
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
