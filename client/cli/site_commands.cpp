@@ -155,40 +155,12 @@ bool AddUser(const Arguments& arguments) {
 
 namespace {
 
-/// What the repair's callback needs to know, since it has no value of ours.
-struct RepairWatch {
-  const char* file = nullptr;
-  RepairStage stage = RepairStage::kNotTried;
-  bool kept_earlier_copy = false;  ///< The repair was stopped so as not to replace that copy.
-};
-
-RepairWatch watch;
-
-BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
-  switch (code) {
-    case DBREPAIR_PROGRESS:
-      ShowProgress("Repairing", value);
-      return true;
-    case DBREPAIR_UNREADABLE:
-      watch.stage = RepairStage::kUnreadable;
-      return true;
-    case DBREPAIR_BACKUP_EXISTS:
-      // A copy that an earlier repair kept may be all that is left of the file as it was before.
-      watch.kept_earlier_copy = !KeptCopyMatches(watch.file);
-      return !watch.kept_earlier_copy;
-    default:
-      return true;
-  }
-}
-
-/// A copy that an earlier repair kept may be all that is left of the file as it was before, and
-/// the repair would replace it: it moves to the first free name NAME.1.OLD, NAME.2.OLD, … and its
-/// new host path is returned. Nothing when there is no such copy, or when it cannot be moved: the
-/// repair then stops rather than replace it.
+/// Moves the copy that an earlier repair kept of `file` to the first free name NAME.1.OLD,
+/// NAME.2.OLD, … Its new host path, or nothing when it cannot be moved: the repair then stops
+/// rather than replace it.
 std::optional<std::string> SetEarlierCopyAside(const char* file) {
   const std::optional<std::string> copy = HostPath(KeptCopyOf(file));
-  struct stat status {};
-  if (!copy || lstat(copy->c_str(), &status) != 0 || KeptCopyMatches(file)) return std::nullopt;
+  if (!copy) return std::nullopt;
   const std::string stem = copy->substr(0, copy->rfind('.'));
   const std::string extension = copy->substr(stem.size());
   constexpr int kMostEarlierCopies = 1000;
@@ -205,14 +177,47 @@ std::optional<std::string> SetEarlierCopyAside(const char* file) {
   return std::nullopt;
 }
 
+/// What the repair's callback needs to know, since it has no value of ours.
+struct RepairWatch {
+  const char* file = nullptr;
+  RepairStage stage = RepairStage::kNotTried;
+  std::optional<std::string> set_aside;  ///< Where the copy that an earlier repair kept went.
+  bool kept_earlier_copy = false;        ///< The repair was stopped so as not to replace that copy.
+};
+
+RepairWatch watch;
+
+BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
+  switch (code) {
+    case DBREPAIR_PROGRESS:
+      ShowProgress("Repairing", value);
+      return true;
+    case DBREPAIR_UNREADABLE:
+      watch.stage = RepairStage::kUnreadable;
+      return true;
+    case DBREPAIR_BACKUP_EXISTS:
+      // Asked only once the repair has the file to itself and is about to keep its own copy, so a
+      // repair that stops before then moves nothing. A copy that holds what the file holds now
+      // loses nothing when it is replaced; another may be all that is left of the file as it was
+      // before.
+      if (KeptCopyMatches(watch.file)) return true;
+      watch.set_aside = SetEarlierCopyAside(watch.file);
+      watch.kept_earlier_copy = !watch.set_aside;
+      return !watch.kept_earlier_copy;
+    default:
+      return true;
+  }
+}
+
 /// What `brevon repair` says of the records that the rebuild could not keep; empty for none.
 std::string LossesOf(const portdb::RepairLosses& losses) {
   const auto count = [](uint32_t number, const char* what) {
     return Format("%lu %s%s", number, what, number == 1 ? "" : "s");
   };
   if (losses.records == 0 && losses.links == 0) return "";
-  std::string lost = count(losses.records, "record");
-  if (losses.links != 0) lost += " and " + count(losses.links, "link") + " between records";
+  std::string lost = losses.records != 0 ? count(losses.records, "record") : "";
+  if (losses.records != 0 && losses.links != 0) lost += " and ";
+  if (losses.links != 0) lost += count(losses.links, "link") + " between records";
   return Format(" It could not keep %s; they are left out of the repaired file.", lost);
 }
 
@@ -224,14 +229,14 @@ bool RepairFile(const Arguments& arguments) {
   char file[kVirtualNameSize];
   if (!user || !context || !NETMAKENAME(context.get(), user->name.c_str(), file)) return false;
 
-  const std::optional<std::string> earlier = SetEarlierCopyAside(file);
-  const std::string set_aside =
-      earlier ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*earlier))
-              : "";
   watch = {.file = file};
   portdb::RepairLosses losses;
   const bool rebuilt = portdb::RepairWithLosses(nullptr, file, nullptr, context.get(), FollowRepair,
                                                 DBREPAIR_TAG_USER, losses);
+  const std::string set_aside =
+      watch.set_aside
+          ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*watch.set_aside))
+          : "";
   const std::string backup_path = Utf8ToAnsi(*HostPath(KeptCopyOf(file)));
   if (watch.kept_earlier_copy) {
     return Refuse(
@@ -249,8 +254,13 @@ bool RepairFile(const Arguments& arguments) {
     return true;
   }
   const auto damage = DamageOf(file, user->name, watch.stage);
-  return damage && Restate(Format("The file of %s could not be repaired. %s%s", user->name, *damage,
-                                  set_aside));
+  if (damage) {
+    return Restate(
+        Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
+  }
+  // The pending error tells why; where the earlier copy went must still be told.
+  if (!set_aside.empty()) PrintWarning(set_aside.substr(1));
+  return false;
 }
 
 }  // namespace brevon::client

@@ -1,6 +1,8 @@
 // The command line, as a person or a script uses it.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 
 #include "platform/owner.h"
 #include "portdb/storage/scramble.h"
+#include "tests/portdb/items.h"
 #include "tests/support/process.h"
 #include "tests/support/site_test.h"
 #include "tests/support/trees.h"
@@ -109,37 +112,13 @@ class CommandLine : public SiteTest {
     return id.substr(0, id.find('\n'));
   }
 
-  /// A calendar as the database lies on the disk, whose 16-bit words are rotated by a bit, turned
-  /// into its plain bytes (`rotation` 1) or back (15).
-  static std::string Rotated(std::string bytes, int rotation) {
-    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
-      const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                              static_cast<uint8_t>(bytes[at + 1]) << 8);
-      const auto turned = static_cast<uint16_t>(word << rotation | word >> (16 - rotation));
-      bytes[at] = static_cast<char>(turned & 0xFF);
-      bytes[at + 1] = static_cast<char>(turned >> 8);
-    }
-    return bytes;
-  }
-
   /// Flips a bit of the byte `at` in the `index`th object tagged `tag` in the calendar `file`.
-  void DamageObject(const std::string& file, int32_t tag, size_t index, size_t at) {
-    std::string plain = Rotated(site_.Read(file), 1);
-    const auto word = [&](size_t offset) {
-      uint32_t value = 0;
-      for (size_t byte = 4; byte-- > 0;)
-        value = value << 8 | static_cast<uint8_t>(plain[offset + byte]);
-      return value;
-    };
-    constexpr size_t kSizeField = 8;
-    for (size_t offset = 0; offset < plain.size() && word(offset + kSizeField) != 0;
-         offset += word(offset + kSizeField)) {
-      if (static_cast<int32_t>(word(offset)) == tag && index-- == 0) {
-        plain[offset + at] ^= 0x10;
-        return site_.Write(file, Rotated(plain, 15));
-      }
-    }
-    ADD_FAILURE() << "no such object in " << file;
+  void DamageObject(const char* file, int32_t tag, size_t index, size_t at) {
+    PlainFile plain(site_, file);
+    const auto objects = plain.ObjectsTagged(tag);
+    ASSERT_LT(index, objects.size()) << "no such object in " << file;
+    plain.bytes[objects[index].offset + at] ^= 0x10;
+    plain.Save(site_, file);
   }
 };
 
@@ -558,6 +537,15 @@ TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
   EXPECT_EQ(site_.Read("users/ann.3.OLD"), second_damage);
   EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
 
+  // A repair that cannot have the file, which somebody has open, moves no copy.
+  interrupt();
+  const int open_file = open(site_.Path("users/ann.brv").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(open_file, LOCK_SH), 0);
+  EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("is in use"));
+  close(open_file);
+  EXPECT_EQ(site_.Read("users/ann.OLD"), third_damage);
+  EXPECT_FALSE(site_.Exists("users/ann.4.OLD"));
+
   // A copy that holds what the file holds now is no earlier one: a repair that gave up may run
   // again, and the copy stays where it is.
   site_.Write("users/ann.brv", whole.substr(0, 600));
@@ -603,9 +591,7 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
 
 TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   // The descriptor of a field names no table that the file has.
-  constexpr int32_t kFieldTag = -3;
-  constexpr size_t kTableOfField = 24;
-  DamageObject("users/ann.brv", kFieldTag, 0, kTableOfField);
+  DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
   const std::string damaged = site_.Read("users/ann.brv");
   EXPECT_THAT(
       Refusal({"repair", "Ann"}),
@@ -632,17 +618,30 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
 TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
   const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00"));
   EXPECT_THAT(Do({"repair", "Ann"}), ::testing::EndsWith(site_.Path("users/ann.OLD") + ".\n"));
-  // The attendee's record names a table that the file does not have.
-  constexpr int32_t kAttendeeType = 2049;
-  constexpr size_t kTableOfRecord = 24;
   site_.Remove("users/ann.OLD");
-  DamageObject("users/ann.brv", kAttendeeType, 0, kTableOfRecord);
-  EXPECT_THAT(Do({"repair", "Ann"}),
-              HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
-                        ". It could not keep 1 record and 1 link between records; they are left "
-                        "out of the repaired file."));
-  EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
-            id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+  const std::string whole = site_.Read("users/ann.brv");
+  // One damaged byte of the attendee's record: in the table that it names, which the file does
+  // not have, or in its id, by which its link to the meeting finds it.
+  constexpr int32_t kAttendeeType = 2049;
+  const struct {
+    size_t at;
+    std::string lost;
+  } cases[] = {
+      {layout::record::kTable, "1 record and 1 link between records"},
+      {layout::object::kId, "1 link between records"},
+  };
+  for (const auto& [at, lost] : cases) {
+    SCOPED_TRACE(at);
+    site_.Write("users/ann.brv", whole);
+    site_.Remove("users/ann.OLD");
+    DamageObject("users/ann.brv", kAttendeeType, 0, at);
+    EXPECT_THAT(
+        Do({"repair", "Ann"}),
+        HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                  ". It could not keep " + lost + "; they are left out of the repaired file."));
+    EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
+              id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+  }
 }
 
 TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
