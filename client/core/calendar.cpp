@@ -145,7 +145,7 @@ std::optional<Listing> Calendar::Entries() const {
 bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
   std::string ids;
   for (const EntryId id : damaged) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-  return Restate(DamagedEntryTimes(name_.c_str(), user_, ids));
+  return Restate(DescribeDamagedTimes(name_.c_str(), user_, ids));
 }
 
 std::optional<std::string> Calendar::Resolve(const std::string& name) const {

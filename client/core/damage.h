@@ -13,8 +13,4 @@ namespace brevon::client {
 std::optional<std::string> DamageOf(const char* name, const std::string& user,
                                     RepairStage stage = RepairStage::kNotTried);
 
-/// The sentence that says that `user`'s file `name` keeps no real date and time as the start or end
-/// of the entries whose IDs `ids` lists.
-std::string DamagedEntryTimes(const char* name, const std::string& user, const std::string& ids);
-
 }  // namespace brevon::client

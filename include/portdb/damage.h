@@ -34,4 +34,10 @@ BRV_VISIBLE std::optional<std::string> DescribeDamage(const OSERRORINFO& error, 
                                                       std::string_view user,
                                                       RepairStage stage = RepairStage::kNotTried);
 
+/// The sentence that names the file `name`, a virtual file name, by its host path (as `user`'s,
+/// when a user is given), says that the start or end that it keeps for the entries whose IDs `ids`
+/// lists is no real date and time, and sends a person to a backup.
+BRV_VISIBLE std::string DescribeDamagedTimes(const char* name, std::string_view user,
+                                             std::string_view ids);
+
 }  // namespace brevon

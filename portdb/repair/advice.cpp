@@ -126,4 +126,12 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
   return explanation == ids::kUserFileDamaged ? sentence : sentence + CopyNoteOf(name, stage);
 }
 
+std::string DescribeDamagedTimes(const char* name, std::string_view user, std::string_view ids) {
+  const std::string path = HostPathText(name);
+  return user.empty() ? FormatPositional(SystemString(ids::kEntryTimesCannotBe),
+                                         PackArgs(path, std::string(ids)))
+                      : FormatPositional(SystemString(ids::kEntryTimesDamaged),
+                                         PackArgs(path, std::string(user), std::string(ids)));
+}
+
 }  // namespace brevon

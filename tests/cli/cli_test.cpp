@@ -680,8 +680,8 @@ TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
   // Whether a meeting of that day would clash with it cannot be told.
   Do({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-10T11:30", "--minutes", "60",
       "--text", "Clash"});
-  const std::string logged =
-      "Error: The calendar file is damaged: the start or end that it keeps for ID " + backwards;
+  const std::string logged = "Error: The calendar file " + site_.Path("users/ann.brv") +
+                             " is damaged: the start or end that it keeps for ID " + backwards;
   EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
               HasSubstr(logged + " is no real date and time."));
 }

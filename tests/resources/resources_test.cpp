@@ -409,9 +409,9 @@ const Signature kSignatures[] = {
     // A user's file that cannot be used: its path, and the user's name.
     {kUserFileDamaged, 1, "ss"},
     {kFileCutShort, 8, "s"},
-    // An entry whose times cannot be: the path, the user and the IDs, or the ID alone.
+    // An entry whose times cannot be: the path, the user and the IDs, or the path and the IDs.
     {kEntryTimesDamaged, 1, "sss"},
-    {kEntryTimesCannotBe, 1, "l"},
+    {kEntryTimesCannotBe, 1, "ss"},
     // Both the command line and the agent.
     {kSiteOpen, 1, "s"},
     // The services: a service's own text takes the subject and the detail, its fallback the error

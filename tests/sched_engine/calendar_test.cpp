@@ -2,6 +2,7 @@
 #include "sched/calendar.h"
 
 #include "foundation/far_text.h"
+#include "platform/path.h"
 #include "sched/request.h"
 #include "tests/sched_engine/engine_test.h"
 #include "tests/support/file_fault.h"
@@ -215,10 +216,12 @@ TEST_F(CalendarEngine, AnEntryWhoseStoredTimesCannotBeIsNamedAndNeverReckonedWit
     const Record entry = CreateRecord(ann_->calendar());
     ASSERT_TRUE(entry.Put(kStart, start) && entry.Put(kEnd, end) &&
                 entry.Put(kWarnOfConflicts, uint16_t{1}) && entry.Commit());
+    const std::string sentence = "The calendar file " + HostPath(UserFileName("Ann")).value() +
+                                 " is damaged: the start or end that it keeps for ID " +
+                                 std::to_string(entry.id().sequence) + " is no real";
     const auto named = [&] {
       EXPECT_EQ(TakeError(), RV_FormattedText);
-      EXPECT_THAT(std::string(OSERRORGETERRORINFO()->text3),
-                  HasSubstr("keeps for ID " + std::to_string(entry.id().sequence) + " is no real"));
+      EXPECT_THAT(std::string(OSERRORGETERRORINFO()->text3), HasSubstr(sentence));
     };
     EXPECT_EQ(CALENG_MAKEITEM(entry.get(), nullptr, kRepeatAsk, nullptr), nullptr);
     named();

@@ -17,7 +17,7 @@ inline constexpr uint16_t kCopyOfIt = 16507;          ///< The copy's path.
 inline constexpr uint16_t kEarlierCopy = 16508;       ///< The copy's path.
 /// The file's path, the user, the IDs of the entries.
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
-/// The ID of the entry, where the file's path is not to hand.
+/// The file's path and the IDs of the entries, where the user is not to hand.
 inline constexpr uint16_t kEntryTimesCannotBe = 16511;
 
 }  // namespace brevon::ids

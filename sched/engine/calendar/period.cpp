@@ -1,11 +1,14 @@
 #include "sched/engine/calendar/period.h"
 
 #include <compare>
+#include <string>
 
-#include "foundation/format.h"
+#include "platform/text.h"
+#include "portdb/damage.h"
+#include "portdb/file.h"
+#include "portdb/table.h"
 #include "sched/brs_fields.h"
-#include "services/ids/damaged_files.h"
-#include "services/resources.h"
+#include "services/net.h"
 
 namespace brevon::sched {
 namespace {
@@ -14,12 +17,16 @@ using enum CalendarField;
 
 bool WarnsOfConflicts(RecordView record) { return record.Get<uint16_t>(kWarnOfConflicts) != 0; }
 
-/// Records that the file keeps times for `record` that cannot be its own. Returns false.
+/// Records that the file keeps times for `record` that cannot be its own, naming the file. Returns
+/// false.
 bool FailDamaged(RecordView record) {
-  const OSERRORFORMATPROC write = [](char* text, uint16_t capacity, ArgList id) {
-    CopyText({text, capacity}, FormatPositional(SystemString(ids::kEntryTimesCannotBe), id));
+  char name[kVirtualNameSize] = "";
+  DBMEMFILETOVIRTUALFILE(DBGETFILEFROMTABLE(DBRECTABLE(record.get())), name);
+  const OSERRORFORMATPROC write = [](char* text, uint16_t capacity, ArgList sentence) {
+    CopyText({text, capacity}, sentence[0].Text());
   };
-  return Fail(RV_FormattedText, write, record.id().sequence);
+  return Fail(RV_FormattedText, write,
+              DescribeDamagedTimes(name, {}, std::to_string(record.id().sequence)));
 }
 
 }  // namespace

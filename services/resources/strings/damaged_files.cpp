@@ -23,8 +23,8 @@ constexpr StringResource kStrings[] = {
      "The file @1%s of @2%s is damaged: the start or end that it keeps for ID @3%s is no real date "
      "and time. Restore the file from a backup."},
     {kEntryTimesCannotBe,
-     "The calendar file is damaged: the start or end that it keeps for ID %lu is no real date and "
-     "time. Restore the file from a backup."},
+     "The calendar file @1%s is damaged: the start or end that it keeps for ID @2%s is no real "
+     "date and time. Restore the file from a backup."},
 };
 
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
