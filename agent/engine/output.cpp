@@ -22,11 +22,6 @@ bool MakeMargin(const AGENTCONTEXT& agent, int16_t level, std::string& margin) {
 
 }  // namespace
 
-std::string HostPathText(const std::string& path) {
-  const std::optional<std::string> host_path = HostPath(path);
-  return host_path ? Utf8ToAnsi(*host_path) : path;
-}
-
 }  // namespace brevon::agent
 
 using namespace brevon;

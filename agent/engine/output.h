@@ -30,9 +30,6 @@ inline void PutEmptyLine(AGENTLEVEL level, uint16_t flags) {
   Put(level, flags, ids::kPlainText, "");
 }
 
-/// How a line names the site's file `path`: by its path on this machine.
-std::string HostPathText(const std::string& path);
-
 /// Whether lines of this level are within the output detail.
 inline bool IsWanted(int16_t level) { return level <= TheAgent().settings.output_detail; }
 

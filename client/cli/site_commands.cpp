@@ -52,7 +52,7 @@ bool MakeDirectories() {
   const std::string& site = SiteDirectory();
   MakeParents(site);
   for (const char* path : {"C:\\", "C:\\users", "C:\\mail", "C:\\logs", "C:\\tmp"}) {
-    if (!DosMakeDirectory(path)) return Fail(RV_FileCreationError, Utf8ToAnsi(*HostPath(path)));
+    if (!DosMakeDirectory(path)) return Fail(RV_FileCreationError, HostPathText(path));
   }
   // File permissions are all that protects the calendars, so the site is its owner's alone, even
   // when it was made open to others before.
@@ -237,7 +237,7 @@ bool RepairFile(const Arguments& arguments) {
       watch.set_aside
           ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*watch.set_aside))
           : "";
-  const std::string backup_path = Utf8ToAnsi(*HostPath(KeptCopyOf(file)));
+  const std::string backup_path = HostPathText(KeptCopyOf(file));
   if (watch.kept_earlier_copy) {
     return Refuse(
         "The file of %s was not repaired, so as to keep the copy that an earlier repair made: %s. "

@@ -55,8 +55,7 @@ std::string CopiesWithNames(const InboxMessage& message) {
   for (size_t i = 0; i < message.attachments.size(); ++i) {
     const std::string& path = message.attachments[i];
     const std::string& name = message.attachment_names[i];
-    copies.push_back(Utf8ToAnsi(HostPath(path).value_or(path)) +
-                     (name.empty() ? "" : " (" + Utf8ToAnsi(name) + ")"));
+    copies.push_back(HostPathText(path) + (name.empty() ? "" : " (" + Utf8ToAnsi(name) + ")"));
   }
   return Listed(copies, std::identity());
 }

@@ -37,6 +37,10 @@ BRV_VISIBLE std::optional<std::string> CanonicalPath(std::string_view path);
 /// The absolute host path. Nothing for an empty path or another drive.
 BRV_VISIBLE std::optional<std::string> HostPath(std::string_view path);
 
+/// The host path as a message in the code page of the libraries shows it to a person; the path as
+/// given when it has none.
+BRV_VISIBLE std::string HostPathText(std::string_view path);
+
 /// What follows the last separator.
 constexpr std::string_view BaseName(std::string_view path) {
   return path.substr(path.find_last_of("\\/:") + 1);

@@ -128,6 +128,11 @@ std::optional<std::string> HostPath(std::string_view path) {
   return SiteDirectory() + Normalise(*site_path, '/');
 }
 
+std::string HostPathText(std::string_view path) {
+  const std::optional<std::string> host_path = HostPath(path);
+  return host_path ? Utf8ToAnsi(*host_path) : std::string(path);
+}
+
 std::optional<std::string> CanonicalPath(std::string_view path) {
   if (!IsHostPath(path)) {
     const auto site_path = WithinSite(path);

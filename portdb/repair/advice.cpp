@@ -49,11 +49,6 @@ bool IsNoCalendar(const char* name) {
   return tag && std::ranges::count(kUserFileTags, *tag) == 0;
 }
 
-std::string HostPathText(const char* name) {
-  const std::optional<std::string> host_path = HostPath(name);
-  return host_path ? Utf8ToAnsi(*host_path) : name;
-}
-
 /// The string that explains the error, or 0 when it says nothing about the file.
 uint16_t ExplanationOf(const OSERRORINFO& error, std::string_view user, RepairStage stage) {
   switch (error.rv) {
