@@ -248,9 +248,20 @@ bool RepairFile(const Arguments& arguments) {
   if (!rebuilt && watch.stage == RepairStage::kNotTried) watch.stage = RepairStage::kGaveUp;
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
-  if (rebuilt && Calendar::CanOpen(file, user->name, context.get())) {
-    PrintLine(Format("Repaired. The file as it was is kept as %s.%s%s", backup_path, set_aside,
-                     LossesOf(losses)));
+  const std::optional<Calendar> calendar =
+      rebuilt ? Calendar::OpenUnattended(file, user->name, context.get()) : std::nullopt;
+  if (calendar) {
+    const std::string kept =
+        Format("The file as it was is kept as %s.%s%s", backup_path, set_aside, LossesOf(losses));
+    // A rebuild keeps each record as it was stored, so a time that cannot be stays.
+    const std::optional<Listing> listing = calendar->Entries();
+    if (!listing) return false;
+    if (!listing->damaged.empty()) {
+      return Restate(
+          Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s %s",
+                 user->name, calendar->DamagedTimes(listing->damaged), kept));
+    }
+    PrintLine("Repaired. " + kept);
     return true;
   }
   const auto damage = DamageOf(file, user->name, watch.stage);

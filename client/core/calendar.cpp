@@ -89,10 +89,12 @@ std::optional<Calendar> Calendar::Open(HXPORT transport) {
   return calendar;
 }
 
-bool Calendar::CanOpen(const char* name, const std::string& user, HDIRCONTEXT context) {
+std::optional<Calendar> Calendar::OpenUnattended(const char* name, const std::string& user,
+                                                 HDIRCONTEXT context) {
   Calendar calendar;
   calendar.user_ = user;
-  return calendar.OpenFile(name, nullptr, context);
+  if (!calendar.OpenFile(name, nullptr, context)) return std::nullopt;
+  return calendar;
 }
 
 bool Calendar::OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context) {
@@ -142,10 +144,14 @@ std::optional<Listing> Calendar::Entries() const {
   return listing;
 }
 
-bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
+std::string Calendar::DamagedTimes(const std::vector<EntryId>& damaged) const {
   std::string ids;
   for (const EntryId id : damaged) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-  return Restate(DescribeDamagedTimes(name_.c_str(), user_, ids));
+  return DescribeDamagedTimes(name_.c_str(), user_, ids);
+}
+
+bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
+  return Restate(DamagedTimes(damaged));
 }
 
 std::optional<std::string> Calendar::Resolve(const std::string& name) const {

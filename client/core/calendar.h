@@ -87,9 +87,10 @@ class Calendar {
   /// A file that is damaged is named by its host path, with what mends it.
   static std::optional<Calendar> Open(HXPORT transport);
 
-  /// Whether `user`'s file `name`, a virtual file name, opens as `Open` opens it, for somebody
-  /// who is not logged on. False, with the error recorded, if not.
-  static bool CanOpen(const char* name, const std::string& user, HDIRCONTEXT context);
+  /// Opens `user`'s file `name`, a virtual file name, as `Open` opens it, for somebody who is not
+  /// logged on. Nothing, with the error recorded, when it does not open.
+  static std::optional<Calendar> OpenUnattended(const char* name, const std::string& user,
+                                                HDIRCONTEXT context);
 
   /// Lets the agent apply every message to this calendar, where it would file it in the inbox.
   bool ApplyRequestsUnasked();
@@ -112,8 +113,9 @@ class Calendar {
 
   std::optional<Listing> Entries() const;
 
-  /// Records the sentence that names the file and says that it keeps no real time for `damaged`.
-  /// Returns false.
+  /// The sentence that names the file and says that it keeps no real time for `damaged`.
+  std::string DamagedTimes(const std::vector<EntryId>& damaged) const;
+  /// Records that sentence as the error. Returns false.
   bool RefuseDamaged(const std::vector<EntryId>& damaged) const;
 
  private:

@@ -684,6 +684,21 @@ TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
                              " is damaged: the start or end that it keeps for ID " + backwards;
   EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
               HasSubstr(logged + " is no real date and time."));
+
+  // A rebuild keeps each record as it was stored, so the repair does not call the file sound.
+  const ProgramResult repaired = Try({"repair", "Ann"});
+  EXPECT_EQ(repaired.status, 1);
+  EXPECT_THAT(
+      repaired.output,
+      AllOf(HasSubstr("brevon: The file of Ann was rebuilt, but a repair cannot mend what it "
+                      "keeps. The file " +
+                      site_.Path("users/ann.brv") + " of Ann is damaged"),
+            HasSubstr(" is no real date and time. Restore the file from a backup. The file "
+                      "as it was is kept as " +
+                      site_.Path("users/ann.OLD") + "."),
+            ::testing::Not(HasSubstr("Repaired."))));
+  for (const std::string& id : {year_word, day_byte, backwards})
+    EXPECT_THAT(repaired.output, HasSubstr(id));
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
