@@ -63,7 +63,7 @@ std::string CopiesWithNames(const InboxMessage& message) {
 bool WithCalendar(const Arguments& arguments, const std::function<bool(Calendar&)>& action) {
   return AsUser(arguments.user, [&](HXPORT transport) {
     auto calendar = Calendar::Open(transport);
-    return calendar && action(*calendar);
+    return calendar && (action(*calendar) || calendar->NameDamagedObject());
   });
 }
 

@@ -154,6 +154,15 @@ bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
   return Restate(DamagedTimes(damaged));
 }
 
+bool Calendar::NameDamagedObject() const {
+  const OSERRORINFO& error = *OSERRORGETERRORINFO();
+  const bool damaged_object = error.rv == RV_BadID && TagFaultOf(error.number, error.number2) ==
+                                                          UserFileTagFault::kDamagedObject;
+  if (!damaged_object) return false;
+  const std::optional<std::string> damage = DamageOf(name_.c_str(), user_);
+  return damage && Restate(*damage);
+}
+
 std::optional<std::string> Calendar::Resolve(const std::string& name) const {
   char resolved[256];
   const DIRRESULT found = DIRRESOLVENAME(directory_.get(), name.c_str(), 0, resolved,

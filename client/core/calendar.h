@@ -118,6 +118,11 @@ class Calendar {
   /// Records that sentence as the error. Returns false.
   bool RefuseDamaged(const std::vector<EntryId>& damaged) const;
 
+  /// Where the pending error is a stored object that is not what was read for, which names no file,
+  /// restates it naming this calendar's file, the one that a command on it reads, with what mends
+  /// it. Returns false.
+  bool NameDamagedObject() const;
+
  private:
   Calendar() = default;
 

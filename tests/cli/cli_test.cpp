@@ -644,6 +644,20 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
   }
 }
 
+TEST_F(CommandLine, NamesTheCalendarWhoseObjectIsNotWhatACommandReads) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  // The attendee's record no longer says that it is one, and reading the meeting's people finds it.
+  constexpr int32_t kAttendeeType = 2049;
+  DamageObject("users/ann.brv", kAttendeeType, 0, layout::object::kTag);
+  const std::string named =
+      "The file " + site_.Path("users/ann.brv") +
+      " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open.";
+  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
+              AllOf(HasSubstr(named), ::testing::Not(HasSubstr("cut short"))));
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  EXPECT_THAT(Do({"calendar", "--as", "Ann"}), HasSubstr("Budget\tAnn (organiser)\n"));
+}
+
 TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
   const auto stored = [](uint16_t year, char month, char day, char hour, char minute) {
     const char bytes[] = {

@@ -17,6 +17,7 @@ inline constexpr int32_t kFreeListTag = -13;
 
 /// What every object starts with.
 namespace object {
+inline constexpr uint32_t kTag = 0;
 inline constexpr uint32_t kOffset = 4;
 inline constexpr uint32_t kSize = 8;
 inline constexpr uint32_t kId = 12;  ///< The id's sequence; its ticks follow.
