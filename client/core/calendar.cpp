@@ -5,6 +5,7 @@
 
 #include "client/core/damage.h"
 #include "client/core/refusal.h"
+#include "platform/path.h"
 #include "sched/calendar.h"
 #include "sched/options.h"
 #include "sched/repeat.h"
@@ -158,7 +159,10 @@ bool Calendar::NameDamagedObject() const {
   const OSERRORINFO& error = *OSERRORGETERRORINFO();
   const bool damaged_object = error.rv == RV_BadID && TagFaultOf(error.number, error.number2) ==
                                                           UserFileTagFault::kDamagedObject;
-  if (!damaged_object) return false;
+  // An object that disagrees with its place is told by its file, which may be this calendar's.
+  const bool damaged_file =
+      error.rv == RV_IntegrityFailure && HostPath(TextIn(error.text)) == HostPath(name_);
+  if (!damaged_object && !damaged_file) return false;
   const std::optional<std::string> damage = DamageOf(name_.c_str(), user_);
   return damage && Restate(*damage);
 }

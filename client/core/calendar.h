@@ -119,8 +119,8 @@ class Calendar {
   bool RefuseDamaged(const std::vector<EntryId>& damaged) const;
 
   /// Where the pending error is a stored object that is not what was read for, which names no file,
-  /// restates it naming this calendar's file, the one that a command on it reads, with what mends
-  /// it. Returns false.
+  /// or damage that names this calendar's file, restates it naming the file, the one that a command
+  /// on it reads, with what mends it. Returns false.
   bool NameDamagedObject() const;
 
  private:

@@ -109,9 +109,11 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
                                           std::string_view user, RepairStage stage) {
   uint16_t explanation = ExplanationOf(error, user, stage);
   if (explanation == 0) return std::nullopt;
-  // A repair keeps the file's tag, so it turns no other kind of file into a calendar.
-  if (explanation == ids::kUserFileDamaged && IsNoCalendar(name))
-    explanation = ids::kNotCalendarFile;
+  // A repair keeps the file's tag, so it turns no other kind of file into a calendar; and a file
+  // that starts as another kind is that, whatever its size.
+  const bool told_by_start =
+      explanation == ids::kUserFileDamaged || explanation == ids::kFileBlankAtStart;
+  if (told_by_start && IsNoCalendar(name)) explanation = ids::kNotCalendarFile;
   // Advice to repair holds only while no repair has been made of the file as it is now.
   const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
   if (explanation == ids::kUserFileDamaged && (repaired || user.empty()))

@@ -486,6 +486,9 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
        "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
       {"blank at its start", std::string(whole).replace(0, 4, 4, '\0'),
        "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
+      {"another kind of file, of a size that no database has",
+       "\x89PNG\r\n\x1A\n" + std::string(8979, 'x'),
+       "The file " + file + " is not a calendar file; restore it from a backup."},
   };
   for (const auto& [damage, content, why] : kCases) {
     SCOPED_TRACE(damage);
@@ -587,6 +590,24 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
   EXPECT_THAT(repaired, AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
                                         " is not a calendar file; restore it from a backup."),
                               ::testing::Not(HasSubstr("brevon repair"))));
+}
+
+TEST_F(CommandLine, AdvisesNoSecondRepairOfARecordThatDisagreesWithItsPlace) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  // The attendee's record claims another size, which a listing meets when it reads the meeting's
+  // people; the objects then no longer run to the file's end, which no repair rebuilds.
+  constexpr int32_t kAttendeeType = 2049;
+  DamageObject("users/ann.brv", kAttendeeType, 0, layout::object::kSize);
+  EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
+              HasSubstr("The file " + site_.Path("users/ann.brv") +
+                        " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open."));
+  EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("ends in the middle of its data"));
+  const std::string after = Refusal({"calendar", "--as", "Ann"});
+  EXPECT_THAT(after, AllOf(HasSubstr("The file " + site_.Path("users/ann.brv") +
+                                     " is damaged beyond repair; restore it from a backup. A copy "
+                                     "of it is kept as " +
+                                     site_.Path("users/ann.OLD") + "."),
+                           ::testing::Not(HasSubstr("epair it"))));
 }
 
 TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
