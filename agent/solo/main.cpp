@@ -1,10 +1,12 @@
 // The program's entry. A second copy learns of the first through the agent's claim on its mailbox,
 // which both agent programs take.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "agent/solo/solo_agent.h"
 #include "platform/module.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   return brevon::RunProgram([] {
+    // Without a site there is nothing to serve, and nothing that its settings could put right.
+    if (const std::string absence = brevon::SiteAbsence(); !absence.empty()) {
+      std::fprintf(stderr, "%s\n", absence.c_str());
+      return EXIT_FAILURE;
+    }
     return WINMAIN(brevon::ThisModule(), nullptr, "", SW_SHOW) ? EXIT_SUCCESS : EXIT_FAILURE;
   });
 }

@@ -24,6 +24,9 @@ BRV_VISIBLE const std::string& SiteDirectory();
 /// that is no directory, and a site that belongs to another account.
 BRV_VISIBLE std::string SiteRefusal();
 
+/// Why there is no site to work on, as a sentence for its user; empty when its directory is there.
+BRV_VISIBLE std::string SiteAbsence();
+
 /// Whether accounts other than its owner may read or write the site's directory.
 BRV_VISIBLE bool SiteIsOpenToOthers();
 

@@ -108,6 +108,13 @@ std::string SiteRefusal() {
   return DirectoryRefusal(site);
 }
 
+std::string SiteAbsence() {
+  struct stat status {};
+  if (stat(SiteDirectory().c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return {};
+  return "There is no site in " + SiteDirectory() +
+         ". Set BREVON_HOME, or make one with \"brevon init\".";
+}
+
 bool SiteIsOpenToOthers() {
   constexpr mode_t kReadOrWriteByOthers = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
   struct stat site {};

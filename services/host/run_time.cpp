@@ -1,5 +1,4 @@
 // HOSTLIB: the start and end of the process, and texts.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +17,7 @@ const ModuleDeclaration kModule({.name = "HOSTLIB"});
 std::string TextOf(HOSTSTATUS status) {
   switch (status) {
     case kHostNoSite:
-      return "There is no site in " + Utf8ToAnsi(SiteDirectory()) +
-             ". Set BREVON_HOME, or make one with \"brevon init\".";
+      return Utf8ToAnsi(SiteAbsence());
     case kHostBadCommandLine:
       return "The options are --once, which ends the task after its first processing, and --help, "
              "which shows how to run it.";
@@ -40,8 +38,7 @@ using namespace brevon::host;
 
 HOSTSTATUS HOSTRUNTIMEINIT() {
   CatchStopSignals();
-  struct stat site {};
-  return stat(SiteDirectory().c_str(), &site) == 0 && S_ISDIR(site.st_mode) ? kHostOk : kHostNoSite;
+  return SiteAbsence().empty() ? kHostOk : kHostNoSite;
 }
 
 int16_t HOSTRUNTIMEEXIT(HOSTSTATUS status) {

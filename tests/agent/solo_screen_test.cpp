@@ -138,6 +138,18 @@ TEST_F(SoloAgentProgram, WithoutAScreenAFailedStartSaysWhyOnStandardError) {
   EXPECT_EQ(agent.Wait(), 0);
 }
 
+// Without a site there is nothing to serve, and nothing that its settings could put right.
+TEST_F(SoloAgentProgram, EndsAtOnceWhereThereIsNoSite) {
+  const std::string site = std::getenv("BREVON_HOME");
+  setenv("BREVON_HOME", (site + "/nowhere").c_str(), true);
+  const ProgramResult result = RunToEnd({"timeout", "30", BuildPath("bin/SOLOAGNT")});
+  setenv("BREVON_HOME", site.c_str(), true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "There is no site in " + site +
+                               "/nowhere. Set BREVON_HOME, or make one with \"brevon init\".\n");
+  EXPECT_FALSE(site_.Exists("nowhere"));
+}
+
 // Both programs take the same claim, and the second is told which program holds it.
 TEST_F(SoloAgentProgram, NeverServesBesideTheAddInNorTheAddInBesideIt) {
   const std::string solo = BuildPath("bin/SOLOAGNT");
