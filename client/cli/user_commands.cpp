@@ -6,9 +6,12 @@
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
 #include "client/cli/terminal.h"
+#include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "platform/path.h"
+#include "portdb/owners.h"
 #include "sched/free_time.h"
+#include "services/net.h"
 
 namespace brevon::client {
 namespace {
@@ -58,6 +61,16 @@ std::string CopiesWithNames(const InboxMessage& message) {
     copies.push_back(HostPathText(path) + (name.empty() ? "" : " (" + Utf8ToAnsi(name) + ")"));
   }
   return Listed(copies, std::identity());
+}
+
+/// When `user`'s file is damaged: the sentence that names it with what mends it. The busy-time
+/// service keeps the reason to itself, so the file is opened again to learn it.
+std::optional<std::string> DamageOfFileOf(HDIRCONTEXT context, const std::string& user) {
+  char file[kVirtualNameSize];
+  if (!NETMAKENAME(context, user.c_str(), file)) return std::nullopt;
+  const DatabaseFile opened(
+      DBFILEOPEN(nullptr, file, kUserFileTags, nullptr, context, DBACCESS_LOWEST));
+  return opened ? std::nullopt : DamageOf(file, user);
 }
 
 bool WithCalendar(const Arguments& arguments, const std::function<bool(Calendar&)>& action) {
@@ -172,8 +185,11 @@ bool ShowBusyTime(const Arguments& arguments) {
            const FBTRESULT result =
                FBTENUMERATEBUSYTIME(nullptr, cache.get(), 0, person->name.c_str(), &*from, &*to,
                                     nullptr, add_row, ToParam(&rows));
-           if (result != kFbtServed)
-             return Refuse("%s has no calendar that can be read.", person->name);
+           if (result != kFbtServed) {
+             const auto damage = DamageOfFileOf(context.get(), person->name);
+             return damage ? Restate(*damage)
+                           : Refuse("%s has no calendar that can be read.", person->name);
+           }
            PrintTable({"FROM", "TO", "STATE"}, rows);
            return true;
          });

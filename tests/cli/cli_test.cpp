@@ -610,6 +610,16 @@ TEST_F(CommandLine, AdvisesNoSecondRepairOfARecordThatDisagreesWithItsPlace) {
                            ::testing::Not(HasSubstr("epair it"))));
 }
 
+TEST_F(CommandLine, NamesTheDamagedCalendarWhoseBusyTimeIsAsked) {
+  Do({"add-user", "Bob"});
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  std::string zeroed = site_.Read("users/ann.brv");
+  zeroed.replace(4096, 4096, 4096, '\0');
+  site_.Write("users/ann.brv", zeroed);
+  EXPECT_THAT(Refusal({"busy", "--as", "Bob", "Ann", "--from", "2027-03-08", "--to", "2027-03-09"}),
+              HasSubstr("The file " + site_.Path("users/ann.brv") + " of Ann is damaged."));
+}
+
 TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   // The descriptor of a field names no table that the file has.
   DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
