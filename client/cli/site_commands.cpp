@@ -85,9 +85,8 @@ std::string ProfilesAgent() {
 bool CheckFileFor(const std::string& name) {
   // A name that is too long for the directory is left to it, which states that limit instead.
   if (name.size() > directory::kMaxNameLength) return true;
-  constexpr char kExtension[] = ".brv";
   char file[kVirtualNameSize];
-  const std::string file_name = directory::FileNameFor(name) + kExtension;
+  const std::string file_name = directory::FileNameFor(name) + directory::kUserFileExtension;
   if (NETMAKEUSERFILENAME(nullptr, file, nullptr, file_name.c_str())) {
     if (!OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file)) return true;
     // While somebody of that name has an entry the file is theirs, and the directory says so.
@@ -99,7 +98,7 @@ bool CheckFileFor(const std::string& name) {
   }
   OSERRORCLEARERROR();
   // What a path leaves for the name, once the users directory and the extension are in.
-  if (!NETMAKEUSERFILENAME(nullptr, file, nullptr, kExtension)) return false;
+  if (!NETMAKEUSERFILENAME(nullptr, file, nullptr, directory::kUserFileExtension)) return false;
   const size_t room = kMaxPath - 1 - std::string_view(file).size();
   return Refuse(
       "The name %s is too long for the name of its file: a name can have at most %u characters, "

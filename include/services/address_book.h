@@ -22,7 +22,7 @@ struct Entry {
   std::string served_by;              ///< The agent that serves this entry.
   std::vector<std::string> deputies;  ///< Who may send under this name and open its mail.
   std::string location;               ///< "C:\users"
-  std::string file;                   ///< `FileNameFor(name)` and ".brv"; none for an agent.
+  std::string file;  ///< `FileNameFor(name)`, `kUserFileExtension`; none for an agent.
   std::string address;
   std::string group;
   std::string free_time;
@@ -43,5 +43,8 @@ BRV_VISIBLE std::optional<std::vector<Entry>> ListEntries();
 
 /// Any name as one harmless file name: "Room 1/b" is "room_1%2Fb". Only case is lost.
 BRV_VISIBLE std::string FileNameFor(std::string_view name);
+
+/// What follows `FileNameFor` in the name of a new entry's file.
+inline constexpr char kUserFileExtension[] = ".brv";
 
 }  // namespace brevon::directory

@@ -14,6 +14,9 @@
 namespace brevon {
 namespace {
 
+// The file and its copy are read past the platform's file layer: the repair that asks holds the
+// file alone, and the layer's share lock would refuse a second open of it even in the same program.
+
 /// Whether both host files can be read and hold the same bytes.
 bool SameContent(const std::string& one, const std::string& other) {
   std::ifstream first(one, std::ios::binary);

@@ -82,7 +82,8 @@ const char* SetKey(Entry& entry, std::string_view key, std::string_view value) {
 void FillDefaults(Entry& entry) {
   if (entry.full_name.empty()) entry.full_name = entry.name;
   if (entry.location.empty()) entry.location = "C:\\users";
-  if (entry.file.empty() && !entry.is_agent) entry.file = FileNameFor(entry.name) + ".brv";
+  if (entry.file.empty() && !entry.is_agent)
+    entry.file = FileNameFor(entry.name) + kUserFileExtension;
   if (entry.mail_server.empty()) entry.mail_server = "Local";
   if (entry.mail_file.empty()) entry.mail_file = entry.name;
 }
