@@ -24,7 +24,11 @@ enum class RepairStage {
 BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
 /// Whether the copy that a repair keeps holds what the file `name` holds now: a repair has then
-/// given up on the file as it is, and replacing the copy loses nothing.
+/// given up on the file as it is, and replacing the copy loses nothing. This is the one test of
+/// that for every program: `DescribeDamage` then sends nobody to a repair, and the agent writes
+/// nothing into the file. A file restored over it, or rebuilt by a repair, no longer matches its
+/// copy. Only a file that matches is read whole: one without a copy costs a look-up, and one that
+/// differs from its copy its size, or else its header.
 BRV_VISIBLE bool KeptCopyMatches(const char* name);
 
 /// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a

@@ -17,17 +17,19 @@ namespace {
 // The file and its copy are read past the platform's file layer: the repair that asks holds the
 // file alone, and the layer's share lock would refuse a second open of it even in the same program.
 
-/// Whether both host files can be read and hold the same bytes.
+/// Whether both host files can be read and hold the same bytes. Their first 512 bytes, a database
+/// file's header, come first: a rebuild changes the header, and so does every commit.
 bool SameContent(const std::string& one, const std::string& other) {
   std::ifstream first(one, std::ios::binary);
   std::ifstream second(other, std::ios::binary);
   if (!first || !second) return false;
+  constexpr std::streamsize kHeader = 512;
   constexpr std::streamsize kPiece = 1 << 16;
   std::string a(kPiece, '\0');
   std::string b(kPiece, '\0');
-  while (first && second) {
-    first.read(a.data(), kPiece);
-    second.read(b.data(), kPiece);
+  for (std::streamsize piece = kHeader; first && second; piece = kPiece) {
+    first.read(a.data(), piece);
+    second.read(b.data(), piece);
     if (first.gcount() != second.gcount() ||
         a.compare(0, first.gcount(), b, 0, second.gcount()) != 0) {
       return false;
@@ -105,7 +107,14 @@ std::string KeptCopyOf(const char* name) {
 bool KeptCopyMatches(const char* name) {
   const std::optional<std::string> file = HostPath(name);
   const std::optional<std::string> copy = HostPath(KeptCopyOf(name));
-  return file && copy && SameContent(*file, *copy);
+  if (!file || !copy) return false;
+  // The agent asks before each delivery. Most files have no copy, and one that a repair rebuilt or
+  // that was restored differs from its copy in size or else in its header: only a file that a
+  // repair gave up on is read whole.
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(*copy, error);
+  if (error || std::filesystem::file_size(*file, error) != size || error) return false;
+  return SameContent(*file, *copy);
 }
 
 std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,

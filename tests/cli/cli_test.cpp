@@ -24,6 +24,9 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using Words = std::vector<std::string>;
 
+/// The tag of a calendar entry: the type of its table.
+constexpr int32_t kEntryType = 256;
+
 class CommandLine : public SiteTest {
  protected:
   CommandLine() {
@@ -119,6 +122,13 @@ class CommandLine : public SiteTest {
     ASSERT_LT(index, objects.size()) << "no such object in " << file;
     plain.bytes[objects[index].offset + at] ^= 0x10;
     plain.Save(site_, file);
+  }
+
+  /// What is said of the user's file `users/STEM.brv` once a repair has given up on it as it is.
+  std::string BeyondRepair(const std::string& stem) const {
+    return "The file " + site_.Path("users/" + stem + ".brv") +
+           " is damaged beyond repair; restore it from a backup. A copy of it is kept as " +
+           site_.Path("users/" + stem + ".OLD") + ".";
   }
 };
 
@@ -571,10 +581,7 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
   EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("ends in the middle of its data"));
 
   // The repair has given up on the file as it is, and the copy that it kept is named.
-  const std::string restore = "The file " + site_.Path("users/bob.brv") +
-                              " is damaged beyond repair; restore it from a backup. A copy of it "
-                              "is kept as " +
-                              site_.Path("users/bob.OLD") + ".";
+  const std::string restore = BeyondRepair("bob");
   EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(restore));
   Invite(Invitation("Bob", "2027-03-08T09:00"));
   const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
@@ -603,11 +610,7 @@ TEST_F(CommandLine, AdvisesNoSecondRepairOfARecordThatDisagreesWithItsPlace) {
                         " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open."));
   EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("ends in the middle of its data"));
   const std::string after = Refusal({"calendar", "--as", "Ann"});
-  EXPECT_THAT(after, AllOf(HasSubstr("The file " + site_.Path("users/ann.brv") +
-                                     " is damaged beyond repair; restore it from a backup. A copy "
-                                     "of it is kept as " +
-                                     site_.Path("users/ann.OLD") + "."),
-                           ::testing::Not(HasSubstr("epair it"))));
+  EXPECT_THAT(after, AllOf(HasSubstr(BeyondRepair("ann")), ::testing::Not(HasSubstr("epair it"))));
 }
 
 TEST_F(CommandLine, NamesTheDamagedCalendarWhoseBusyTimeIsAsked) {
@@ -624,12 +627,8 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   // The descriptor of a field names no table that the file has.
   DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
   const std::string damaged = site_.Read("users/ann.brv");
-  EXPECT_THAT(
-      Refusal({"repair", "Ann"}),
-      HasSubstr("The file of Ann could not be repaired. The file " + site_.Path("users/ann.brv") +
-                " is damaged beyond repair; restore it from a backup. A copy of it is kept "
-                "as " +
-                site_.Path("users/ann.OLD") + "."));
+  EXPECT_THAT(Refusal({"repair", "Ann"}),
+              HasSubstr("The file of Ann could not be repaired. " + BeyondRepair("ann")));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
 
   // A calendar that has lost a table is told by its file, not by its user's name.
@@ -644,6 +643,108 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
                               "repair kept a copy of it as " +
                               site_.Path("users/bob.OLD") + ".\n"),
                     ::testing::Not(HasSubstr("The file Bob"))));
+}
+
+TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
+  Do({"add-user", "Bob", "--auto"});
+  // Zoë, unlike Ann, files a non-delivery notice in her inbox rather than apply it.
+  const auto invitation = [](const char* at, const char* text) {
+    return Words{"invite", "--as",      "Zoë", "--to",   "Bob", "--at",
+                 at,       "--minutes", "60",  "--text", text};
+  };
+  Invite(invitation("2027-03-08T09:00", "Budget"));
+  Deliver();
+  const std::string sound = site_.Read("users/bob.brv");
+  // Bob's entry no longer names its own place. Only what reads that entry meets the damage, and a
+  // repair, which walks every object, gives up.
+  DamageObject("users/bob.brv", kEntryType, 0, layout::object::kOffset);
+  const std::string damaged = site_.Read("users/bob.brv");
+  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("could not be repaired"));
+  ASSERT_TRUE(site_.Read("users/bob.OLD") == damaged);
+  const std::string beyond = BeyondRepair("bob");
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(beyond));
+
+  // The request fails in both retry folders, as for any file that cannot be used, and on the last
+  // try Zoë is told.
+  Invite(invitation("2027-03-09T10:00", "Review"));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_EQ(agent.status, 0) << agent.output;
+    EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the agent wrote into the file";
+    EXPECT_THAT(agent.output, AllOf(HasSubstr("The calendar of Bob could not take the message"),
+                                    ::testing::Not(HasSubstr("brevon repair"))));
+    if (run < 2) {
+      EXPECT_THAT(agent.output, HasSubstr("Error: " + beyond + "\n"));
+    }
+  }
+  EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
+              HasSubstr("\t2027-03-09T10:00\t60\tReview\tZoë (organiser), Bob (no answer)\n"));
+  EXPECT_THAT(Do({"inbox", "--as", "Zoë"}),
+              HasSubstr("\tnot delivered\tZoë\t2027-03-09T10:00\t60\tReview\t"));
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}),
+              AllOf(HasSubstr(beyond), ::testing::Not(HasSubstr("brevon repair"))));
+  EXPECT_THAT(Refusal({"repair", "Bob"}), ::testing::Not(HasSubstr("an earlier repair kept")));
+  EXPECT_FALSE(site_.Exists("users/bob.1.OLD"));
+  EXPECT_TRUE(site_.Read("users/bob.OLD") == damaged);
+
+  // A file restored from a backup is served again, though the copy stays beside it.
+  site_.Write("users/bob.brv", sound);
+  Invite(invitation("2027-03-10T12:00", "Lunch"));
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
+              HasSubstr("\tLunch\tZoë (organiser), Bob (accepted)\n"));
+  EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tLunch\t"));
+
+  // So is a file that a repair rebuilt, whose copy holds it as it was.
+  constexpr size_t kCommitMarker = 24;
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+  Invite(invitation("2027-03-11T12:00", "Plan"));
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
+              HasSubstr("\tPlan\tZoë (organiser), Bob (accepted)\n"));
+}
+
+TEST_F(CommandLine, TheAgentTellsAFileThatARepairGaveUpOnAsTheCommandsDo) {
+  Do({"add-user", "Bob", "--auto"});
+  Invite(Invitation("Bob", "2027-03-08T09:00"));
+  Deliver();
+  const std::string whole = site_.Read("users/bob.brv");
+  // The object at `offset` names another place as its own.
+  const auto misplaced = [&](uint32_t offset) {
+    PlainFile plain(site_, "users/bob.brv");
+    plain.bytes[offset + layout::object::kOffset] ^= 0x10;
+    plain.Save(site_, "users/bob.brv");
+    const std::string content = site_.Read("users/bob.brv");
+    site_.Write("users/bob.brv", whole);
+    return content;
+  };
+  const uint32_t entry = PlainFile(site_, "users/bob.brv").ObjectsTagged(kEntryType).at(0).offset;
+  const struct {
+    const char* damage;
+    std::string content;
+  } kCases[] = {
+      // The agent could open the first file, though not the others.
+      {"an entry that names another place", misplaced(entry)},
+      {"a header that names another place", misplaced(0)},
+      {"cut short", whole.substr(0, 600)},
+  };
+  for (const auto& [damage, content] : kCases) {
+    SCOPED_TRACE(damage);
+    site_.Write("users/bob.brv", content);
+    site_.Remove("users/bob.OLD");
+    Refusal({"repair", "Bob"});
+    ASSERT_TRUE(site_.Read("users/bob.OLD") == content);
+    const std::string told = Refusal({"calendar", "--as", "Bob"});
+    EXPECT_THAT(told, AllOf(HasSubstr("A copy of it is kept as " + site_.Path("users/bob.OLD")),
+                            ::testing::Not(HasSubstr("brevon repair"))));
+    Invite(Invitation("Bob", "2027-03-09T09:00"));
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_THAT(agent.output, AllOf(HasSubstr("Error: " + told.substr(told.find(' ') + 1)),
+                                    ::testing::Not(HasSubstr("brevon repair"))));
+    EXPECT_TRUE(site_.Read("users/bob.brv") == content) << "the agent wrote into the file";
+  }
 }
 
 TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {

@@ -3,6 +3,7 @@
 
 #include "common/parse.h"
 #include "portdb/access.h"
+#include "portdb/damage.h"
 #include "sched/attachment_copies.h"
 #include "sched/brs_fields.h"
 #include "sched/engine/attendees/directory.h"
@@ -69,8 +70,7 @@ class Client : Delivery {
   /// Succeeds without a file when the user has none, and on the last try when it can't be used.
   bool OpenUserFile() {
     const ExpectedError missing(RV_NoFile);
-    file_.reset(DBFILEOPENEX(nullptr, file_name_, kUserFileTags, transport, context, DBACCESS_WRITE,
-                             DBOPEN_NO_TABLES));
+    file_.reset(OpenForWriting());
     if (!file_) {
       if (missing.Take()) {
         Report(kLevelWarning, ids::kUserFileMissing, recipient);
@@ -87,6 +87,22 @@ class Client : Delivery {
     Report(kLevelWarning, ids::kUserFileReadOnly, recipient);
     file_.reset();
     return true;
+  }
+
+  /// The user's file, or nothing with the error recorded. One that a repair has given up on as it
+  /// is, is opened only to learn why it cannot be used, as every program tells it: anything written
+  /// into it would make it differ from the copy that the repair kept, and pass for a file that a
+  /// repair can mend.
+  DBFILE OpenForWriting() const {
+    const auto open = [this](DBACCESSLEVEL level) {
+      return DBFILEOPENEX(nullptr, file_name_, kUserFileTags, transport, context, level,
+                          DBOPEN_NO_TABLES);
+    };
+    if (!KeptCopyMatches(file_name_)) return open(DBACCESS_WRITE);
+    const DatabaseFile readable(open(DBACCESS_LOWEST));
+    // What is wrong with a file that opens lies deeper, where the repair met it.
+    if (readable) Fail(RV_IntegrityFailure, file_name_);
+    return nullptr;
   }
 
   bool MakeSubject() {
