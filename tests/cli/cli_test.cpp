@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -160,8 +161,13 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
 
 TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   const std::string directory = site_.Read("directory.ini");
-  // Beyond code page 1252, and not UTF-8 at all.
-  for (const std::string text : {"会議", "caf\xE9"}) {
+  // Beyond code page 1252, and not UTF-8 at all; then every control character from U+0080 to
+  // U+009F, which the code page has not. Five of them share their numbers with places of the code
+  // page that hold no character, which the stored form would have changed.
+  std::vector<std::string> texts = {"会議", "caf\xE9"};
+  for (int unit = 0x80; unit <= 0x9F; ++unit)
+    texts.push_back({'a', '\xC2', static_cast<char>(unit)});
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string to = "Zoë," + text;
     const Words kCommands[] = {
@@ -184,6 +190,33 @@ TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   EXPECT_EQ(Do({"inbox", "--as", "Zoë"}), "");
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), "");
   EXPECT_EQ(site_.Read("directory.ini"), directory);
+}
+
+TEST_F(CommandLine, KeepsEveryCharacterOfTheCodePageAsTyped) {
+  // The characters of code page 1252 from 0x80 to 0x9F: all but its five empty places.
+  const std::string high = "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+  const std::string organiser = "O" + high;
+  const std::string attendee = "A" + high;
+  const std::string delegate = "D" + high;
+  for (const std::string& name : {organiser, attendee, delegate}) Do({"add-user", name});
+  EXPECT_THAT(site_.Read("directory.ini"), HasSubstr("[" + attendee + "]\n"));
+
+  const std::string id = Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at",
+                                 "2027-03-08T09:00", "--minutes", "60", "--text", high});
+  Deliver();
+  EXPECT_EQ(Do({"inbox", "--as", attendee}), FirstMessage(attendee.c_str()) + "\tinvitation\t" +
+                                                 organiser + "\t2027-03-08T09:00\t60\t" + high +
+                                                 "\t\n");
+  // The delegation waits in the organiser's inbox; the delegate's acceptance does not.
+  Do({"answer", "--as", attendee, FirstMessage(attendee.c_str()), "delegate", delegate});
+  Deliver();
+  Do({"answer", "--as", delegate, FirstMessage(delegate.c_str()), "accept"});
+  Deliver();
+  EXPECT_EQ(Do({"calendar", "--as", organiser}),
+            id + "\t2027-03-08T09:00\t60\t" + high + "\t" + organiser + " (organiser), " +
+                attendee + " (no answer), " + delegate + " (accepted), Zoë (no answer)\n");
+  EXPECT_EQ(Do({"busy", "--as", "Ann", delegate, "--from", "2027-03-08", "--to", "2027-03-09"}),
+            "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
 }
 
 TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
