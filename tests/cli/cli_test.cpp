@@ -241,6 +241,59 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   EXPECT_THAT(Do({"inbox", "--as", longest}), HasSubstr("\tinvitation\tAnn\t"));
 }
 
+TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
+  const auto users = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(site_.Path("users")))
+      names.insert(entry.path().filename());
+    return names;
+  };
+  const std::string directory = site_.Read("directory.ini");
+  EXPECT_THAT(Refusal({"add-user", "Ann,Bob"}),
+              HasSubstr("cannot have a \",\": that separates the names that \"--to\" takes"));
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+
+  const auto set_mode = [](const std::string& path, mode_t mode) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  };
+  const std::string lock = site_.Path("users/dora.LCK");
+  const std::string home = std::filesystem::path(site_.Path("directory.ini")).parent_path();
+  struct Obstacle {
+    const char* name;
+    std::string reason;
+    std::function<void()> set;
+    std::function<void()> clear;
+    bool only_for_the_unprivileged;  ///< Root writes whatever the modes say.
+  };
+  const Obstacle kObstacles[] = {
+      {"Dora", "Access to the file " + lock + " was denied",
+       [&] { ASSERT_EQ(mkdir(lock.c_str(), 0700), 0); }, [&] { ASSERT_EQ(rmdir(lock.c_str()), 0); },
+       false},
+      {"Dan", "denied", [&] { set_mode(site_.Path("users"), 0500); },
+       [&] { set_mode(site_.Path("users"), 0700); }, true},
+      // The files can be made, but not the entry.
+      {"Dee", "directory.ini cannot be written", [&] { set_mode(home, 0500); },
+       [&] { set_mode(home, 0700); }, true},
+  };
+  for (const auto& [name, reason, set, clear, only_for_the_unprivileged] : kObstacles) {
+    if (only_for_the_unprivileged && geteuid() == 0) continue;
+    SCOPED_TRACE(name);
+    const std::string entries = site_.Read("directory.ini");
+    const std::set<std::string> files = users();
+    set();
+    EXPECT_THAT(Refusal({"add-user", name}), HasSubstr(reason));
+    clear();
+    EXPECT_EQ(site_.Read("directory.ini"), entries);
+    EXPECT_EQ(users(), files);
+    EXPECT_THAT(Refusal({"calendar", "--as", name}), HasSubstr("nobody called"));
+    Do({"add-user", name, "--auto"});
+    EXPECT_EQ(Do({"calendar", "--as", name}), "");
+    Invite(Invitation(name, "2027-03-08T09:00"));
+    Deliver();
+    EXPECT_THAT(Do({"calendar", "--as", name}), HasSubstr("\tBudget\tAnn (organiser), "));
+  }
+}
+
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
   const auto mode_of = [](const std::filesystem::path& path) {
     struct stat status {};
