@@ -8,6 +8,9 @@
 
 namespace brevon::client {
 
+/// What separates the names that one argument gives, as in "--to Ann,Bob".
+inline constexpr char kNameSeparator = ',';
+
 /// What was typed, in UTF-8. Each verb uses some of it.
 struct Arguments {
   std::string user;    ///< Who acts, or whose entry or file is meant.

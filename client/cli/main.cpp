@@ -11,6 +11,7 @@
 #include "platform/module.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "portdb/field.h"
 #include "portdb/file.h"
 #include "services/ids/general.h"
 #include "services/resources.h"
@@ -58,7 +59,12 @@ class CommandLine {
     if (!StartModules()) return EXIT_FAILURE;
     const ScopeExit stop(StopModules);
     const ClientTask task;
-    const bool ok = task && (command_ == InitSite ? InitSite(given_) : RunOnSite());
+    bool ok = false;
+    try {
+      ok = task && (command_ == InitSite ? InitSite(given_) : RunOnSite());
+    } catch (const CLI::ParseError& refusal) {
+      return app_.exit(refusal);
+    }
     if (!ok) ReportError();
     return ok && std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
   }
@@ -67,6 +73,7 @@ class CommandLine {
   bool RunOnSite() const {
     if (!RequireSite() || !PORTDBINIT()) return false;
     const ScopeExit exit(PORTDBEXIT);
+    if (!CheckTypedTexts()) return false;
     if (SiteIsOpenToOthers())
       PrintWarning(Format(SystemString(ids::kSiteOpen), Utf8ToAnsi(SiteDirectory())));
     return command_(given_);
@@ -116,17 +123,32 @@ class CommandLine {
         "");
   }
 
-  /// Takes a text that the site keeps as it was typed: UTF-8 of the characters of code page 1252.
-  /// Any other would be stored as "?", so it fails the command as every refusal does, with 1.
-  static CLI::Validator Storable(const std::string& what) {
+  /// Takes a text that the site must keep as it was typed. Only the conversion that the database
+  /// stores with can tell which texts those are, so each is noted here and checked once the
+  /// libraries are started.
+  CLI::Validator Storable(const std::string& what) {
     return CLI::Validator(
-        [=](const std::string& text) {
-          if (AnsiToUtf8(Utf8ToAnsi(text)) == text) return std::string();
-          throw CLI::ParseError(
-              what + " can only have the characters of code page 1252, not \"" + text + "\".",
-              EXIT_FAILURE);
+        [this, what](const std::string& text) {
+          typed_.push_back({what, text});
+          return std::string();
         },
         "");
+  }
+
+  /// Refuses, as it was typed, the first text that would not come back from the database as it
+  /// was typed: it fails the command as every refusal does, with 1, before anything is opened.
+  /// False, with the error recorded, when the conversion itself fails.
+  bool CheckTypedTexts() const {
+    for (const auto& [what, text] : typed_) {
+      const std::optional<std::string> stored = AsStoredText(Utf8ToAnsi(text));
+      if (!stored) return false;
+      if (AnsiToUtf8(*stored) != text) {
+        throw CLI::ParseError(
+            what + " can only have the characters of code page 1252, not \"" + text + "\".",
+            EXIT_FAILURE);
+      }
+    }
+    return true;
   }
 
   CLI::App& Verb(const char* name, const char* description, Command command) {
@@ -193,7 +215,7 @@ class CommandLine {
         UserVerb("invite", "Enter a meeting, invite people to it and print its ID", Invite);
     invite.add_option("--to", given_.attendees, "The people and rooms")
         ->required()
-        ->delimiter(',')
+        ->delimiter(kNameSeparator)
         ->type_name("A,B")
         ->check(Storable("A name"));
     TimeOption(invite, "--at", given_.start, "The start, as in 2027-03-08T09:00");
@@ -256,6 +278,8 @@ class CommandLine {
   CLI::App app_{"Schedules meetings between the people and rooms of a Brevon site.", "brevon"};
   Arguments given_;
   Command command_ = nullptr;
+  /// Each text that the site keeps, with what it is, in the order typed.
+  std::vector<std::pair<std::string, std::string>> typed_;
 };
 
 const ModuleDeclaration kModule({.name = "BREVON"});

@@ -80,31 +80,31 @@ std::string ProfilesAgent() {
   return name;
 }
 
-/// The file that the directory will give `name` must fit a path and must not be there yet. Checked
-/// before the entry is written, so that a name which cannot have a file never gets one.
-bool CheckFileFor(const std::string& name) {
-  // A name that is too long for the directory is left to it, which states that limit instead.
-  if (name.size() > directory::kMaxNameLength) return true;
+/// The virtual name of the file that the directory will give `name`, which must fit a path and must
+/// not be there yet; empty, with the error recorded, otherwise.
+std::string NewFileFor(const std::string& name) {
   char file[kVirtualNameSize];
   const std::string file_name = directory::FileNameFor(name) + directory::kUserFileExtension;
   if (NETMAKEUSERFILENAME(nullptr, file, nullptr, file_name.c_str())) {
-    if (!OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file)) return true;
-    // While somebody of that name has an entry the file is theirs, and the directory says so.
-    const auto entries = directory::FindEntries(name);
-    const auto named = [&](const directory::Entry& entry) {
-      return EqualIgnoringCase(entry.name, name);
-    };
-    return entries && (std::ranges::any_of(*entries, named) || Fail(RV_FileExists, file));
+    return !OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file) || !Fail(RV_FileExists, file) ? file
+                                                                                         : "";
   }
   OSERRORCLEARERROR();
   // What a path leaves for the name, once the users directory and the extension are in.
-  if (!NETMAKEUSERFILENAME(nullptr, file, nullptr, directory::kUserFileExtension)) return false;
+  if (!NETMAKEUSERFILENAME(nullptr, file, nullptr, directory::kUserFileExtension)) return "";
   const size_t room = kMaxPath - 1 - std::string_view(file).size();
-  return Refuse(
+  Refuse(
       "The name %s is too long for the name of its file: a name can have at most %u characters, "
       "where a letter from A to Z, a digit, a blank, \"-\" or a \".\" that is not first counts "
       "once and any other character three times.",
       name, room);
+  return "";
+}
+
+/// The new calendar `file` of `user` applies what it is sent without asking.
+bool MakeAutomatic(const char* file, const std::string& user) {
+  auto calendar = Calendar::OpenUnattended(file, user, nullptr);
+  return calendar && calendar->ApplyRequestsUnasked();
 }
 
 }  // namespace
@@ -130,26 +130,30 @@ bool InitSite(const Arguments&) {
 
 bool AddUser(const Arguments& arguments) {
   const std::string name = Utf8ToAnsi(arguments.user);
-  if (!CheckFileFor(name)) return false;
+  if (name.find(kNameSeparator) != name.npos) {
+    return Refuse(
+        "The name %s cannot have a \"%s\": that separates the names that \"--to\" takes, so "
+        "nobody could invite it.",
+        name, std::string(1, kNameSeparator));
+  }
+  const directory::Entry entry{
+      .name = name, .kind = arguments.room ? kDirRoom : kDirPerson, .served_by = ProfilesAgent()};
+  if (!directory::CheckEntry(entry)) return false;
+  const std::string file = NewFileFor(name);
+  if (file.empty()) return false;
   const auto password = arguments.with_password ? AskPassword(name, true) : "";
   if (!password) return false;
   if (arguments.with_password && password->empty()) return Refuse("The password is empty.");
-  if (!directory::AddEntry({.name = name,
-                            .kind = arguments.room ? kDirRoom : kDirPerson,
-                            .served_by = ProfilesAgent()},
-                           *password))
-    return false;
 
-  const DirectoryContext context(DIROPENCONTEXT(nullptr));
-  char file[kVirtualNameSize];
-  if (!context || !NETMAKENAME(context.get(), name.c_str(), file) || !CreateUserFile(file, name))
-    return false;
-  const auto make_automatic = [](HXPORT transport) {
-    auto calendar = Calendar::Open(transport);
-    return calendar && calendar->ApplyRequestsUnasked();
-  };
-  return !(arguments.automatic || arguments.room) ||
-         AsUser(arguments.user, make_automatic, password);
+  // The entry comes last, for it is what makes the file somebody's: until it is written, a step
+  // that fails takes the file back and leaves the site as it was, so the same command can be run
+  // again.
+  if (!CreateUserFile(file.c_str(), name)) return false;
+  ScopeExit take_back([&] { RemoveUserFile(file.c_str()); });
+  if ((arguments.automatic || arguments.room) && !MakeAutomatic(file.c_str(), name)) return false;
+  if (!directory::AddEntry(entry, *password)) return false;
+  take_back.Dismiss();
+  return true;
 }
 
 namespace {

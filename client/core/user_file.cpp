@@ -87,10 +87,14 @@ bool CreateUserFile(const char* name, const std::string& user) {
     return false;
   }
   if (Furnish(name, user.c_str())) return true;
+  RemoveUserFile(name);
+  return false;
+}
+
+void RemoveUserFile(const char* name) {
   const OSERRORINFO error = *OSERRORGETERRORINFO();
   DBFILEDELETE(nullptr, nullptr, name);
   *OSERRORGETERRORINFO() = error;
-  return false;
 }
 
 }  // namespace brevon::client

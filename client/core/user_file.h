@@ -10,4 +10,8 @@ namespace brevon::client {
 /// other failure records its error and leaves no file behind.
 bool CreateUserFile(const char* name, const std::string& user);
 
+/// Deletes the file `name` that `CreateUserFile` made, with its companions, keeping the pending
+/// error.
+void RemoveUserFile(const char* name);
+
 }  // namespace brevon::client

@@ -3,6 +3,10 @@
 // A field number that the table does not have records `RV_Warning` and gives the failure value.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "portdb/types.h"
 
 /// One of the field types below, with any of the flags.
@@ -47,6 +51,11 @@ inline constexpr size_t kMaxFieldText = 29999;
 
 /// What the comparisons return on failure.
 inline constexpr int16_t kCompareFailed = -2;
+
+/// `text`, in the code page, as a text field gives it back once it is put, uncut: a character that
+/// the stored form lacks comes back changed. Nothing, with `RV_Warning` recorded, when it cannot be
+/// converted at all. Needs no file, only the library started.
+BRV_VISIBLE std::optional<std::string> AsStoredText(std::string_view text);
 
 }  // namespace brevon
 

@@ -35,6 +35,10 @@ struct Entry {
 /// empty. False, with the error recorded, for a name that is taken or a text that cannot be stored.
 BRV_VISIBLE bool AddEntry(Entry entry, std::string_view password = {});
 
+/// Whether `AddEntry` would take `entry` now, password aside: false, with the error recorded as it
+/// would record it, for a name that is taken or a text that cannot be stored.
+BRV_VISIBLE bool CheckEntry(const Entry& entry);
+
 /// The entries that `name` matches; nothing, with the error recorded, when the directory is faulty.
 BRV_VISIBLE std::optional<std::vector<Entry>> FindEntries(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "foundation/locale.h"
 #include "platform/module.h"
 #include "platform/text.h"
+#include "portdb/field.h"
 
 namespace brevon::portdb {
 namespace {
@@ -85,3 +86,10 @@ std::optional<int> CompareText(const void* a, const void* b, Case letter_case) {
 }
 
 }  // namespace brevon::portdb
+
+std::optional<std::string> brevon::AsStoredText(std::string_view text) {
+  using namespace brevon::portdb;
+  const std::optional<std::u16string> stored =
+      OpenTextSessions() ? ToStoredText(text) : std::nullopt;
+  return stored ? FromStoredText(*stored) : std::nullopt;
+}

@@ -41,6 +41,10 @@ std::optional<std::string> WithSection(std::string_view section) {
   return text.append(section);
 }
 
+bool IsFree(const Book& book, std::string_view name) {
+  return !book.Named(name) || DirectoryFailure(kDirErrorEntryExists, name);
+}
+
 }  // namespace
 
 DIRRESULT DirectoryFailure(DIRERROR error, std::string_view subject, uint32_t detail) {
@@ -129,12 +133,18 @@ bool AddEntry(Entry entry, std::string_view password) {
   if (!lock) return DirectoryFailure(kDirErrorUnwritable, kFileName);
   const Book* book = Book::Current();
   if (!book) return false;
-  if (book->Named(entry.name)) return DirectoryFailure(kDirErrorEntryExists, entry.name);
+  if (!IsFree(*book, entry.name)) return false;
 
   const std::optional<std::string> text = WithSection(*section);
   if (!text) return DirectoryFailure(kDirErrorUnreadable, kFileName);
   return WriteWholeFile(kFileName, AsBytes(*text)) ||
          DirectoryFailure(kDirErrorUnwritable, kFileName);
+}
+
+bool CheckEntry(const Entry& entry) {
+  if (!FormatEntry(entry)) return DirectoryFailure(kDirErrorBadEntry, entry.name);
+  const Book* book = Book::Current();
+  return book && IsFree(*book, entry.name);
 }
 
 DIRRESULT FindEntry(std::string_view name, Entry& entry) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -170,8 +171,13 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
 
 TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   const std::string directory = site_.Read("directory.ini");
-  // Beyond code page 1252, and not UTF-8 at all.
-  for (const std::string text : {"会議", "caf\xE9"}) {
+  // Beyond code page 1252, and not UTF-8 at all; then every control character from U+0080 to
+  // U+009F, which the code page has not. Five of them share their numbers with places of the code
+  // page that hold no character, which the stored form would have changed.
+  std::vector<std::string> texts = {"会議", "caf\xE9"};
+  for (int unit = 0x80; unit <= 0x9F; ++unit)
+    texts.push_back({'a', '\xC2', static_cast<char>(unit)});
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string to = "Zoë," + text;
     const Words kCommands[] = {
@@ -196,6 +202,33 @@ TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   EXPECT_EQ(site_.Read("directory.ini"), directory);
 }
 
+TEST_F(CommandLine, KeepsEveryCharacterOfTheCodePageAsTyped) {
+  // The characters of code page 1252 from 0x80 to 0x9F: all but its five empty places.
+  const std::string high = "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+  const std::string organiser = "O" + high;
+  const std::string attendee = "A" + high;
+  const std::string delegate = "D" + high;
+  for (const std::string& name : {organiser, attendee, delegate}) Do({"add-user", name});
+  EXPECT_THAT(site_.Read("directory.ini"), HasSubstr("[" + attendee + "]\n"));
+
+  const std::string id = Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at",
+                                 "2027-03-08T09:00", "--minutes", "60", "--text", high});
+  Deliver();
+  EXPECT_EQ(Do({"inbox", "--as", attendee}), FirstMessage(attendee.c_str()) + "\tinvitation\t" +
+                                                 organiser + "\t2027-03-08T09:00\t60\t" + high +
+                                                 "\t\n");
+  // The delegation waits in the organiser's inbox; the delegate's acceptance does not.
+  Do({"answer", "--as", attendee, FirstMessage(attendee.c_str()), "delegate", delegate});
+  Deliver();
+  Do({"answer", "--as", delegate, FirstMessage(delegate.c_str()), "accept"});
+  Deliver();
+  EXPECT_EQ(Do({"calendar", "--as", organiser}),
+            id + "\t2027-03-08T09:00\t60\t" + high + "\t" + organiser + " (organiser), " +
+                attendee + " (no answer), " + delegate + " (accepted), Zoë (no answer)\n");
+  EXPECT_EQ(Do({"busy", "--as", "Ann", delegate, "--from", "2027-03-08", "--to", "2027-03-09"}),
+            "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
+}
+
 TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   std::string longest;
   for (int letter = 0; letter < 38; ++letter) longest += "ë";  // Each is "%EB" in the file name.
@@ -216,6 +249,59 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   Invite(Invitation(longest.c_str(), "2027-03-08T09:00"));
   Deliver();
   EXPECT_THAT(Do({"inbox", "--as", longest}), HasSubstr("\tinvitation\tAnn\t"));
+}
+
+TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
+  const auto users = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(site_.Path("users")))
+      names.insert(entry.path().filename());
+    return names;
+  };
+  const std::string directory = site_.Read("directory.ini");
+  EXPECT_THAT(Refusal({"add-user", "Ann,Bob"}),
+              HasSubstr("cannot have a \",\": that separates the names that \"--to\" takes"));
+  EXPECT_EQ(site_.Read("directory.ini"), directory);
+
+  const auto set_mode = [](const std::string& path, mode_t mode) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+  };
+  const std::string lock = site_.Path("users/dora.LCK");
+  const std::string home = std::filesystem::path(site_.Path("directory.ini")).parent_path();
+  struct Obstacle {
+    const char* name;
+    std::string reason;
+    std::function<void()> set;
+    std::function<void()> clear;
+    bool only_for_the_unprivileged;  ///< Root writes whatever the modes say.
+  };
+  const Obstacle kObstacles[] = {
+      {"Dora", "Access to the file " + lock + " was denied",
+       [&] { ASSERT_EQ(mkdir(lock.c_str(), 0700), 0); }, [&] { ASSERT_EQ(rmdir(lock.c_str()), 0); },
+       false},
+      {"Dan", "denied", [&] { set_mode(site_.Path("users"), 0500); },
+       [&] { set_mode(site_.Path("users"), 0700); }, true},
+      // The files can be made, but not the entry.
+      {"Dee", "directory.ini cannot be written", [&] { set_mode(home, 0500); },
+       [&] { set_mode(home, 0700); }, true},
+  };
+  for (const auto& [name, reason, set, clear, only_for_the_unprivileged] : kObstacles) {
+    if (only_for_the_unprivileged && geteuid() == 0) continue;
+    SCOPED_TRACE(name);
+    const std::string entries = site_.Read("directory.ini");
+    const std::set<std::string> files = users();
+    set();
+    EXPECT_THAT(Refusal({"add-user", name}), HasSubstr(reason));
+    clear();
+    EXPECT_EQ(site_.Read("directory.ini"), entries);
+    EXPECT_EQ(users(), files);
+    EXPECT_THAT(Refusal({"calendar", "--as", name}), HasSubstr("nobody called"));
+    Do({"add-user", name, "--auto"});
+    EXPECT_EQ(Do({"calendar", "--as", name}), "");
+    Invite(Invitation(name, "2027-03-08T09:00"));
+    Deliver();
+    EXPECT_THAT(Do({"calendar", "--as", name}), HasSubstr("\tBudget\tAnn (organiser), "));
+  }
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
