@@ -29,6 +29,13 @@ struct Arguments {
   bool with_password = false;
 };
 
+/// How `brevon repair` ends when the file that it rebuilt lacks some of what the damaged one held
+/// or referred to. A repair that could not rebuild the file ends with 1, as every failure does.
+inline constexpr int kExitLeftOut = 3;
+
+/// Has the program end with `status` in place of 0, if the command succeeds.
+void EndWith(int status);
+
 // For whoever keeps the site.
 bool InitSite(const Arguments& arguments);
 bool AddUser(const Arguments& arguments);

@@ -17,6 +17,13 @@
 #include "services/resources.h"
 
 namespace brevon::client {
+
+namespace {
+int success_status = EXIT_SUCCESS;
+}  // namespace
+
+void EndWith(int status) { success_status = status; }
+
 namespace {
 
 using Command = bool (*)(const Arguments&);
@@ -66,7 +73,7 @@ class CommandLine {
       return app_.exit(refusal);
     }
     if (!ok) ReportError();
-    return ok && std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return ok && std::fflush(stdout) == 0 ? success_status : EXIT_FAILURE;
   }
 
  private:
@@ -204,10 +211,13 @@ class CommandLine {
     add.add_flag("--auto", given_.automatic, "Apply requests without asking");
     add.add_flag("--password", given_.with_password, "Give them a password");
 
-    Verb("repair", "Rebuild a user's file that is damaged", RepairFile)
-        .add_option("NAME", given_.user, "Whose file")
-        ->required()
-        ->check(Storable("A name"));
+    CLI::App& repair = Verb("repair", "Rebuild a user's file that is damaged", RepairFile);
+    repair.add_option("NAME", given_.user, "Whose file")->required()->check(Storable("A name"));
+    repair.footer(Format(
+        "Exit status: 0 when the rebuilt file holds all that the damaged one held or referred to; "
+        "%d when it was rebuilt but lacks some of that, such as what lay past the end of a file "
+        "that was cut short, which the repair counts where it can; 1 when it could not be rebuilt.",
+        kExitLeftOut));
   }
 
   void DeclareMeetingVerbs() {

@@ -212,16 +212,41 @@ BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
   }
 }
 
-/// What `brevon repair` says of the records that the rebuild could not keep; empty for none.
-std::string LossesOf(const portdb::RepairLosses& losses) {
+/// What `brevon repair` says of what the rebuild of `file` did not find or could not keep; empty
+/// for nothing.
+std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   const auto count = [](uint32_t number, const char* what) {
     return Format("%lu %s%s", number, what, number == 1 ? "" : "s");
   };
-  if (losses.records == 0 && losses.links == 0) return "";
-  std::string lost = losses.records != 0 ? count(losses.records, "record") : "";
-  if (losses.records != 0 && losses.links != 0) lost += " and ";
-  if (losses.links != 0) lost += count(losses.links, "link") + " between records";
-  return Format(" It could not keep %s; they are left out of the repaired file.", lost);
+  std::string kept = losses.records != 0 ? count(losses.records, "record") : "";
+  if (losses.records != 0 && losses.links != 0) kept += " and ";
+  if (losses.links != 0) kept += count(losses.links, "link") + " between records";
+  std::string told;
+  if (losses.missing != 0)
+    told = Format("could not find %s that the file counts", count(losses.missing, "record"));
+  if (!kept.empty()) told += (told.empty() ? "could not keep " : ", and could not keep ") + kept;
+  if (!told.empty()) told += "; they are left out of the repaired file.";
+  if (!losses.cut_short) return told.empty() ? "" : " It " + told;
+
+  std::string cut = " The file " + HostPathText(file) + " was cut short";
+  if (losses.none()) {
+    return cut +
+           ", but past its end lay only free space and indexes, which a repair makes anew: "
+           "nothing is left out.";
+  }
+  cut += told.empty() ? "." : ": it " + told;
+  if (losses.uncounted_tables) {
+    cut +=
+        " Some of what counts the records of its tables lay past its end, so more records may "
+        "be missing.";
+  }
+  std::string also;
+  if (losses.uncounted_links) also = "Links between records";
+  if (losses.uncounted_links && losses.uncounted_users) also += " and entries";
+  if (!losses.uncounted_links && losses.uncounted_users) also = "Entries";
+  if (losses.uncounted_users) also += " of its access list";
+  if (!also.empty()) cut += " " + also + " that lay past its end are missing too.";
+  return cut;
 }
 
 }  // namespace
@@ -254,8 +279,8 @@ bool RepairFile(const Arguments& arguments) {
   const std::optional<Calendar> calendar =
       rebuilt ? Calendar::OpenUnattended(file, user->name, context.get()) : std::nullopt;
   if (calendar) {
-    const std::string kept =
-        Format("The file as it was is kept as %s.%s%s", backup_path, set_aside, LossesOf(losses));
+    const std::string kept = Format("The file as it was is kept as %s.%s%s", backup_path, set_aside,
+                                    LossesOf(losses, file));
     // A rebuild keeps each record as it was stored, so a time that cannot be stays.
     const std::optional<Listing> listing = calendar->Entries();
     if (!listing) return false;
@@ -265,6 +290,7 @@ bool RepairFile(const Arguments& arguments) {
                  user->name, calendar->DamagedTimes(listing->damaged), kept));
     }
     PrintLine("Repaired. " + kept);
+    if (!losses.none()) EndWith(kExitLeftOut);
     return true;
   }
   const auto damage = DamageOf(file, user->name, watch.stage);

@@ -7,6 +7,7 @@
 #include "portdb/index/index.h"
 #include "portdb/link/chain.h"
 #include "portdb/repair/scan.h"
+#include "portdb/repair/survey.h"
 #include "portdb/storage/commit.h"
 #include "portdb/table/catalog.h"
 #include "portdb/table/fields.h"
@@ -27,13 +28,6 @@ constexpr Stage kLinkStage = After(kRecordStage, 20);
 /// The new file is committed whenever it has grown by this much. A file larger than this has the
 /// largest chunks, and with those its buffer can grow as far as a file can.
 constexpr uint32_t kCommitStep = 16 << 20;
-
-/// The library's own tags are small negative numbers; three of them are tables' types all the same.
-bool IsRecordTag(Tag tag) {
-  constexpr Tag kFirstOwnTag = 0xFF000000;
-  constexpr Tag kLowestTableType = -9;
-  return tag < kFirstOwnTag || (tag >= kLowestTableType && tag <= kFileReferenceTag);
-}
 
 Tag NewTag(Tag tag, uint16_t option) {
   const bool users_file = tag == DBFILETAG_USER || tag == DBFILETAG_USER_ALTERNATE;
@@ -109,12 +103,14 @@ bool IsSound(const Table& table, const Object& record) {
 /// The passes that fill the new file.
 class Builder {
  public:
-  Builder(const RepairJob& job, File& file) : job_(job), file_(file) {}
+  Builder(const RepairJob& job, File& file) : job_(job), file_(file), survey_(job) {}
 
   bool Run() {
-    return Pass(kTableStage, &Builder::NoteTable) && Pass(kFieldStage, &Builder::NoteFieldOrUser) &&
-           CreateTables() && Pass(kIndexStage, &Builder::NoteIndex) && SetSecondaries() &&
-           Pass(kRecordStage, &Builder::CopyRecord) && Pass(kLinkStage, &Builder::CopyLink);
+    return Pass(kTableStage, &Builder::NoteTableAndReferences) &&
+           Pass(kFieldStage, &Builder::NoteFieldOrUser) && CreateTables() &&
+           Pass(kIndexStage, &Builder::NoteIndex) && SetSecondaries() &&
+           Pass(kRecordStage, &Builder::CopyRecord) && Pass(kLinkStage, &Builder::CopyLink) &&
+           Tally();
   }
 
  private:
@@ -127,7 +123,9 @@ class Builder {
     Object descriptor;
     std::map<uint16_t, Object> fields;
     std::map<uint16_t, IndexNote> indexes;
-    Table* table = nullptr;  ///< Stays null for an inclusion.
+    Table* table = nullptr;           ///< Stays null for an inclusion.
+    std::optional<uint32_t> counted;  ///< The records that the file says the table has.
+    uint32_t seen = 0;                ///< Those that the rebuild came across, kept or not.
   };
 
   bool Pass(Stage stage, bool (Builder::*visit)(const ScannedObject&)) {
@@ -183,12 +181,52 @@ class Builder {
     return (!chunks_too_small || FreeSpace(file_, buffer.size(), kCommitStep)) && CommitFile(file_);
   }
 
+  /// Only a caller who counts the losses has the references followed.
+  bool NoteTableAndReferences(const ScannedObject& object) {
+    return (!job_.losses || survey_.Note(object)) && NoteTable(object);
+  }
+
   bool NoteTable(const ScannedObject& object) {
     return IfKind(object, kTableTag, table_descriptor::kSize, [&](Object descriptor) {
       if (object.id.sequence == 0 || PlanOf(object.id)) return true;
-      order_.push_back(&plans_.emplace(object.id, TablePlan{std::move(descriptor)}).first->second);
+      TablePlan plan{std::move(descriptor)};
+      if (job_.losses && !IsInclusion(plan.descriptor))
+        plan.counted = survey_.CountRecords(plan.descriptor);
+      order_.push_back(&plans_.emplace(object.id, std::move(plan)).first->second);
       return true;
     });
+  }
+
+  static bool IsInclusion(const Object& descriptor) {
+    return descriptor.Get(table_descriptor::kFileReference) != DBUNIQID{};
+  }
+
+  /// Counts a record as the table's that it names or, if it names none, as the one table's of its
+  /// type: whatever became of it, it was found.
+  void CountFound(DBUNIQID table, Tag tag) {
+    TablePlan* plan = PlanOf(table);
+    if (!plan) {
+      const auto of_type = [&](const TablePlan* candidate) {
+        return !IsInclusion(candidate->descriptor) &&
+               candidate->descriptor.Get(table_descriptor::kType) == tag;
+      };
+      const auto found = std::ranges::find_if(order_, of_type);
+      const bool alone = found != order_.end() &&
+                         std::find_if(std::next(found), order_.end(), of_type) == order_.end();
+      if (alone) plan = *found;
+    }
+    if (plan) ++plan->seen;
+  }
+
+  /// What the file says it held and the rebuild did not find.
+  bool Tally() const {
+    if (!job_.losses) return true;
+    for (const TablePlan* plan : order_) {
+      if (plan->counted && *plan->counted > plan->seen)
+        job_.losses->missing += *plan->counted - plan->seen;
+    }
+    survey_.Tell(*job_.losses);
+    return true;
   }
 
   bool NoteFieldOrUser(const ScannedObject& object) {
@@ -207,8 +245,7 @@ class Builder {
 
   bool CreateTables() {
     return std::ranges::all_of(order_, [&](TablePlan* plan) {
-      const bool included = plan->descriptor.Get(table_descriptor::kFileReference) != DBUNIQID{};
-      return included ? CreateInclusion(plan->descriptor) : CreateTable(*plan);
+      return IsInclusion(plan->descriptor) ? CreateInclusion(plan->descriptor) : CreateTable(*plan);
     });
   }
 
@@ -284,6 +321,7 @@ class Builder {
     std::optional<Object> image = ReadScanned(job_, object, object.size);
     if (!image) return false;
     if (object.id.sequence == 0) return true;
+    CountFound(image->Get(record_header::kTable), object.tag);
     Table* const table = TableOf(image->Get(record_header::kTable));
     if (!table || table->type() != object.tag) return Drop(DroppedRecords());
     return MakeRoom(object.size) &&
@@ -317,6 +355,7 @@ class Builder {
   File& file_;
   std::map<DBUNIQID, TablePlan> plans_;
   std::vector<TablePlan*> order_;  ///< As found in the file.
+  Survey survey_;
 };
 
 /// Lets the caller look at the new file, and change it.

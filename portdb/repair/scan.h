@@ -26,6 +26,13 @@ enum class ScanResult {
   kBroken,   ///< The objects do not lead to the end of the file; the error is recorded.
 };
 
+/// The library's own tags are small negative numbers; three of them are tables' types all the same.
+constexpr bool IsRecordTag(Tag tag) {
+  constexpr Tag kFirstOwnTag = 0xFF000000;
+  constexpr Tag kLowestTableType = -9;
+  return tag < kFirstOwnTag || (tag >= kLowestTableType && tag <= kFileReferenceTag);
+}
+
 /// Visits every object behind the header and reports progress with `new_file`.
 ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
                        const std::function<bool(const ScannedObject&)>& visit);

@@ -158,6 +158,24 @@ inline constexpr Member<uint32_t> kFreeList{392};
 inline constexpr Member<uint16_t> kNoPasswordWarning{398};
 }  // namespace header
 
+/// Space that no object uses. Blocks of one size form a chain, which the free-space list heads.
+namespace free_block {
+inline constexpr Member<uint32_t> kNext{24};
+inline constexpr Member<uint32_t> kReserved{28};
+inline constexpr uint32_t kHeadSize = 32;
+}  // namespace free_block
+
+/// The sizes of the free blocks, each with the first block of its chain.
+namespace free_list {
+inline constexpr uint32_t kSize = 828;
+inline constexpr Member<uint16_t> kCount{24};
+inline constexpr uint32_t kFirstEntry = 28;
+inline constexpr uint32_t kEntrySize = 8;
+inline constexpr uint32_t kCapacity = 100;
+/// Within an entry, after its size.
+inline constexpr uint32_t kFirstBlock = 4;
+}  // namespace free_list
+
 /// Reads the object at `offset`, which must have this tag (`RV_BadID`) and at least `min_size`
 /// bytes. One that disagrees with its place or overruns the file is `RV_IntegrityFailure`.
 std::optional<Object> ReadObject(File& file, uint32_t offset, Tag tag,

@@ -10,17 +10,12 @@ namespace {
 /// A block is split only when this much is left over.
 constexpr uint32_t kMinRemainder = 64;
 
-namespace free_block {
-constexpr Member<uint32_t> kNext{24};
-constexpr Member<uint32_t> kReserved{28};
-constexpr uint32_t kHeadSize = 32;
-using Head = std::array<uint8_t, kHeadSize>;
-}  // namespace free_block
+using FreeBlockHead = std::array<uint8_t, free_block::kHeadSize>;
 
 /// The image of the free-space list. Its entries are sorted by size.
 class FreeList {
  public:
-  static constexpr uint32_t kSize = 828;
+  static constexpr uint32_t kSize = free_list::kSize;
 
   struct Entry {
     uint32_t size;
@@ -62,11 +57,11 @@ class FreeList {
 
   Entry At(uint32_t index) const {
     return {brevon::Load<uint32_t>(bytes_, Place(index)),
-            brevon::Load<uint32_t>(bytes_, Place(index) + sizeof(uint32_t))};
+            brevon::Load<uint32_t>(bytes_, Place(index) + free_list::kFirstBlock)};
   }
   void Put(uint32_t index, Entry entry) {
     Store<uint32_t>(bytes_, Place(index), entry.size);
-    Store<uint32_t>(bytes_, Place(index) + sizeof(uint32_t), entry.first_block);
+    Store<uint32_t>(bytes_, Place(index) + free_list::kFirstBlock, entry.first_block);
   }
 
   /// The first entry of at least this size, or `count()`.
@@ -96,12 +91,12 @@ class FreeList {
   }
 
  private:
-  static constexpr Member<uint16_t> kCount{24};
-  static constexpr uint32_t kFirstEntry = 28;
-  static constexpr uint32_t kEntrySize = 8;
-  static constexpr uint32_t kCapacity = 100;
+  static constexpr Member<uint16_t> kCount = free_list::kCount;
+  static constexpr uint32_t kCapacity = free_list::kCapacity;
 
-  static constexpr uint32_t Place(uint32_t index) { return kFirstEntry + index * kEntrySize; }
+  static constexpr uint32_t Place(uint32_t index) {
+    return free_list::kFirstEntry + index * free_list::kEntrySize;
+  }
 
   File& file_;
   uint32_t offset_ = 0;
@@ -110,7 +105,7 @@ class FreeList {
 
 /// The block keeps the id and the stamp that its space held.
 bool WriteFreeBlock(File& file, uint32_t offset, uint32_t size, uint32_t next) {
-  free_block::Head head;
+  FreeBlockHead head;
   if (!file.buffer->Read(offset, head)) return false;
   Set(head, object::kTag, kFreeTag);
   Set(head, object::kOffset, offset);
@@ -148,7 +143,7 @@ bool StartList(File& file, FreeList& list) {
 /// Takes the first block of an entry off its chain.
 bool Unchain(File& file, FreeList& list, uint32_t place) {
   const auto [size, offset] = list.At(place);
-  free_block::Head head;
+  FreeBlockHead head;
   if (!Fits(offset, size, file.buffer->size())) return Fail(RV_FreeListFailure);
   if (!file.buffer->Read(offset, head)) return false;
   const uint32_t next = Get(head, free_block::kNext);

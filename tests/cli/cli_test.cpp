@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "platform/owner.h"
@@ -27,6 +28,9 @@ using Words = std::vector<std::string>;
 
 /// The tag of a calendar entry: the type of its table.
 constexpr int32_t kEntryType = 256;
+
+/// How `brevon repair` ends when the file that it rebuilt lacks some of what it held.
+constexpr int kLeftOut = 3;
 
 class CommandLine : public SiteTest {
  protected:
@@ -53,6 +57,13 @@ class CommandLine : public SiteTest {
   static std::string Do(const Words& words) {
     const ProgramResult result = Try(words);
     EXPECT_EQ(result.status, 0) << words[0] << ": " << result.output;
+    return result.output;
+  }
+
+  /// A repair that rebuilt the file but left something out.
+  static std::string RepairLeavingOut(const char* user) {
+    const ProgramResult result = Try({"repair", user});
+    EXPECT_EQ(result.status, kLeftOut) << result.output;
     return result.output;
   }
 
@@ -854,11 +865,74 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
     site_.Remove("users/ann.OLD");
     DamageObject("users/ann.brv", kAttendeeType, 0, at);
     EXPECT_THAT(
-        Do({"repair", "Ann"}),
+        RepairLeavingOut("Ann"),
         HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
                   ". It could not keep " + lost + "; they are left out of the repaired file."));
     EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
               id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+  }
+}
+
+TEST_F(CommandLine, ARepairOfAFileCutShortSaysHowManyRecordsItLacks) {
+  EXPECT_THAT(Do({"repair", "--help"}), HasSubstr(std::to_string(kLeftOut) + " when"));
+  // Two meetings a day for 20 days: enough for the file to span several units of growth.
+  for (int day = 10; day < 30; ++day) {
+    for (const char* hour : {"09", "14"}) {
+      const std::string at = "2027-03-" + std::to_string(day) + "T" + hour + ":00";
+      Invite(Invitation("Zoë", at.c_str(), at.c_str()));
+    }
+  }
+  const std::string whole = site_.Read("users/ann.brv");
+  const std::string calendar = Do({"calendar", "--as", "Ann"});
+  // A record's tag is its table's type. The library's own objects have small negative tags, three
+  // of which are tables' types as well.
+  const auto records_in = [&](const std::string& file) {
+    site_.Write("users/counted.brv", file);
+    const auto objects = PlainFile(site_, "users/counted.brv").Objects();
+    return std::ranges::count_if(objects, [](const PlainFile::Object& object) {
+      constexpr int32_t kLowestOwnTag = -255, kLowestTableType = -9, kHighestTableType = -7;
+      return object.offset != 0 &&
+             (object.tag < kLowestOwnTag ||
+              (object.tag >= kLowestTableType && object.tag <= kHighestTableType) ||
+              object.tag >= 0);
+    });
+  };
+  const auto whole_records = records_in(whole);
+  // Cut at every boundary of the smallest chunks, and where no object ends.
+  constexpr size_t kChunk = 2048;
+  std::vector<size_t> lengths = {600, 9000, 12345, whole.size() - 8, whole.size() - 1};
+  for (size_t length = kChunk; length <= whole.size(); length += kChunk) lengths.push_back(length);
+  ASSERT_GT(whole.size(), 8 * kChunk);
+  for (const size_t length : lengths) {
+    SCOPED_TRACE(length);
+    site_.Write("users/ann.brv", whole.substr(0, length));
+    site_.Remove("users/ann.OLD");
+    const ProgramResult repaired = Try({"repair", "Ann"});
+    if (repaired.status == 0) {
+      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << repaired.output;
+      continue;
+    }
+    if (repaired.status == 1) {
+      EXPECT_THAT(repaired.output, HasSubstr("The file of Ann could not be repaired."));
+      continue;
+    }
+    ASSERT_EQ(repaired.status, kLeftOut) << repaired.output;
+    EXPECT_THAT(repaired.output,
+                HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
+                          ". The file " + site_.Path("users/ann.brv") + " was cut short"));
+    // What it could not find, and what it found and could not keep.
+    long told = 0;
+    const std::regex count("([0-9]+) records?\\b");
+    for (std::sregex_iterator match(repaired.output.begin(), repaired.output.end(), count);
+         match != std::sregex_iterator(); ++match) {
+      told += std::stol((*match)[1]);
+    }
+    const long lost = whole_records - records_in(site_.Read("users/ann.brv"));
+    if (repaired.output.find("more records may be missing") == std::string::npos) {
+      EXPECT_EQ(told, lost) << repaired.output;
+    } else {
+      EXPECT_LE(told, lost) << repaired.output;
+    }
   }
 }
 
@@ -872,7 +946,7 @@ TEST_F(CommandLine, NamesTheCalendarWhoseObjectIsNotWhatACommandReads) {
       " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open.";
   EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
               AllOf(HasSubstr(named), ::testing::Not(HasSubstr("cut short"))));
-  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  EXPECT_THAT(RepairLeavingOut("Ann"), HasSubstr("Repaired."));
   EXPECT_THAT(Do({"calendar", "--as", "Ann"}), HasSubstr("Budget\tAnn (organiser)\n"));
 }
 

@@ -393,6 +393,9 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
     if (!repairable) continue;
     EXPECT_EQ(losses.records, dropped_records);
     EXPECT_EQ(losses.links, dropped_links);
+    // A damaged record is one that was found, whatever it names; and nothing here was cut off.
+    EXPECT_EQ(losses.missing, 0u);
+    EXPECT_FALSE(losses.cut_short);
     ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact(victim));
     // The damaged record is whole, or not there at all.
     const Items found = ReadItems(OpenDatabase().get()).value();
