@@ -275,7 +275,8 @@ class CommandLine {
 
   void DeclareReadingVerbs() {
     UserVerb("inbox", "List the messages that wait for an answer", ShowInbox);
-    UserVerb("calendar", "List the meetings, with who has answered what", ShowCalendar);
+    UserVerb("calendar", "List the meetings, with the answers that this calendar knows of",
+             ShowCalendar);
 
     CLI::App& busy = UserVerb("busy", "List when somebody is busy", ShowBusyTime);
     busy.add_option("WHO", given_.person, "A person or a room")
