@@ -530,6 +530,12 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
   };
   Damage("users/bob.brv", wide("__SECTIONS"), wide("__SECTIONZ"));
   const std::string renamed = site_.Read("users/bob.brv");
+  // The first record that names Bob is the one that says which of the tables are his.
+  site_.Write("users/bob.brv", whole);
+  PlainFile plain(site_, "users/bob.brv");
+  plain.bytes.at(AsText(plain.bytes).find(wide("Bob")) + 2) = 'x';
+  plain.Save(site_, "users/bob.brv");
+  const std::string unnamed = site_.Read("users/bob.brv");
   const struct {
     const char* damage;
     std::string content;
@@ -546,6 +552,11 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
        " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
       // A rebuild keeps the table under its name.
       {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.",
+       " The file as it was is kept as " + copy + ".",
+       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+      {"its user's name changed", unnamed,
+       " is not set up for group scheduling: the record that names its user is missing or "
+       "damaged; restore it from a backup.",
        " The file as it was is kept as " + copy + ".",
        " An earlier repair kept a copy of the file as it was then: " + copy + "."},
       // A repair keeps the tag, and rebuilds what lies behind it.
@@ -583,6 +594,70 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
                 " is not a calendar file; restore it from a backup. An earlier repair kept a copy "
                 "of the file as it was then: " +
                 copy + ".\n");
+}
+
+TEST_F(CommandLine, NamesTheCalendarWhoseDamageTheDatabaseGivesNoReasonFor) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Plan"});
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string reason = "The file " + site_.Path("users/bob.brv") +
+                             " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                             "open.";
+  // The second half of the id by which the meeting's link finds its attendee, where the database
+  // meets no record, which only a listing reads; and a table that now claims to come from another
+  // file, which the agent meets too.
+  const struct {
+    int32_t tag;
+    size_t at;
+    bool met_by_agent;
+    bool mended;
+  } kCases[] = {{layout::kLinkTag, layout::link::kRecord + 4, false, true},
+                {layout::kTableTag, layout::table::kFileReference + 5, true, false}};
+  for (const auto& [tag, at, met_by_agent, mended] : kCases) {
+    SCOPED_TRACE(tag);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 0, at);
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), "brevon: " + reason + "\n");
+    if (met_by_agent) {
+      Do(Invitation("Bob", "2027-03-10T09:00"));
+      EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+                  AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
+    }
+    if (mended) {
+      EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tPlan\t"));
+    }
+  }
+}
+
+TEST_F(CommandLine, AReadPastTheEndOfAFileOfWholeLengthIsDamageThatARepairMends) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Plan"});
+  const Words calendar = {"calendar", "--as", "Bob"};
+  const std::string listed = Do(calendar);
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string reason = "brevon: The file " + site_.Path("users/bob.brv") +
+                             " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                             "open.\n";
+  // An index node whose next one lies far beyond the end: the file is not cut short.
+  const size_t nodes = PlainFile(site_, "users/bob.brv").ObjectsTagged(layout::kNodeTag).size();
+  int refused = 0;
+  for (size_t index = 0; index < nodes; ++index) {
+    SCOPED_TRACE(index);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", layout::kNodeTag, index, layout::node::kNext + 2);
+    const ProgramResult result = Try(calendar);
+    if (result.status == 0) continue;
+    ++refused;
+    EXPECT_EQ(result.output, reason);
+    EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+    EXPECT_EQ(Do(calendar), listed);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(CommandLine, TheAgentNamesTheCalendarWhoseFreeSpaceItCannotRead) {
@@ -883,6 +958,12 @@ TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
             ::testing::Not(HasSubstr("Repaired."))));
   for (const std::string& id : {year_word, day_byte, backwards})
     EXPECT_THAT(repaired.output, HasSubstr(id));
+  // From then on the copy is named as the file as it was before that repair.
+  EXPECT_THAT(Refusal({"cancel", "--as", "Ann", backwards}),
+              HasSubstr(damage + backwards +
+                        " is no real date and time. Restore the file from a backup. An earlier "
+                        "repair kept a copy of the file as it was then: " +
+                        site_.Path("users/ann.OLD") + "."));
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {
