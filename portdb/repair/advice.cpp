@@ -55,6 +55,16 @@ bool IsNoCalendar(const char* name) {
   return tag && std::ranges::count(kUserFileTags, *tag) == 0;
 }
 
+/// Whether the file ends where no whole file does. Whatever a reader met first in it, the file is
+/// then cut short, and every program says so.
+bool IsCutShort(const char* name) {
+  const std::optional<std::string> path = HostPath(name);
+  std::error_code error;
+  const uintmax_t size = path ? std::filesystem::file_size(*path, error) : 0;
+  return path && !error && size > portdb::header::kSize &&
+         !portdb::CanBeEndOfFile(static_cast<uint32_t>(size));
+}
+
 /// What mends the file, as far as the error tells.
 enum class Remedy : uint8_t {
   kRepair,  ///< A repair, while none has been made of the file as it is.
@@ -184,11 +194,15 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
   if (told_by_start && IsNoCalendar(name)) {
     sentence = ids::kNotCalendarFile;
     remedy = Remedy::kBackup;
+  } else if (sentence != ids::kNotCalendarFile && sentence != ids::kFileBlankAtStart &&
+             IsCutShort(name)) {
+    sentence = ids::kFileCutShort;
+    remedy = Remedy::kBackup;
   }
-  // Advice to repair holds only while no repair has been made of the file as it is now, and only
-  // for somebody who can name its user to the repair.
+  // Advice to repair holds only while no repair has been made of the file as it is now.
   const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
-  if (remedy == Remedy::kRepair && (repaired || user.empty())) sentence = ids::kFileBeyondRepair;
+  if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
+  if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +
          CopyNote(name, stage == RepairStage::kRebuilt);
 }

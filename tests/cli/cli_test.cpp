@@ -545,6 +545,9 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
   } kCases[] = {
       {"cut short", whole.substr(0, 600),
        " ends in the middle of its data; restore it from a backup.", copy_of_it, copy_of_it},
+      // Where readers meet another fault first, such as free space beyond the end.
+      {"cut at a chunk", whole.substr(0, whole.size() - 2048),
+       " ends in the middle of its data; restore it from a backup.", copy_of_it, copy_of_it},
       {"empty", "", " is cut short, or blank at its start; restore it from a backup.", "", ""},
       {"all zero", std::string(whole.size(), '\0'),
        " is cut short, or blank at its start; restore it from a backup.", copy_of_it, copy_of_it},
@@ -707,12 +710,14 @@ TEST_F(CommandLine, ARepairThatCannotRebuildAFileThatStillOpensSaysSo) {
     const std::string repaired = Refusal({"repair", "Bob"});
     EXPECT_THAT(repaired,
                 AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
-                                " could not be rebuilt: the header of the object at byte "),
+                                " is damaged beyond repair. It could not be rebuilt: the header "
+                                "of the object at byte "),
                       HasSubstr(" makes no sense, so the walk through its objects could not go on "
-                                "from there. The file is left as it was, and still opens. A copy "
-                                "of it is kept as " +
+                                "from there. The file is left as it was, and still opens: keep "
+                                "using it, since a backup would restore it only without what has "
+                                "changed since. A copy of it is kept as " +
                                 site_.Path("users/bob.OLD") + ".\n"),
-                      ::testing::Not(HasSubstr("backup"))));
+                      ::testing::Not(HasSubstr("restore it from a backup"))));
     EXPECT_EQ(site_.Read("users/bob.brv"), damaged);
     EXPECT_EQ(Do({"calendar", "--as", "Bob"}), listed);
   }
@@ -775,7 +780,7 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
   // The file is of full length: the walk through it met a header that makes no sense.
   EXPECT_THAT(Refusal({"repair", "Bob"}),
               AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
-                              " is damaged: the header of the object at byte "),
+                              " is damaged beyond repair. The header of the object at byte "),
                     HasSubstr("so the walk through its objects could not go on from there"),
                     ::testing::Not(HasSubstr("ends in the middle"))));
 
@@ -812,7 +817,7 @@ TEST_F(CommandLine, AdvisesNoSecondRepairOfARecordThatDisagreesWithItsPlace) {
                         " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open."));
   EXPECT_THAT(Refusal({"repair", "Ann"}),
               HasSubstr("The file " + site_.Path("users/ann.brv") +
-                        " is damaged: the header of the object at byte "));
+                        " is damaged beyond repair. The header of the object at byte "));
   const std::string after = Refusal({"calendar", "--as", "Ann"});
   EXPECT_THAT(after, AllOf(HasSubstr("The file " + site_.Path("users/ann.brv") +
                                      " is damaged beyond repair; restore it from a backup. A copy "
@@ -840,8 +845,9 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   EXPECT_THAT(
       Refusal({"repair", "Ann"}),
       HasSubstr("The file of Ann could not be repaired. The file " + site_.Path("users/ann.brv") +
-                " could not be rebuilt from what it holds. The file is left as it was, and still "
-                "opens. A copy of it is kept as " +
+                " is damaged beyond repair. It could not be rebuilt from what it holds. The file "
+                "is left as it was, and still opens: keep using it, since a backup would restore "
+                "it only without what has changed since. A copy of it is kept as " +
                 site_.Path("users/ann.OLD") + "."));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);

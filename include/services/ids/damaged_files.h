@@ -21,6 +21,8 @@ inline constexpr uint16_t kObjectHeaderDamaged = 16512;
 inline constexpr uint16_t kNotRebuiltButOpens = 16513;
 inline constexpr uint16_t kUserSectionMissing = 16514;    ///< The file's path.
 inline constexpr uint16_t kNotRebuiltStillOpens = 16515;  ///< The file's path.
+/// The file's path, where the user is not to hand.
+inline constexpr uint16_t kFileDamagedForSomebody = 16516;
 /// The file's path, the user, the IDs of the entries.
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
 /// The file's path and the IDs of the entries, where the user is not to hand.
