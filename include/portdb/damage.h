@@ -23,7 +23,8 @@ enum class RepairStage {
   kRebuilt,     ///< The file was rebuilt, so repairing it again would not help.
 };
 
-/// The virtual file name of the copy that a repair of the file `name` keeps beside it.
+/// The virtual file name of the copy that a repair of the file `name` keeps beside it; empty when
+/// the name takes no other extension. The repair and everything that names the copy ask this.
 BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
 /// Whether the copy that a repair keeps holds what the file `name` holds now: a repair has then
