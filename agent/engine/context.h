@@ -71,6 +71,7 @@ struct Statistics {
 
 /// The errors that were displayed while one recipient was served.
 struct CollectedErrors {
+  std::string recipient;  ///< Whose file damage that names no file is.
   std::vector<std::string> texts;
   RV first_code = RV_Success;
 };

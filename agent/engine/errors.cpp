@@ -5,6 +5,7 @@
 #include "foundation/format.h"
 #include "platform/message_box.h"
 #include "platform/path.h"
+#include "platform/text.h"
 #include "portdb/damage.h"
 #include "services/address_book.h"
 #include "services/ids/agent.h"
@@ -62,13 +63,16 @@ void DecodeFileName(OSERRORINFO& error) {
   }
 }
 
-/// The user's file that `found` names, a virtual file name, or else the user that it names,
-/// whose file lacks a table: the file's name and the user, or nothing for a file of nobody.
-std::optional<std::pair<std::string, std::string>> UserFileOf(std::string_view found) {
+/// The user's file that `error` names, by its virtual file name or by its user, or else the file
+/// of the recipient being served, where the error names none: the file's name and the user, or
+/// nothing for a file of nobody.
+std::optional<std::pair<std::string, std::string>> UserFileOf(const OSERRORINFO& error) {
   const auto entries = directory::ListEntries();
   const DirectoryContext context(DIROPENCONTEXT(TheAgent().session.transport.get()));
   if (!entries || !context) return std::nullopt;
-  const std::string given(found);
+  const std::string given(TextIn(error.text));
+  const CollectedErrors* collected = TheAgent().collected_errors;
+  const bool served = given.empty() && collected && !collected->recipient.empty();
   for (const directory::Entry& entry : *entries) {
     char name[kVirtualNameSize];
     int16_t order = 1;
@@ -78,7 +82,10 @@ std::optional<std::pair<std::string, std::string>> UserFileOf(std::string_view f
     }
     const bool names_file =
         NETCOMPARENAMES(context.get(), name, given.c_str(), &order) && order == 0;
-    if (names_file || entry.name == found) return std::pair(std::string(name), entry.name);
+    const bool is_served = served && EqualIgnoringCase(entry.name, collected->recipient);
+    if (names_file || is_served || NamesUser(error, entry.name)) {
+      return std::pair(std::string(name), entry.name);
+    }
   }
   return std::nullopt;
 }
@@ -86,9 +93,8 @@ std::optional<std::pair<std::string, std::string>> UserFileOf(std::string_view f
 /// Names a damaged user's file by its host path and says what to do, where the error display
 /// would give the library's name and no remedy. Whether it did.
 bool ShowDamage(const OSERRORINFO& error) {
-  constexpr RV kErrorsAboutDamage[] = {RV_IntegrityFailure, RV_ReadPastEOF, RV_ReadFailure};
-  if (!std::ranges::count(kErrorsAboutDamage, error.rv)) return false;
-  const auto user_file = UserFileOf(TextIn(error.text));
+  if (!IsDamageError(error)) return false;
+  const auto user_file = UserFileOf(error);
   if (!user_file) return false;
   const auto damage = DescribeDamage(error, user_file->first.c_str(), user_file->second);
   if (!damage) return false;

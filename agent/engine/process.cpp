@@ -17,12 +17,15 @@
 namespace brevon::agent {
 namespace {
 
-/// Records why the recipient's file `name`, a virtual file name, has a tag other than the one
-/// expected, and what mends it.
+/// Records why the recipient's file `name`, a virtual file name, is damaged, and what mends it.
+/// Without a name, the error is put back as it was.
 bool RefuseBadId(const OSERRORINFO& error, const std::string& user, const char* name) {
   const std::optional<std::string> damage =
       name[0] ? DescribeDamage(error, name, user) : std::nullopt;
-  return damage ? Refuse(ids::kPlainText, *damage) : Refuse(ids::kFileHasBadId);
+  if (damage) return Refuse(ids::kPlainText, *damage);
+  if (error.rv == RV_BadID) return Refuse(ids::kFileHasBadId);
+  *OSERRORGETERRORINFO() = error;
+  return false;
 }
 
 /// Shows why a recipient failed, and returns the reason to give the sender.
@@ -34,7 +37,8 @@ std::string ExplainFailure(const CollectedErrors& collected, const BRSADDRESS& r
     return first.empty() ? NameError(collected.first_code) : first;
   }
   const RV code = OSERRORGETERRORVALUE();
-  if (code == RV_BadID) {
+  // Damage that the error display does not tell is told by the recipient's file.
+  if (IsDamageError(*OSERRORGETERRORINFO())) {
     const OSERRORINFO error = *OSERRORGETERRORINFO();
     OSERRORCLEARERROR();
     char name[kVirtualNameSize] = "";
@@ -185,7 +189,7 @@ class Processing {
   void Serve(const BRSADDRESS& recipient, const MSGBOXRECORD& record) {
     Say(kLevelProgress, ids::kServingRecipient, recipient.name);
     const auto indented = Indent();
-    CollectedErrors collected;
+    CollectedErrors collected{.recipient = recipient.name};
     const AGENTCLIENTRESULT result = CallClient(recipient, record, collected);
     if (result == kClientNotified) {
       failures_.AGENTADDDESTINATION(SystemString(ids::kNotifiedByMailOnly), recipient.name);

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "portdb/damage.h"
 #include "portdb/repair.h"
 #include "services/ids/general.h"
 #include "services/net.h"
@@ -249,6 +250,31 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   return cut;
 }
 
+/// What is said of `user`'s file `file` once a repair at `stage` has failed, with the error that
+/// stopped it pending: where the repair's walk through the file broke, or that the file still
+/// opens and lists as it was, or else the reason that opening the file gives, as every command
+/// gives it. Nothing when the error does not tell of damage, and is left pending.
+std::optional<std::string> GivenUpOn(const char* file, const std::string& user, HDIRCONTEXT context,
+                                     RepairStage stage, const portdb::RepairLosses& losses) {
+  const OSERRORINFO stopped = *OSERRORGETERRORINFO();
+  if (!losses.broken && !IsDamageError(stopped)) return std::nullopt;
+  OSERRORCLEARERROR();
+  std::optional<std::string> opened;
+  bool lists = false;
+  {
+    const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
+    lists = calendar && calendar->Entries();
+    if (!lists) opened = DamageOf(file, user, stage);
+    OSERRORCLEARERROR();
+  }
+  // The walk tells where it broke, except at the file's start, which opening tells as well.
+  if (losses.broken) {
+    if (const auto broken = DescribeWalkBreak(*losses.broken, file, lists)) return broken;
+  }
+  if (lists && stage != RepairStage::kRebuilt) return DescribeStillOpens(file);
+  return opened ? opened : DescribeDamage(stopped, file, user, stage);
+}
+
 }  // namespace
 
 bool RepairFile(const Arguments& arguments) {
@@ -265,8 +291,8 @@ bool RepairFile(const Arguments& arguments) {
       watch.set_aside
           ? Format(" The copy that an earlier repair kept is now %s.", Utf8ToAnsi(*watch.set_aside))
           : "";
-  const std::string backup_path = HostPathText(KeptCopyOf(file));
   if (watch.kept_earlier_copy) {
+    const std::string backup_path = HostPathText(KeptCopyOf(file));
     return Refuse(
         "The file of %s was not repaired, so as to keep the copy that an earlier repair made: %s. "
         "Move that copy elsewhere, then run \"brevon repair %s\" again.",
@@ -276,24 +302,31 @@ bool RepairFile(const Arguments& arguments) {
   if (!rebuilt && watch.stage == RepairStage::kNotTried) watch.stage = RepairStage::kGaveUp;
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
-  const std::optional<Calendar> calendar =
-      rebuilt ? Calendar::OpenUnattended(file, user->name, context.get()) : std::nullopt;
-  if (calendar) {
-    const std::string kept = Format("The file as it was is kept as %s.%s%s", backup_path, set_aside,
-                                    LossesOf(losses, file));
-    // A rebuild keeps each record as it was stored, so a time that cannot be stays.
-    const std::optional<Listing> listing = calendar->Entries();
-    if (!listing) return false;
-    if (!listing->damaged.empty()) {
-      return Restate(
-          Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s %s",
-                 user->name, calendar->DamagedTimes(listing->damaged), kept));
+  if (rebuilt) {
+    const std::optional<Calendar> calendar =
+        Calendar::OpenUnattended(file, user->name, context.get());
+    if (calendar) {
+      const std::string kept = DescribeKeptCopy(file, true) + set_aside + LossesOf(losses, file);
+      // A rebuild keeps each record as it was stored, so a time that cannot be stays.
+      const std::optional<Listing> listing = calendar->Entries();
+      // What the listing met is the pending error; where the copies went must still be told.
+      if (!listing) {
+        PrintWarning(Format("The file of %s was rebuilt.%s", user->name, kept));
+        return false;
+      }
+      if (!listing->damaged.empty()) {
+        return Restate(
+            Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s",
+                   user->name, calendar->DamagedTimes(listing->damaged, true), set_aside,
+                   LossesOf(losses, file)));
+      }
+      PrintLine("Repaired." + kept);
+      if (!losses.none()) EndWith(kExitLeftOut);
+      return true;
     }
-    PrintLine("Repaired. " + kept);
-    if (!losses.none()) EndWith(kExitLeftOut);
-    return true;
   }
-  const auto damage = DamageOf(file, user->name, watch.stage);
+  const std::optional<std::string> damage =
+      GivenUpOn(file, user->name, context.get(), watch.stage, losses);
   if (damage) {
     return Restate(
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));

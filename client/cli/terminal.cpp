@@ -14,7 +14,7 @@
 #include "platform/path.h"
 #include "platform/resource.h"
 #include "platform/text.h"
-#include "services/ids/damaged_files.h"
+#include "portdb/damage.h"
 #include "services/resources.h"
 
 namespace brevon::client {
@@ -114,8 +114,15 @@ void ShowProgress(const char* activity, int percent) {
 
 void ReportError() {
   OSERRORINFO& pending = *OSERRORGETERRORINFO();
-  // A file of the site is named as it is found on this machine.
   const std::string_view text = TextIn(pending.text);
+  // Damage is told by the file that it names, as every program tells it.
+  if (IsDamageError(pending) && text.starts_with(kSiteDrive)) {
+    if (const auto damage = DescribeDamage(pending, std::string(text).c_str(), "")) {
+      OSERRORCLEARERROR();
+      return Complain(*damage);
+    }
+  }
+  // A file of the site is named as it is found on this machine.
   if (text.starts_with(kSiteDrive)) {
     if (const auto host_path = HostPath(text)) CopyText(pending.text, Utf8ToAnsi(*host_path));
   }
@@ -128,20 +135,18 @@ void ReportError() {
       return Complain("The calendar is in use by somebody else. Try again in a moment.");
     case RV_AlreadyInvited:
       return Complain(Format("%s is invited already.", std::string(TextIn(error.text))));
-    case RV_ReadPastEOF:
-      return Complain(FormatPositional(SystemString(ids::kFileCutShort), PackArgs(error.text)));
-    case RV_BadID:
-      return Complain(
-          "A file that the command needs is cut short, or is not the kind of file expected; "
-          "restore it from a backup.");
-    case RV_Warning:
-      return Complain("The database could not carry out the command, and gave no reason.");
     case RV_YearRange:
       // A time that was typed is checked at once; this is one worked out from it, such as an end.
       return Complain(
           Format("The meeting would reach outside the years %u to %u that a calendar holds.",
                  kFirstYear, kLastYear));
     default:
+      // Damage that names no file of the site; the commands name the calendars that they read.
+      if (IsDamageError(error)) {
+        return Complain(
+            "A file that the command reads is damaged, and the database did not say which. Run "
+            "\"brevon repair\" for the calendars that it reads, or restore them from a backup.");
+      }
       return Complain(Format("The command failed with the error %s, which has no message.",
                              OSERRORGETRVERRORSTRING(error.rv)));
   }

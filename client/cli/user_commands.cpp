@@ -9,6 +9,7 @@
 #include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "platform/path.h"
+#include "portdb/damage.h"
 #include "portdb/owners.h"
 #include "sched/free_time.h"
 #include "services/net.h"
@@ -63,14 +64,13 @@ std::string CopiesWithNames(const InboxMessage& message) {
   return Listed(copies, std::identity());
 }
 
-/// When `user`'s file is damaged: the sentence that names it with what mends it. The busy-time
-/// service keeps the reason to itself, so the file is opened again to learn it.
+/// When the busy-time service could not read `user`'s file because it is damaged: the sentence
+/// that names it with what mends it, from the error that the service passed on.
 std::optional<std::string> DamageOfFileOf(HDIRCONTEXT context, const std::string& user) {
   char file[kVirtualNameSize];
+  const OSERRORINFO error = *OSERRORGETERRORINFO();
   if (!NETMAKENAME(context, user.c_str(), file)) return std::nullopt;
-  const DatabaseFile opened(
-      DBFILEOPEN(nullptr, file, kUserFileTags, nullptr, context, DBACCESS_LOWEST));
-  return opened ? std::nullopt : DamageOf(file, user);
+  return DescribeDamage(error, file, user);
 }
 
 bool WithCalendar(const Arguments& arguments, const std::function<bool(Calendar&)>& action) {

@@ -145,10 +145,10 @@ std::optional<Listing> Calendar::Entries() const {
   return listing;
 }
 
-std::string Calendar::DamagedTimes(const std::vector<EntryId>& damaged) const {
+std::string Calendar::DamagedTimes(const std::vector<EntryId>& damaged, bool rebuilt) const {
   std::string ids;
   for (const EntryId id : damaged) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-  return DescribeDamagedTimes(name_.c_str(), user_, ids);
+  return DescribeDamagedTimes(name_.c_str(), user_, ids, rebuilt);
 }
 
 bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
@@ -157,12 +157,11 @@ bool Calendar::RefuseDamaged(const std::vector<EntryId>& damaged) const {
 
 bool Calendar::NameDamagedObject() const {
   const OSERRORINFO& error = *OSERRORGETERRORINFO();
-  const bool damaged_object = error.rv == RV_BadID && TagFaultOf(error.number, error.number2) ==
-                                                          UserFileTagFault::kDamagedObject;
-  // An object that disagrees with its place is told by its file, which may be this calendar's.
-  const bool damaged_file =
-      error.rv == RV_IntegrityFailure && HostPath(TextIn(error.text)) == HostPath(name_);
-  if (!damaged_object && !damaged_file) return false;
+  if (!IsDamageError(error)) return false;
+  // Damage that names another file is told by that file; most name none, or the user.
+  const std::string_view named = TextIn(error.text);
+  const bool names_file = !NamesUser(error, user_);
+  if (names_file && !named.empty() && HostPath(named) != HostPath(name_)) return false;
   const std::optional<std::string> damage = DamageOf(name_.c_str(), user_);
   return damage && Restate(*damage);
 }

@@ -113,14 +113,15 @@ class Calendar {
 
   std::optional<Listing> Entries() const;
 
-  /// The sentence that names the file and says that it keeps no real time for `damaged`.
-  std::string DamagedTimes(const std::vector<EntryId>& damaged) const;
+  /// The sentence that names the file and says that it keeps no real time for `damaged`, with the
+  /// copy that a repair kept; `rebuilt` says that a repair has just rebuilt the file.
+  std::string DamagedTimes(const std::vector<EntryId>& damaged, bool rebuilt = false) const;
   /// Records that sentence as the error. Returns false.
   bool RefuseDamaged(const std::vector<EntryId>& damaged) const;
 
-  /// Where the pending error is a stored object that is not what was read for, which names no file,
-  /// or damage that names this calendar's file, restates it naming the file, the one that a command
-  /// on it reads, with what mends it. Returns false.
+  /// Where the pending error is one that reading a damaged file gives, and names no file or this
+  /// calendar's, restates it naming the file, the one that a command on it reads, with what mends
+  /// it. Returns false.
   bool NameDamagedObject() const;
 
  private:

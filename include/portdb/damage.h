@@ -2,6 +2,8 @@
 //
 // The command line and the agents say the same, so that both send a person to one remedy: a
 // repair where one can help, and otherwise a backup, with the copy that a repair kept named.
+// Every program asks `DescribeDamage`, whose one table holds each error that reading a damaged
+// file can give.
 #pragma once
 
 #include <optional>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/error.h"
+#include "portdb/repair.h"
 
 namespace brevon {
 
@@ -20,7 +23,8 @@ enum class RepairStage {
   kRebuilt,     ///< The file was rebuilt, so repairing it again would not help.
 };
 
-/// The virtual file name of the copy that a repair of the file `name` keeps beside it.
+/// The virtual file name of the copy that a repair of the file `name` keeps beside it; empty when
+/// the name takes no other extension. The repair and everything that names the copy ask this.
 BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
 /// Whether the copy that a repair keeps holds what the file `name` holds now: a repair has then
@@ -31,17 +35,44 @@ BRV_VISIBLE std::string KeptCopyOf(const char* name);
 /// differs from its copy its size, or else its header.
 BRV_VISIBLE bool KeptCopyMatches(const char* name);
 
+/// Whether `error` is one that reading a damaged file can give, which `DescribeDamage` explains.
+BRV_VISIBLE bool IsDamageError(const OSERRORINFO& error);
+
+/// Records that the table of `user`'s file that the calendar needs is missing. The error names the
+/// user and not the file, which `DescribeDamage` and the agents know by this alone.
+BRV_VISIBLE BOOL FailMissingTable(const char* user);
+
+/// Whether `error` names a user's file by the user, `user` or, when that is empty, any user: as
+/// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
+BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
+
 /// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a
 /// sentence that names it by its host path, says what mends it, and names the copy that a repair
-/// kept, if there is one. Nothing for other errors.
+/// kept, if there is one. `user` may be empty where it is not known. Nothing for other errors.
 BRV_VISIBLE std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
                                                       std::string_view user,
                                                       RepairStage stage = RepairStage::kNotTried);
 
+/// What a repair that gave up says of the file `name`, where its walk through the objects broke:
+/// the sentence, with the copy that it kept; nothing where that break is at the file's start,
+/// which opening the file tells as well as the walk. `still_opens` says that the file opens and
+/// lists as it is, so that nothing sends a person to a backup.
+BRV_VISIBLE std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,
+                                                         const char* name, bool still_opens);
+
+/// What a repair that gave up for another reason says of the file `name`, which opens and lists
+/// as it is: that it is left as it was and still opens, with the copy that the repair kept.
+BRV_VISIBLE std::string DescribeStillOpens(const char* name);
+
+/// What is said of the copy that a repair kept of the file `name`, led by a blank; empty where
+/// there is none. `rebuilt` says that the repair that kept it has just rebuilt the file.
+BRV_VISIBLE std::string DescribeKeptCopy(const char* name, bool rebuilt = false);
+
 /// The sentence that names the file `name`, a virtual file name, by its host path (as `user`'s,
 /// when a user is given), says that the start or end that it keeps for the entries whose IDs `ids`
-/// lists is no real date and time, and sends a person to a backup.
+/// lists is no real date and time, sends a person to a backup and names the copy that a repair
+/// kept; `rebuilt` as for `DescribeKeptCopy`.
 BRV_VISIBLE std::string DescribeDamagedTimes(const char* name, std::string_view user,
-                                             std::string_view ids);
+                                             std::string_view ids, bool rebuilt = false);
 
 }  // namespace brevon

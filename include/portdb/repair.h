@@ -5,6 +5,8 @@
 // has the file open.
 #pragma once
 
+#include <optional>
+
 #include "portdb/types.h"
 #include "services/contexts.h"
 
@@ -51,6 +53,12 @@ BRV_EXPORT BOOL DBFILEREPAIREX(HWND owner, DBFILE file, HXPORT transport, HDIRCO
 
 namespace brevon::portdb {
 
+/// Where a repair's walk through a file's objects could not go on.
+struct ObjectWalkBreak {
+  uint32_t offset = 0;     ///< Where the object that stopped it starts.
+  bool cut_short = false;  ///< Its header is sound, but it runs past the end of the file.
+};
+
 /// What a rebuild left out because it did not fit: records without their table, with an id that
 /// another one has, or whose values are out of place, and links whose table or record is gone.
 /// Then what it did not find of what the file says it holds.
@@ -71,6 +79,7 @@ struct RepairLosses {
     return records == 0 && links == 0 && missing == 0 && !uncounted_tables && !uncounted_links &&
            !uncounted_users;
   }
+  std::optional<ObjectWalkBreak> broken;  ///< Where the repair gave up, if its walk broke off.
 };
 
 /// `DBFILEREPAIREX2`, which also counts into `losses` what the rebuild left out.

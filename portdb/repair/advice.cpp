@@ -6,6 +6,9 @@
 #include "foundation/format.h"
 #include "platform/path.h"
 #include "portdb/file.h"
+#include "portdb/repair/scan.h"
+#include "portdb/storage/disk_file.h"
+#include "portdb/storage/object.h"
 #include "portdb/storage/scramble.h"
 #include "services/ids/damaged_files.h"
 #include "services/net.h"
@@ -54,54 +57,109 @@ bool IsNoCalendar(const char* name) {
   return tag && std::ranges::count(kUserFileTags, *tag) == 0;
 }
 
-/// The string that explains the error, or 0 when it says nothing about the file.
-uint16_t ExplanationOf(const OSERRORINFO& error, std::string_view user, RepairStage stage) {
-  switch (error.rv) {
-    case RV_IntegrityFailure:
-      // A table that the calendar needs is missing: a rebuild keeps only the tables it finds.
-      if (TextIn(error.text) == user) return ids::kFileBeyondRepair;
-      return ids::kUserFileDamaged;
-    case RV_ReadPastEOF:
-      return ids::kFileCutShort;
-    case RV_ReadFailure:
-      return ids::kFileUnreadable;
-    case RV_Warning:
-      // Said by a repair only of what it could not rebuild.
-      if (stage == RepairStage::kUnreadable) return ids::kFileCutShort;
-      return stage == RepairStage::kNotTried ? 0 : ids::kFileBeyondRepair;
-    case RV_BadID:
-      switch (TagFaultOf(error.number, error.number2)) {
-        case UserFileTagFault::kBlank:
-          return ids::kFileBlankAtStart;
-        case UserFileTagFault::kForeign:
-          return ids::kNotCalendarFile;
-        case UserFileTagFault::kDamagedObject:
-          return ids::kUserFileDamaged;
-      }
-      return 0;
-    default:
-      return 0;
-  }
+/// Whether the file ends where no whole file does. Whatever a reader met first in it, the file is
+/// then cut short, and every program says so.
+bool IsCutShort(const char* name) {
+  const std::optional<std::string> path = HostPath(name);
+  std::error_code error;
+  const uintmax_t size = path ? std::filesystem::file_size(*path, error) : 0;
+  return path && !error && size > portdb::header::kSize &&
+         !portdb::CanBeEndOfFile(static_cast<uint32_t>(size));
 }
 
-/// What is said of the copy that a repair kept, if there is one.
-std::string CopyNoteOf(const char* name, RepairStage stage) {
+/// What mends the file, as far as the error tells.
+enum class Remedy : uint8_t {
+  kRepair,  ///< A repair, while none has been made of the file as it is.
+  kBackup,  ///< Only a backup: a repair keeps what causes the error.
+};
+
+/// What tells apart errors of one code.
+enum class Detail : uint8_t {
+  kAny,
+  kMissingTable,       ///< `RV_IntegrityFailure` that `FailMissingTable` recorded.
+  kShorterThanHeader,  ///< `RV_ReadPastEOF` of a file that ends before its header does.
+  kPastWholeEnd,       ///< `RV_ReadPastEOF` of a file of whole length: an object claims too much.
+  kBlankTag,           ///< `RV_BadID`: `UserFileTagFault::kBlank`.
+  kForeignTag,         ///< `RV_BadID`: `UserFileTagFault::kForeign`.
+  kDamagedObject,      ///< `RV_BadID`: `UserFileTagFault::kDamagedObject`.
+};
+
+struct Reason {
+  RV code;
+  Detail detail;
+  uint16_t sentence;
+  Remedy remedy;
+};
+
+/// Every error that reading a damaged file can give. The first row that fits an error decides.
+constexpr Reason kReasons[] = {
+    // A rebuild keeps only the tables that it finds.
+    {RV_IntegrityFailure, Detail::kMissingTable, ids::kFileBeyondRepair, Remedy::kBackup},
+    // An interrupted commit, or a record that disagrees with its place.
+    {RV_IntegrityFailure, Detail::kAny, ids::kUserFileDamaged, Remedy::kRepair},
+    {RV_ReadPastEOF, Detail::kShorterThanHeader, ids::kFileBlankAtStart, Remedy::kBackup},
+    {RV_ReadPastEOF, Detail::kPastWholeEnd, ids::kUserFileDamaged, Remedy::kRepair},
+    {RV_ReadPastEOF, Detail::kAny, ids::kFileCutShort, Remedy::kBackup},
+    {RV_ReadFailure, Detail::kAny, ids::kFileUnreadable, Remedy::kBackup},
+    // A rebuild gives the file new free space.
+    {RV_FreeListFailure, Detail::kAny, ids::kUserFileDamaged, Remedy::kRepair},
+    // A name that is no text, or a place that cannot be reached.
+    {RV_Warning, Detail::kAny, ids::kUserFileDamaged, Remedy::kRepair},
+    {RV_BadID, Detail::kBlankTag, ids::kFileBlankAtStart, Remedy::kBackup},
+    {RV_BadID, Detail::kForeignTag, ids::kNotCalendarFile, Remedy::kBackup},
+    {RV_BadID, Detail::kDamagedObject, ids::kUserFileDamaged, Remedy::kRepair},
+    // The record that names the user is gone or damaged; a rebuild keeps it as it is.
+    {RV_NotSchedulingFile, Detail::kAny, ids::kUserSectionMissing, Remedy::kBackup},
+};
+
+bool Fits(Detail detail, const OSERRORINFO& error) {
+  switch (detail) {
+    case Detail::kAny:
+      return true;
+    case Detail::kMissingTable:
+      return error.rv == RV_IntegrityFailure && NamesUser(error, {});
+    case Detail::kShorterThanHeader:
+      return error.number2 < portdb::header::kSize;
+    case Detail::kPastWholeEnd:
+      return error.number2 > portdb::header::kSize && portdb::CanBeEndOfFile(error.number2);
+    case Detail::kBlankTag:
+      return TagFaultOf(error.number, error.number2) == UserFileTagFault::kBlank;
+    case Detail::kForeignTag:
+      return TagFaultOf(error.number, error.number2) == UserFileTagFault::kForeign;
+    case Detail::kDamagedObject:
+      return TagFaultOf(error.number, error.number2) == UserFileTagFault::kDamagedObject;
+  }
+  return false;
+}
+
+const Reason* ReasonFor(const OSERRORINFO& error) {
+  const auto fits = [&](const Reason& row) {
+    return row.code == error.rv && Fits(row.detail, error);
+  };
+  const auto found = std::ranges::find_if(kReasons, fits);
+  return found == std::end(kReasons) ? nullptr : found;
+}
+
+std::string Sentence(uint16_t id, ArgList args) { return FormatPositional(SystemString(id), args); }
+
+/// The copy's note: as it was before a rebuild, as it is now, or as it was at an earlier repair.
+std::string CopyNote(const char* name, bool rebuilt) {
   const std::optional<std::string> copy = HostPath(KeptCopyOf(name));
   std::error_code error;
   if (!copy || !std::filesystem::exists(*copy, error)) return "";
-  const uint16_t note = stage == RepairStage::kRebuilt ? ids::kCopyAsItWas
-                        : KeptCopyMatches(name)        ? ids::kCopyOfIt
-                                                       : ids::kEarlierCopy;
-  return " " + FormatPositional(SystemString(note), PackArgs(Utf8ToAnsi(*copy)));
+  const uint16_t note = rebuilt                 ? ids::kCopyAsItWas
+                        : KeptCopyMatches(name) ? ids::kCopyOfIt
+                                                : ids::kEarlierCopy;
+  return " " + Sentence(note, PackArgs(Utf8ToAnsi(*copy)));
 }
 
 }  // namespace
 
 std::string KeptCopyOf(const char* name) {
-  char copy[kVirtualNameSize] = "";
-  CopyText(copy, name);
-  NETSETNAMEPART(copy, kNetExtension, "OLD");
-  return copy;
+  constexpr char kKeptCopyExtension[] = "OLD";
+  const std::optional<portdb::FileName> copy =
+      portdb::FileName(name).WithExtension(kKeptCopyExtension);
+  return copy ? copy->c_str() : "";
 }
 
 bool KeptCopyMatches(const char* name) {
@@ -117,30 +175,71 @@ bool KeptCopyMatches(const char* name) {
   return SameContent(*file, *copy);
 }
 
-std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
-                                          std::string_view user, RepairStage stage) {
-  uint16_t explanation = ExplanationOf(error, user, stage);
-  if (explanation == 0) return std::nullopt;
-  // A repair keeps the file's tag, so it turns no other kind of file into a calendar; and a file
-  // that starts as another kind is that, whatever its size.
-  const bool told_by_start =
-      explanation == ids::kUserFileDamaged || explanation == ids::kFileBlankAtStart;
-  if (told_by_start && IsNoCalendar(name)) explanation = ids::kNotCalendarFile;
-  // Advice to repair holds only while no repair has been made of the file as it is now.
-  const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
-  if (explanation == ids::kUserFileDamaged && (repaired || user.empty()))
-    explanation = ids::kFileBeyondRepair;
-  const std::string sentence =
-      FormatPositional(SystemString(explanation), PackArgs(HostPathText(name), std::string(user)));
-  return explanation == ids::kUserFileDamaged ? sentence : sentence + CopyNoteOf(name, stage);
+bool IsDamageError(const OSERRORINFO& error) { return ReasonFor(error) != nullptr; }
+
+BOOL FailMissingTable(const char* user) { return Fail(RV_IntegrityFailure, user); }
+
+bool NamesUser(const OSERRORINFO& error, std::string_view user) {
+  if (error.rv != RV_IntegrityFailure && error.rv != RV_NotSchedulingFile) return false;
+  const std::string_view text = TextIn(error.text);
+  if (!user.empty()) return text == user;
+  // Other integrity failures name a file: by a virtual name, a drive or a host path, none of which
+  // a user's name looks like.
+  constexpr char kEncodedName = '\xFF';
+  const bool names_file = text.empty() || text[0] == kEncodedName || text[0] == '/' ||
+                          (text.size() > 1 && text[1] == ':');
+  return !names_file;
 }
 
-std::string DescribeDamagedTimes(const char* name, std::string_view user, std::string_view ids) {
+std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
+                                          std::string_view user, RepairStage stage) {
+  const Reason* reason = ReasonFor(error);
+  if (!reason) return std::nullopt;
+  uint16_t sentence = reason->sentence;
+  Remedy remedy = reason->remedy;
+  // A repair keeps the file's tag, so it turns no other kind of file into a calendar; and a file
+  // that starts as another kind is that, whatever its size.
+  const bool told_by_start = remedy == Remedy::kRepair || sentence == ids::kFileBlankAtStart;
+  if (told_by_start && IsNoCalendar(name)) {
+    sentence = ids::kNotCalendarFile;
+    remedy = Remedy::kBackup;
+  } else if (sentence != ids::kNotCalendarFile && sentence != ids::kFileBlankAtStart &&
+             IsCutShort(name)) {
+    sentence = ids::kFileCutShort;
+    remedy = Remedy::kBackup;
+  }
+  // Advice to repair holds only while no repair has been made of the file as it is now.
+  const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
+  if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
+  if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
+  return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +
+         CopyNote(name, stage == RepairStage::kRebuilt);
+}
+
+std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,
+                                             const char* name, bool still_opens) {
+  // The file's own header: opening the file tells what it is as well as the walk does.
+  if (broken.offset == 0) return std::nullopt;
+  const uint16_t sentence = broken.cut_short ? ids::kFileCutShort
+                            : still_opens    ? ids::kNotRebuiltButOpens
+                                             : ids::kObjectHeaderDamaged;
+  return Sentence(sentence, PackArgs(HostPathText(name), broken.offset)) + CopyNote(name, false);
+}
+
+std::string DescribeStillOpens(const char* name) {
+  return Sentence(ids::kNotRebuiltStillOpens, PackArgs(HostPathText(name))) + CopyNote(name, false);
+}
+
+std::string DescribeKeptCopy(const char* name, bool rebuilt) { return CopyNote(name, rebuilt); }
+
+std::string DescribeDamagedTimes(const char* name, std::string_view user, std::string_view ids,
+                                 bool rebuilt) {
   const std::string path = HostPathText(name);
-  return user.empty() ? FormatPositional(SystemString(ids::kEntryTimesCannotBe),
-                                         PackArgs(path, std::string(ids)))
-                      : FormatPositional(SystemString(ids::kEntryTimesDamaged),
-                                         PackArgs(path, std::string(user), std::string(ids)));
+  const std::string sentence =
+      user.empty()
+          ? Sentence(ids::kEntryTimesCannotBe, PackArgs(path, std::string(ids)))
+          : Sentence(ids::kEntryTimesDamaged, PackArgs(path, std::string(user), std::string(ids)));
+  return sentence + CopyNote(name, rebuilt);
 }
 
 }  // namespace brevon

@@ -2,6 +2,7 @@
 
 #include "portdb/repair.h"
 
+#include "portdb/damage.h"
 #include "portdb/repair/rebuild.h"
 #include "portdb/sharing/locks.h"
 #include "portdb/sharing/resync.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr Stage kBackupStage{0, kRebuildStage.start};
 constexpr Stage kReplaceStage{kRebuildStage.end(), 100 - kRebuildStage.end()};
-constexpr char kBackupExtension[] = "OLD";
 constexpr char kWorkPrefix[] = "UTL";
 
 /// Whether there is a table of this type decides what callers offer as the tag option.
@@ -38,11 +38,12 @@ std::optional<bool> HasTelltaleTable(const RepairJob& job) {
 }
 
 bool KeepBackup(const RepairJob& job) {
-  const std::optional<FileName> name = FileName(job.options.name).WithExtension(kBackupExtension);
-  if (!name) return false;
+  const std::string copy = KeptCopyOf(job.options.name);
+  if (copy.empty()) return false;
+  const FileName name(copy.c_str());
   const HDIRCONTEXT context = job.options.context;
-  if (OSDOESVIRTUALFILEEXIST(job.opener.owner, context, name->c_str()) &&
-      !job.Ask(DBREPAIR_BACKUP_EXISTS, 0, name->c_str())) {
+  if (OSDOESVIRTUALFILEEXIST(job.opener.owner, context, name.c_str()) &&
+      !job.Ask(DBREPAIR_BACKUP_EXISTS, 0, name.c_str())) {
     return false;
   }
   const auto progress = [&](uint32_t done, uint32_t total) {
@@ -50,10 +51,10 @@ bool KeepBackup(const RepairJob& job) {
   };
   const DiskFile& source = job.damaged.disk();
   const ExpectedError no_space(RV_WriteFailure);
-  if (DiskFile(job.opener, *name, kWriteAlone).CreateAsCopy(context, source, source, progress)) {
+  if (DiskFile(job.opener, name, kWriteAlone).CreateAsCopy(context, source, source, progress)) {
     return true;
   }
-  if (no_space.Take()) job.Ask(DBREPAIR_BACKUP_NO_SPACE, 0, name->c_str());
+  if (no_space.Take()) job.Ask(DBREPAIR_BACKUP_NO_SPACE, 0, name.c_str());
   return false;
 }
 

@@ -9,22 +9,25 @@ constexpr uint32_t kObjectsPerCursorStep = 50;
 
 using Head = std::array<uint8_t, object::kHeaderSize>;
 
-/// A file grows by whole units from nothing, or after a repair from its header.
-bool CanBeEndOfFile(uint32_t offset) {
-  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+/// Whether a head can be that of an object at `offset`, whatever the file's length.
+bool IsSoundHead(const Head& head, uint32_t offset) {
+  const uint32_t size = Get(head, object::kSize);
+  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
+         size <= object::kMaxSize;
 }
 
 /// The object that a head describes, if that can be at `offset` in a file of `end` bytes.
 std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_t end) {
   const uint32_t size = Get(head, object::kSize);
-  if (Get(head, object::kOffset) != offset || size < object::kHeaderSize ||
-      size > object::kMaxSize || !Fits(offset, size, end)) {
-    return std::nullopt;
-  }
+  if (!IsSoundHead(head, offset) || !Fits(offset, size, end)) return std::nullopt;
   return ScannedObject{Get(head, object::kTag), offset, size, Get(head, object::kId)};
 }
 
 }  // namespace
+
+bool CanBeEndOfFile(uint32_t offset) {
+  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+}
 
 ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
                        const std::function<bool(const ScannedObject&)>& visit) {
@@ -34,7 +37,12 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
     if (count % kObjectsPerCursorStep == 0) OSREWAIT(false);
     Head head;
     if (searching && !Fits(offset, head.size(), end)) break;
-    if (!job.damaged.Read(offset, head)) return ScanResult::kBroken;
+    if (!job.damaged.Read(offset, head)) {
+      if (job.losses && !Fits(offset, head.size(), end)) {
+        job.losses->broken = ObjectWalkBreak{offset, !CanBeEndOfFile(end)};
+      }
+      return ScanResult::kBroken;
+    }
     // Space that the commit added, and did not get to fill down to the old end of the file.
     if (job.interrupted() && !searching && head == Head{} && CanBeEndOfFile(offset)) break;
 
@@ -47,6 +55,10 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
     } else if (job.interrupted()) {
       offset += AllocatedSize(1);
     } else {
+      // A sound head whose object runs past an end that no whole file has tells of a file that is
+      // cut short; at such an end, the head claims a size that its object does not have.
+      const bool cut_short = IsSoundHead(head, offset) && !CanBeEndOfFile(end);
+      if (job.losses) job.losses->broken = ObjectWalkBreak{offset, cut_short};
       Fail(RV_Warning, "");
       return ScanResult::kBroken;
     }

@@ -83,7 +83,8 @@ FBTRESULT AskPreloaded(Cache& cache, uint16_t value, auto ask) {
   FBTRESULT result = kFbtUnavailable;
   // By index, because a query from within the callback may load another plug-in.
   for (size_t i = 0; i < cache.plug_ins.size() && cache.plug_ins[i]->preloaded; ++i) {
-    if (result == kFbtNotServed) OSERRORCLEARERROR();
+    // A plug-in that could not serve the user may have left why; the next one is asked afresh.
+    if (i > 0) OSERRORCLEARERROR();
     TheLibrary().current = cache.plug_ins[i].get();
     result = ask(*cache.plug_ins[i], value);
     if (result == kFbtServed) return result;

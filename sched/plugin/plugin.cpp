@@ -30,7 +30,10 @@ FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& q
                                        cache.context, DBACCESS_LOWEST,
                                        DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
   if (file) return EnumerateBusyTime(file.get(), query);
-  return no_name.Take() || no_file.Take() || other_kind.Take() ? kFbtUnavailable : kFbtNotServed;
+  // A file that is there but is no user's file stays pending: it says why the user has no busy
+  // time, which the caller is to tell.
+  if (OSERRORGETERRORVALUE() == RV_BadID) return kFbtUnavailable;
+  return no_name.Take() || no_file.Take() ? kFbtUnavailable : kFbtNotServed;
 }
 
 BOOL LibMain(HINSTANCE) {

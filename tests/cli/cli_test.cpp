@@ -621,6 +621,215 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
   }
 }
 
+TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Plan"});
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string file = site_.Path("users/bob.brv");
+  const std::string copy = site_.Path("users/bob.OLD");
+  const std::string copy_of_it = " A copy of it is kept as " + copy + ".";
+  // The table that says whose tables are whose, under another name.
+  const auto wide = [](std::string_view text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+  };
+  Damage("users/bob.brv", wide("__SECTIONS"), wide("__SECTIONZ"));
+  const std::string renamed = site_.Read("users/bob.brv");
+  // The first record that names Bob is the one that says which of the tables are his.
+  site_.Write("users/bob.brv", whole);
+  PlainFile plain(site_, "users/bob.brv");
+  plain.bytes.at(AsText(plain.bytes).find(wide("Bob")) + 2) = 'x';
+  plain.Save(site_, "users/bob.brv");
+  const std::string unnamed = site_.Read("users/bob.brv");
+  const struct {
+    const char* damage;
+    std::string content;
+    std::string why;
+    std::string kept;   ///< What the repair says of its copy.
+    std::string after;  ///< What every later message says of it.
+  } kCases[] = {
+      {"cut short", whole.substr(0, 600),
+       " ends in the middle of its data; restore it from a backup.", copy_of_it, copy_of_it},
+      // Where readers meet another fault first, such as free space beyond the end.
+      {"cut at a chunk", whole.substr(0, whole.size() - 2048),
+       " ends in the middle of its data; restore it from a backup.", copy_of_it, copy_of_it},
+      {"empty", "", " is cut short, or blank at its start; restore it from a backup.", "", ""},
+      {"all zero", std::string(whole.size(), '\0'),
+       " is cut short, or blank at its start; restore it from a backup.", copy_of_it, copy_of_it},
+      {"another kind", "PK\x03\x04" + std::string(whole.size() - 4, 'z'),
+       " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
+      // A rebuild keeps the table under its name.
+      {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.",
+       " The file as it was is kept as " + copy + ".",
+       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+      {"its user's name changed", unnamed,
+       " is not set up for group scheduling: the record that names its user is missing or "
+       "damaged; restore it from a backup.",
+       " The file as it was is kept as " + copy + ".",
+       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+      // A repair keeps the tag, and rebuilds what lies behind it.
+      {"the tag of another kind", "PK\x03\x04" + whole.substr(4),
+       " is not a calendar file; restore it from a backup.",
+       " The file as it was is kept as " + copy + ".",
+       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+  };
+  const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"};
+  for (const auto& [damage, content, why, kept, after] : kCases) {
+    SCOPED_TRACE(damage);
+    site_.Remove("users/bob.OLD");
+    site_.Write("users/bob.brv", content);
+    const std::string reason = "The file " + file + why;
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), "brevon: " + reason + "\n");
+    EXPECT_EQ(Refusal(busy), "brevon: " + reason + "\n");
+    Do(Invitation("Bob", "2027-03-10T09:00"));
+    EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+                AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
+    // An empty file has nothing to copy, and the repair stops before it keeps a copy.
+    EXPECT_EQ(Refusal({"repair", "Bob"}),
+              "brevon: The file of Bob could not be repaired. " + reason + kept + "\n");
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), "brevon: " + reason + after + "\n");
+    EXPECT_EQ(Refusal(busy), "brevon: " + reason + after + "\n");
+  }
+
+  // A file of another kind put in place of a calendar that a repair rebuilt is not what the copy
+  // holds.
+  site_.Write("users/bob.brv", whole);
+  site_.Remove("users/bob.OLD");
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+  site_.Write("users/bob.brv", "PK\x03\x04" + whole.substr(4));
+  EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}),
+            "brevon: The file " + file +
+                " is not a calendar file; restore it from a backup. An earlier repair kept a copy "
+                "of the file as it was then: " +
+                copy + ".\n");
+}
+
+TEST_F(CommandLine, NamesTheCalendarWhoseDamageTheDatabaseGivesNoReasonFor) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Plan"});
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string reason = "The file " + site_.Path("users/bob.brv") +
+                             " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                             "open.";
+  // The second half of the id by which the meeting's link finds its attendee, where the database
+  // meets no record, which only a listing reads; and a table that now claims to come from another
+  // file, which the agent meets too.
+  const struct {
+    int32_t tag;
+    size_t at;
+    bool met_by_agent;
+    bool mended;
+  } kCases[] = {{layout::kLinkTag, layout::link::kRecord + 4, false, true},
+                {layout::kTableTag, layout::table::kFileReference + 5, true, false}};
+  for (const auto& [tag, at, met_by_agent, mended] : kCases) {
+    SCOPED_TRACE(tag);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 0, at);
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), "brevon: " + reason + "\n");
+    if (met_by_agent) {
+      Do(Invitation("Bob", "2027-03-10T09:00"));
+      EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+                  AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
+    }
+    if (mended) {
+      EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tPlan\t"));
+    }
+  }
+}
+
+TEST_F(CommandLine, AReadPastTheEndOfAFileOfWholeLengthIsDamageThatARepairMends) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Plan"});
+  const Words calendar = {"calendar", "--as", "Bob"};
+  const std::string listed = Do(calendar);
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string reason = "brevon: The file " + site_.Path("users/bob.brv") +
+                             " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                             "open.\n";
+  // An index node whose next one lies far beyond the end: the file is not cut short.
+  const size_t nodes = PlainFile(site_, "users/bob.brv").ObjectsTagged(layout::kNodeTag).size();
+  int refused = 0;
+  for (size_t index = 0; index < nodes; ++index) {
+    SCOPED_TRACE(index);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", layout::kNodeTag, index, layout::node::kNext + 2);
+    const ProgramResult result = Try(calendar);
+    if (result.status == 0) continue;
+    ++refused;
+    EXPECT_EQ(result.output, reason);
+    EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+    EXPECT_EQ(Do(calendar), listed);
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(CommandLine, TheAgentNamesTheCalendarWhoseFreeSpaceItCannotRead) {
+  Do({"add-user", "Bob"});
+  const std::string listed = Do({"calendar", "--as", "Bob"});
+  // More entries than the list of free space has room for: reading is not hindered, but the agent
+  // cannot find room for what it writes.
+  PlainFile plain(site_, "users/bob.brv");
+  constexpr uint32_t kCount = 24;
+  plain.SetLong(plain.ObjectsTagged(layout::kFreeListTag).at(0).offset + kCount, 999);
+  plain.Save(site_, "users/bob.brv");
+  Do(Invitation("Bob", "2027-03-08T09:00"));
+  const std::string reason = "The file " + site_.Path("users/bob.brv") +
+                             " of Bob is damaged. Run \"brevon repair Bob\" once nobody has it "
+                             "open.";
+  EXPECT_THAT(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output,
+              AllOf(HasSubstr("Error: " + reason + "\n"),
+                    ::testing::Not(HasSubstr("could not be read and may be damaged")),
+                    ::testing::Not(HasSubstr("RV_"))));
+  EXPECT_EQ(Do({"calendar", "--as", "Bob"}), listed);
+  const Words invitation = {"invite",           "--as",      "Bob", "--to",   "Ann", "--at",
+                            "2027-03-09T09:00", "--minutes", "60",  "--text", "Plan"};
+  EXPECT_EQ(Refusal(invitation), "brevon: " + reason + "\n");
+  // A rebuild gives the file new free space.
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+  Do(invitation);
+}
+
+TEST_F(CommandLine, ARepairThatCannotRebuildAFileThatStillOpensSaysSo) {
+  Do({"add-user", "Bob"});
+  const std::string id = Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T09:00",
+                                 "--minutes", "60", "--text", "Plan"});
+  const std::string listed = Do({"calendar", "--as", "Bob"});
+  const std::string whole = site_.Read("users/bob.brv");
+  // A table's descriptor that claims another size, and an index node that claims another size or
+  // place: the file is of full length and lists as before, since it is read by the places that
+  // others keep of these, but the walk through its objects stops there.
+  const std::pair<int32_t, size_t> kDamages[] = {{layout::kTableTag, layout::object::kSize},
+                                                 {layout::kNodeTag, layout::object::kSize},
+                                                 {layout::kNodeTag, layout::object::kOffset}};
+  for (const auto& [tag, at] : kDamages) {
+    SCOPED_TRACE(::testing::Message() << tag << " at " << at);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 0, at);
+    const std::string damaged = site_.Read("users/bob.brv");
+    const std::string repaired = Refusal({"repair", "Bob"});
+    EXPECT_THAT(repaired,
+                AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
+                                " is damaged beyond repair. It could not be rebuilt: the header "
+                                "of the object at byte "),
+                      HasSubstr(" makes no sense, so the walk through its objects could not go on "
+                                "from there. The file is left as it was, and still opens: keep "
+                                "using it, since a backup would restore it only without what has "
+                                "changed since. A copy of it is kept as " +
+                                site_.Path("users/bob.OLD") + ".\n"),
+                      ::testing::Not(HasSubstr("restore it from a backup"))));
+    EXPECT_EQ(site_.Read("users/bob.brv"), damaged);
+    EXPECT_EQ(Do({"calendar", "--as", "Bob"}), listed);
+  }
+}
+
 TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
   Invite(Invitation("Zoë", "2027-03-08T09:00"));
   const std::string whole = site_.Read("users/ann.brv");
@@ -675,7 +884,12 @@ TEST_F(CommandLine, AdvisesARepairOnlyWhereOneCanHelp) {
   site_.Write("users/bob.brv", zeroed);
   const std::string before = Refusal({"calendar", "--as", "Bob"});
   EXPECT_THAT(before, HasSubstr("Run \"brevon repair Bob\""));
-  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("ends in the middle of its data"));
+  // The file is of full length: the walk through it met a header that makes no sense.
+  EXPECT_THAT(Refusal({"repair", "Bob"}),
+              AllOf(HasSubstr("The file " + site_.Path("users/bob.brv") +
+                              " is damaged beyond repair. The header of the object at byte "),
+                    HasSubstr("so the walk through its objects could not go on from there"),
+                    ::testing::Not(HasSubstr("ends in the middle"))));
 
   // The repair has given up on the file as it is, and the copy that it kept is named.
   const std::string restore = BeyondRepair("bob");
@@ -705,7 +919,9 @@ TEST_F(CommandLine, AdvisesNoSecondRepairOfARecordThatDisagreesWithItsPlace) {
   EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
               HasSubstr("The file " + site_.Path("users/ann.brv") +
                         " of Ann is damaged. Run \"brevon repair Ann\" once nobody has it open."));
-  EXPECT_THAT(Refusal({"repair", "Ann"}), HasSubstr("ends in the middle of its data"));
+  EXPECT_THAT(Refusal({"repair", "Ann"}),
+              HasSubstr("The file " + site_.Path("users/ann.brv") +
+                        " is damaged beyond repair. The header of the object at byte "));
   const std::string after = Refusal({"calendar", "--as", "Ann"});
   EXPECT_THAT(after, AllOf(HasSubstr(BeyondRepair("ann")), ::testing::Not(HasSubstr("epair it"))));
 }
@@ -721,12 +937,20 @@ TEST_F(CommandLine, NamesTheDamagedCalendarWhoseBusyTimeIsAsked) {
 }
 
 TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
-  // The descriptor of a field names no table that the file has.
+  // The descriptor of a field names no table that the file has. The calendar is read without it,
+  // so a backup would only lose what changed since.
+  const std::string listed = Do({"calendar", "--as", "Ann"});
   DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
   const std::string damaged = site_.Read("users/ann.brv");
-  EXPECT_THAT(Refusal({"repair", "Ann"}),
-              HasSubstr("The file of Ann could not be repaired. " + BeyondRepair("ann")));
+  EXPECT_THAT(
+      Refusal({"repair", "Ann"}),
+      HasSubstr("The file of Ann could not be repaired. The file " + site_.Path("users/ann.brv") +
+                " is damaged beyond repair. It could not be rebuilt from what it holds. The file "
+                "is left as it was, and still opens: keep using it, since a backup would restore "
+                "it only without what has changed since. A copy of it is kept as " +
+                site_.Path("users/ann.OLD") + "."));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
+  EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);
 
   // A calendar that has lost a table is told by its file, not by its user's name.
   Do({"add-user", "Bob"});
@@ -737,7 +961,7 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   EXPECT_THAT(agent.output,
               AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
                               " is damaged beyond repair; restore it from a backup. An earlier "
-                              "repair kept a copy of it as " +
+                              "repair kept a copy of the file as it was then: " +
                               site_.Path("users/bob.OLD") + ".\n"),
                     ::testing::Not(HasSubstr("The file Bob"))));
 }
@@ -1005,6 +1229,12 @@ TEST_F(CommandLine, NamesEntriesWhoseStoredTimesCannotBeAndListsTheRest) {
             ::testing::Not(HasSubstr("Repaired."))));
   for (const std::string& id : {year_word, day_byte, backwards})
     EXPECT_THAT(repaired.output, HasSubstr(id));
+  // From then on the copy is named as the file as it was before that repair.
+  EXPECT_THAT(Refusal({"cancel", "--as", "Ann", backwards}),
+              HasSubstr(damage + backwards +
+                        " is no real date and time. Restore the file from a backup. An earlier "
+                        "repair kept a copy of the file as it was then: " +
+                        site_.Path("users/ann.OLD") + "."));
 }
 
 TEST_F(CommandLine, EndsTheProgressLineBeforeAFailure) {

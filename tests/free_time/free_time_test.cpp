@@ -166,10 +166,13 @@ TEST_F(FreeTime, AUserWithoutACalendarIsUnavailable) {
   AddToDirectory({.name = "Dee", .free_time = "2,9001"});
   ASSERT_TRUE(DBFILECREATE(nullptr, UserFileName("Cy").c_str(), 1234, DBACCESS_OWNER, nullptr,
                            nullptr, false));
-  for (const char* user : {"Bob", "Cy"}) {
+  // A file that is there, but of another kind, leaves why for the caller to tell.
+  const std::pair<const char*, RV> kUnavailable[] = {{"Bob", RV_Success}, {"Cy", RV_BadID}};
+  for (const auto& [user, why] : kUnavailable) {
     EXPECT_EQ(Ask(user), kFbtUnavailable);
+    EXPECT_EQ(TakeError(), why);
     EXPECT_EQ(AskByReference(user), kFbtUnavailable);
-    EXPECT_EQ(TakeError(), RV_Success);
+    EXPECT_EQ(TakeError(), why);
   }
   EXPECT_EQ(AskByReference("Agent"), kFbtNotServed);
   EXPECT_EQ(TakeError(), RV_NoNamedFile);

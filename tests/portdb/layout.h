@@ -45,6 +45,7 @@ inline constexpr uint32_t kFirstField = 40;
 inline constexpr uint32_t kType = 44;
 inline constexpr uint32_t kFixedSize = 48;
 inline constexpr uint32_t kTombstones = 52;
+inline constexpr uint32_t kFileReference = 56;  ///< Where an included table comes from.
 inline constexpr uint32_t kFieldCount = 66;
 inline constexpr uint32_t kOwnerOnly = 70;
 }  // namespace table

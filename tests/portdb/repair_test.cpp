@@ -404,6 +404,44 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   }
 }
 
+TEST_F(RepairTest, TellsWhereTheWalkThroughTheObjectsBroke) {
+  const PlainFile sound(site_);
+  const auto record = sound.ObjectsTagged(kItemType).at(50);
+  const uint32_t next = record.offset + record.size;
+  // A record whose header claims more than it has leads the walk into the middle of the next one;
+  // one that claims another place stops it at once; and a file cut within an object ends in the
+  // middle of it.
+  const struct {
+    const char* damage;
+    PlainFile file;
+    portdb::ObjectWalkBreak broken;
+  } cases[] = {
+      {"a size too large", sound, {next + 8, false}},
+      {"another place", sound, {record.offset, false}},
+      {"cut short", sound, {record.offset, true}},
+  };
+  for (auto [damage, file, broken] : cases) {
+    SCOPED_TRACE(damage);
+    if (damage == cases[0].damage) file.SetLong(record.offset + object::kSize, record.size + 8);
+    if (damage == cases[1].damage) file.SetLong(record.offset + object::kOffset, next);
+    if (damage == cases[2].damage) file.bytes.resize(record.offset + record.size / 16 * 8);
+    file.Save(site_);
+    portdb::RepairLosses losses;
+    EXPECT_FALSE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                          DBREPAIR_TAG_USER, losses));
+    EXPECT_EQ(TakeError(), RV_Warning);
+    ASSERT_TRUE(losses.broken);
+    EXPECT_EQ(losses.broken->offset, broken.offset);
+    EXPECT_EQ(losses.broken->cut_short, broken.cut_short);
+  }
+  // A walk that runs to the end leaves nothing to tell.
+  sound.Save(site_);
+  portdb::RepairLosses losses;
+  EXPECT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                       DBREPAIR_TAG_USER, losses));
+  EXPECT_FALSE(losses.broken);
+}
+
 TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   const DatabaseFile file = OpenDatabase();
   const Table items = OpenTable(file.get(), "Items");

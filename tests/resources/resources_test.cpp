@@ -409,6 +409,9 @@ const Signature kSignatures[] = {
     // A user's file that cannot be used: its path, and the user's name.
     {kUserFileDamaged, 1, "ss"},
     {kFileCutShort, 8, "s"},
+    // Where a repair's walk broke: the path, and where the object starts.
+    {kObjectHeaderDamaged, 2, "sl"},
+    {kUserSectionMissing, 3, "s"},
     // An entry whose times cannot be: the path, the user and the IDs, or the path and the IDs.
     {kEntryTimesDamaged, 1, "sss"},
     {kEntryTimesCannotBe, 1, "ss"},

@@ -15,6 +15,14 @@ inline constexpr uint16_t kFileUnreadable = 16505;    ///< The file's path.
 inline constexpr uint16_t kCopyAsItWas = 16506;       ///< The copy's path.
 inline constexpr uint16_t kCopyOfIt = 16507;          ///< The copy's path.
 inline constexpr uint16_t kEarlierCopy = 16508;       ///< The copy's path.
+/// The file's path, and where the object whose header makes no sense starts.
+inline constexpr uint16_t kObjectHeaderDamaged = 16512;
+/// The same, of a file that still opens and lists as it is.
+inline constexpr uint16_t kNotRebuiltButOpens = 16513;
+inline constexpr uint16_t kUserSectionMissing = 16514;    ///< The file's path.
+inline constexpr uint16_t kNotRebuiltStillOpens = 16515;  ///< The file's path.
+/// The file's path, where the user is not to hand.
+inline constexpr uint16_t kFileDamagedForSomebody = 16516;
 /// The file's path, the user, the IDs of the entries.
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
 /// The file's path and the IDs of the entries, where the user is not to hand.

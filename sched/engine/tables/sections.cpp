@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "portdb/damage.h"
 #include "sched/brs.h"
 #include "sched/engine/tables/records.h"
 #include "sched/message_box.h"
@@ -27,7 +28,7 @@ uint32_t KindFor(uint16_t item_type) {
 /// A table that the file must have; if it has not, `user`'s file is damaged.
 Table OpenRequired(DBFILE file, const char* name, const char* user) {
   Table table = OpenTable(file, name);
-  if (!table) Fail(RV_IntegrityFailure, user);
+  if (!table) FailMissingTable(user);
   return table;
 }
 

@@ -18,7 +18,26 @@ constexpr StringResource kStrings[] = {
      "The file %s could not be read and may be damaged; restore it from a backup."},
     {kCopyAsItWas, "The file as it was is kept as %s."},
     {kCopyOfIt, "A copy of it is kept as %s."},
-    {kEarlierCopy, "An earlier repair kept a copy of it as %s."},
+    {kEarlierCopy, "An earlier repair kept a copy of the file as it was then: %s."},
+    {kObjectHeaderDamaged,
+     "The file @1%s is damaged beyond repair. The header of the object at byte @2%lu makes no "
+     "sense, so the walk through its objects could not go on from there; restore it from a "
+     "backup."},
+    {kNotRebuiltButOpens,
+     "The file @1%s is damaged beyond repair. It could not be rebuilt: the header of the object "
+     "at byte @2%lu makes no sense, so the walk through its objects could not go on from there. "
+     "The file is left as it was, and still opens: keep using it, since a backup would restore it "
+     "only without what has changed since."},
+    {kNotRebuiltStillOpens,
+     "The file %s is damaged beyond repair. It could not be rebuilt from what it holds. The file "
+     "is left as it was, and still opens: keep using it, since a backup would restore it only "
+     "without what has changed since."},
+    {kFileDamagedForSomebody,
+     "The file %s is damaged. Run \"brevon repair\" with the name of its user once nobody has it "
+     "open."},
+    {kUserSectionMissing,
+     "The file %s is not set up for group scheduling: the record that names its user is missing "
+     "or damaged; restore it from a backup."},
     {kEntryTimesDamaged,
      "The file @1%s of @2%s is damaged: the start or end that it keeps for ID @3%s is no real date "
      "and time. Restore the file from a backup."},
