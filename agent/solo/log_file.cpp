@@ -39,7 +39,7 @@ void SoloAgent::PutLine(const OutputLine& line) {
   text += line.text;
   if (text.size() > kMaxLineLength) text.resize(kMaxLineLength);
   if (line.shown) ShowInList(text);
-  if (line.logged && log_file_) WriteToLog(std::move(text));
+  if (line.logged && (log_file_ || held_log_)) WriteToLog(std::move(text));
 }
 
 void SoloAgent::ShowInList(const std::string& text) {
@@ -65,15 +65,22 @@ void SoloAgent::ShowInList(const std::string& text) {
   UpdateWindow(list_box_);
 }
 
-// A failure is shown, and kept out of the log; the next line tries again. Each line goes at the
-// file's end as it is then: another agent that logs to the same directory, or a copy that found its
-// mailbox claimed, may have written there since.
+// Lines held for a log that is not open yet wait in their order. A failure is shown, and kept out
+// of the log; the next line tries again.
 void SoloAgent::WriteToLog(std::string text) {
   if (text.size() > kMaxLineLength - kLineEnd.size()) text.resize(kMaxLineLength - kLineEnd.size());
   text += kLineEnd;
-  const HFILE file = log_file_.get();
-  if (_llseek(file, 0, kSeekEnd) < 0 ||
-      _lwrite(file, text.data(), text.size()) != static_cast<int32_t>(text.size())) {
+  if (held_log_) {
+    *held_log_ += text;
+    return;
+  }
+  AppendToLog(text);
+}
+
+// Each write goes at the file's end as it is then: another agent that logs to the same directory
+// may have written there since.
+void SoloAgent::AppendToLog(const std::string& text) {
+  if (_lwrite(log_file_.get(), text.data(), text.size()) != static_cast<int32_t>(text.size())) {
     Fail(RV_WriteFailure, log_name_);
     ShowLogError();
     return;
@@ -117,38 +124,68 @@ bool SoloAgent::AGENTOPENLOGFILE(bool first) {
   bool appended = false;
   bool created = false;
   if (max_files != 0) {
+    LogPlan plan;
     // A number left from a larger MaxLogFiles counts within the files now in use.
-    uint16_t number = NumberSetting(kLogFileNoKey, 0) % max_files;
-    const std::string today = DateTimeText(log_date_, nullptr, kShortDate);
+    plan.number = NumberSetting(kLogFileNoKey, 0) % max_files;
+    plan.day = DateTimeText(log_date_, nullptr, kShortDate);
     const std::string last_day = TextSetting(kLogFileDateKey);
-    const bool is_new = !last_day.empty() && !EqualIgnoringCase(last_day, today);
-    if (is_new) number = (number + 1) % max_files;
-    if (!WriteSetting(kLogFileNoKey, std::to_string(number)) ||
-        !WriteSetting(kLogFileDateKey, today)) {
+    plan.is_new = !last_day.empty() && !EqualIgnoringCase(last_day, plan.day);
+    if (plan.is_new) plan.number = (plan.number + 1) % max_files;
+    plan.path = log_directory_ + Format(pattern, plan.number);
+    if (first) {
+      HoldLog(std::move(plan), appended);
+    } else if (!OpenLog(plan, appended)) {
       return false;
     }
-    AGENTCLOSELOGFILE();
-    DosMakeDirectory(log_directory_.c_str());  // A new site may lack it; opening then says why.
-    const std::string path = log_directory_ + Format(pattern, number);
-    if (!OpenLog(path, is_new, appended)) return false;
     created = !appended;
   }
   PutLogHeader(first, appended, created);
   return true;
 }
 
-bool SoloAgent::OpenLog(const std::string& path, bool is_new, bool& appended) {
-  if (is_new && !DosDelete(path.c_str()) && DosExtendedError() != kDosFileNotFound) {
+// At the start the mailbox may still be another copy's, and these its log and its numbers: nothing
+// of them changes until the session has claimed the mailbox. The log's lines wait meanwhile.
+void SoloAgent::HoldLog(LogPlan plan, bool& appended) {
+  AGENTCLOSELOGFILE();
+  uint16_t attributes = 0;
+  appended = !plan.is_new && DosGetFileAttributes(plan.path.c_str(), &attributes);
+  log_name_ = plan.path;
+  held_log_.emplace();
+  held_plan_ = std::move(plan);
+  agent_.no_log_file = false;
+}
+
+bool SoloAgent::OpenHeldLog() {
+  if (!held_log_) return true;
+  const std::string lines = std::exchange(*held_log_, {});
+  bool appended = false;
+  if (!OpenLog(held_plan_, appended)) {
+    AGENTCLOSELOGFILE();
+    return false;
+  }
+  AppendToLog(lines);
+  return true;
+}
+
+bool SoloAgent::OpenLog(const LogPlan& plan, bool& appended) {
+  if (!WriteSetting(kLogFileNoKey, std::to_string(plan.number)) ||
+      !WriteSetting(kLogFileDateKey, plan.day)) {
+    return false;
+  }
+  AGENTCLOSELOGFILE();
+  DosMakeDirectory(log_directory_.c_str());  // A new site may lack it; opening then says why.
+  const std::string& path = plan.path;
+  if (plan.is_new && !DosDelete(path.c_str()) && DosExtendedError() != kDosFileNotFound) {
     return Fail(RV_OSError, path);
   }
+  constexpr uint16_t kAppending = OF_READWRITE | OF_SHARE_DENY_NONE | OF_APPEND;
   UniqueFile file;
-  if (!is_new) {
-    file.reset(_lopen(path.c_str(), OF_READWRITE | OF_SHARE_DENY_NONE));
+  if (!plan.is_new) {
+    file.reset(_lopen(path.c_str(), kAppending));
     if (!file && DosExtendedError() != kDosFileNotFound) return Fail(RV_OSError, path);
-    if (file && _llseek(file.get(), 0, kSeekEnd) < 0) return Fail(RV_SeekFailure, path);
   }
   appended = static_cast<bool>(file);
-  if (!file) file.reset(_lopen(path.c_str(), OF_CREATE | OF_READWRITE | OF_SHARE_DENY_NONE));
+  if (!file) file.reset(_lopen(path.c_str(), OF_CREATE | kAppending));
   if (!file) return Fail(RV_OSError, path);
   log_file_ = std::move(file);
   log_name_ = path;
@@ -157,7 +194,7 @@ bool SoloAgent::OpenLog(const std::string& path, bool is_new, bool& appended) {
 }
 
 void SoloAgent::PutLogHeader(bool first, bool appended, bool created) {
-  const bool open = static_cast<bool>(log_file_);
+  const bool open = log_file_ || held_log_;
   const auto put = [](uint16_t flags, uint16_t id, const auto&... args) {
     Put(kLevelAlways, flags, id, args...);
   };
@@ -177,6 +214,7 @@ void SoloAgent::PutLogHeader(bool first, bool appended, bool created) {
 
 void SoloAgent::AGENTCLOSELOGFILE() {
   log_file_.reset();
+  held_log_.reset();
   log_name_.clear();
   agent_.no_log_file = true;
 }

@@ -74,7 +74,9 @@ bool SoloAgent::CreateMainWindow(int16_t show_state) {
 // A failure leaves the window open with its log, so that the user can read why, change the
 // preferences and exit. Without a screen nobody reads the window, so the reasons are told in boxes
 // too, which then go to standard error. A mailbox that the agent cannot claim ends the program: it
-// is served by another, or by none until somebody clears the way.
+// is served by another, or by none until somebody clears the way. Its log and its numbers in the
+// profile are then the other's, and are left as they were: the log opens only once the mailbox is
+// claimed.
 bool SoloAgent::StartAgent() {
   started_ = AGENTSTART();
   bool ready = started_;
@@ -86,11 +88,19 @@ bool SoloAgent::StartAgent() {
     ShowError();
     return false;
   }
+  const bool unlogged = ready && !OpenHeldLog();
+  if (unlogged) ready = false;
   if (ready) ready = SetTitle();
   if (!ready) {
-    agent_.state = AGENT_FAILED;
     const ScopedValue boxed(boxed_, !HasDisplay());
     ShowError();
+    // A log that cannot be opened fails the start as a start of the engine that fails does: the
+    // mailbox is left for a copy that can serve it.
+    if (unlogged) {
+      UndoStages();
+      agent_.claim.reset();
+    }
+    agent_.state = AGENT_FAILED;
     Put(kLevelProgress, kLineForced, ids::kStartFailed);
   }
   if (AGENTPUMPMESSAGE()) return true;

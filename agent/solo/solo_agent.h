@@ -120,12 +120,25 @@ class SoloAgent final : public FrontEnd {
   void KillTimers();
   void KillRestartTimer();
 
+  /// The day's log file as the settings name it; nothing of it is written until it is opened.
+  struct LogPlan {
+    std::string path;
+    uint16_t number = 0;  ///< Its LogFileNo.
+    std::string day;      ///< Its LogFileDate.
+    bool is_new = false;  ///< What an earlier day left in it goes.
+  };
+
   // Output.
   void ShowInList(const std::string& text);
   void WriteToLog(std::string text);
+  void AppendToLog(const std::string& text);
   void Commit();
   void ShowLogError();
-  bool OpenLog(const std::string& path, bool is_new, bool& appended);
+  void HoldLog(LogPlan plan, bool& appended);
+  /// Opens the log whose lines have been held, and writes them. False, with the error recorded,
+  /// when it cannot be opened; the lines are then lost.
+  bool OpenHeldLog();
+  bool OpenLog(const LogPlan& plan, bool& appended);
   void PutLogHeader(bool first, bool appended, bool created);
 
   AGENTCONTEXT& agent_;
@@ -142,6 +155,8 @@ class SoloAgent final : public FrontEnd {
   std::string log_directory_;
   LogSettings log_settings_;
   OSDATETIME log_date_{};
+  std::optional<std::string> held_log_;  ///< The lines for a log that opens once it is ours.
+  LogPlan held_plan_;
   bool commit_failure_reported_ = false;
   bool boxed_ = false;  ///< Lines shown go to a message box too.
 

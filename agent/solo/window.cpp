@@ -343,6 +343,8 @@ bool SoloAgent::AGENTARMRESTART(SuspendReason reason) {
 // Also after a start that could not open the session: the one opened now is closed at the end.
 void SoloAgent::AGENTRESTARTED() {
   session_open_ = true;
+  // After a start that failed before it could claim the mailbox, the session has now claimed it.
+  if (!OpenHeldLog()) ShowError();
   KillRestartTimer();
   Say(kLevelAlways, ids::kSessionReopened);
   PostMessage(agent_.window, WM_COMMAND, ids::kStartCommand);

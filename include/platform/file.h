@@ -39,6 +39,9 @@ inline constexpr uint16_t OF_SHARE_COMPAT = 0x0000;  ///< Shares like `OF_SHARE_
 inline constexpr uint16_t OF_SHARE_EXCLUSIVE = 0x0010;
 inline constexpr uint16_t OF_SHARE_DENY_WRITE = 0x0020;  ///< Readers share; a writer is alone.
 inline constexpr uint16_t OF_SHARE_DENY_NONE = 0x0040;
+/// Each write goes at the file's end as it is at that moment, in one step with finding it, so that
+/// writers who append to one file never overwrite each other.
+inline constexpr uint16_t OF_APPEND = 0x0100;
 inline constexpr uint16_t OF_DELETE = 0x0200;
 inline constexpr uint16_t OF_CREATE = 0x1000;  ///< Create or empty; open for reading and writing.
 inline constexpr uint16_t OF_CREATE_NEW = 0x2000;  ///< With `OF_CREATE`: fail when it exists.

@@ -38,22 +38,23 @@ void OpenToDirectoryWriters(HostFile& file) {
 
 /// Even a reader gets a writable descriptor where it can, since locking a range needs one.
 Descriptor OpenDescriptor(const std::string& path, uint16_t mode, bool& created) {
+  const int flags = kOpenFlags | (mode & OF_APPEND ? O_APPEND : 0);
   if (mode & OF_CREATE) {
     const mode_t permissions = CreationMode(path, false);
     // Only an open that makes the file may make it, so that whatever is made is known as made and
     // gets its mode, even when the file found a moment ago has just been deleted.
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-      Descriptor fresh(open(path.c_str(), kOpenFlags | O_RDWR | O_CREAT | O_EXCL, permissions));
+      Descriptor fresh(open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, permissions));
       created = static_cast<bool>(fresh);
       if (fresh || errno != EEXIST || (mode & OF_CREATE_NEW)) return fresh;
-      Descriptor found(open(path.c_str(), kOpenFlags | O_RDWR));
+      Descriptor found(open(path.c_str(), flags | O_RDWR));
       if (found || errno != ENOENT) return found;
     }
     return {};
   }
-  Descriptor writable(open(path.c_str(), kOpenFlags | O_RDWR));
+  Descriptor writable(open(path.c_str(), flags | O_RDWR));
   if (writable || errno == ENOENT || (mode & kAccessMask) != OF_READ) return writable;
-  return Descriptor(open(path.c_str(), kOpenFlags | O_RDONLY));
+  return Descriptor(open(path.c_str(), flags | O_RDONLY));
 }
 
 bool FailToOpen(const std::string& path) {
@@ -115,7 +116,7 @@ std::optional<HostFile> HostFile::Open(const std::string& path, uint16_t mode) {
     }
 
     const bool companion = IsCompanion(path);
-    HostFile file(std::move(descriptor), path, access,
+    HostFile file(std::move(descriptor), path, access, (mode & OF_APPEND) != 0,
                   !companion && (creates || status.st_size == 0));
     if (created && companion) OpenToDirectoryWriters(file);
     if (created && !companion && !KeepCreationMode(path, file.descriptor())) return std::nullopt;
@@ -149,11 +150,14 @@ int32_t HostFile::Write(ByteView bytes) {
   size_t done = 0;
   bool ok = MayChange(FileOperation::kWrite, position_, bytes.size());
   while (ok && done < bytes.size()) {
-    const ssize_t moved = pwrite(descriptor(), &bytes[done], bytes.size() - done, position_);
+    const size_t rest = bytes.size() - done;
+    // Only the appending write finds the end and writes there in one step.
+    const ssize_t moved = appends_ ? write(descriptor(), &bytes[done], rest)
+                                   : pwrite(descriptor(), &bytes[done], rest, position_);
     ok = moved > 0 || FailWithErrno();
     if (!ok) break;
     done += moved;
-    position_ += moved;
+    position_ = appends_ ? lseek(descriptor(), 0, SEEK_CUR) : position_ + moved;
   }
   return ok || DosExtendedError() == kDosDiskFull ? done : -1;
 }

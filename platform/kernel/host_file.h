@@ -58,10 +58,11 @@ class HostFile {
     friend bool operator==(const Range&, const Range&) = default;
   };
 
-  HostFile(Descriptor descriptor, std::string path, uint16_t access, bool is_new)
+  HostFile(Descriptor descriptor, std::string path, uint16_t access, bool appends, bool is_new)
       : descriptor_(std::move(descriptor)),
         path_(std::move(path)),
         access_(access),
+        appends_(appends),
         is_new_(is_new) {}
 
   bool MayChange(FileOperation::Kind kind, uint32_t offset, uint32_t size) const;
@@ -70,7 +71,8 @@ class HostFile {
   Descriptor descriptor_;
   std::string path_;
   uint16_t access_;
-  bool is_new_;  ///< Its name may not be on the disk yet.
+  bool appends_;  ///< Writes go at the end, wherever `position_` is.
+  bool is_new_;   ///< Its name may not be on the disk yet.
   uint32_t position_ = 0;
   std::vector<Range> locks_;
 };

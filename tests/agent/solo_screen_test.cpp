@@ -108,6 +108,38 @@ TEST_F(SoloAgentProgram, ASecondCopyOnTheSiteEndsAtOnceAndTheFirstAtATerm) {
   EXPECT_EQ(log.find("Serving scheduling"), log.rfind("Serving scheduling"));
 }
 
+// The copy that is refused the mailbox has not started its log, on any day: the log, the numbers
+// in the profile that say which file is the day's, and the log files are the first copy's.
+TEST_F(SoloAgentProgram, ARefusedCopyLeavesTheLogAndItsNumbersAsTheyWere) {
+  const std::string program = BuildPath("bin/SOLOAGNT");
+  Child first = Child::Program({program}, site_.Path("first.out"));
+  ASSERT_TRUE(Eventually([&] {
+    return site_.Read("logs/agent0.log").find("Serving scheduling") != std::string::npos;
+  }));
+  SetAgentSetting("LogFileDate", "2000-01-01");
+  const auto logs = [this] {
+    std::string all;
+    for (const std::string& name : site_.List("logs"))
+      all += name + ":\n" + site_.Read("logs/" + name);
+    return all;
+  };
+  const std::string profile = site_.Read("BREVON.INI");
+  const std::string logged = logs();
+
+  const ProgramResult second =
+      RunToEnd({"sh", "-c", "exec \"$0\" 2>\"$1\"", program, site_.Path("second.err")});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.output, "");
+  EXPECT_THAT(
+      site_.Read("second.err"),
+      ::testing::ContainsRegex("^Brevon Agent: .*  Error: SOLOAGNT already runs this agent "
+                               "on this site. Stop it before starting the agent again.\n$"));
+  EXPECT_EQ(site_.Read("BREVON.INI"), profile);
+  EXPECT_EQ(logs(), logged);
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0) << site_.Read("first.out");
+}
+
 TEST_F(SoloAgentProgram, TakesNoOptionButHelp) {
   const std::string program = BuildPath("bin/SOLOAGNT");
   // A program that started serving instead would be ended by the time limit.

@@ -149,17 +149,26 @@ TEST_F(SoloAgentPreferences, ARestartThatFailsIsShownAndTriedAgain) {
 }
 
 // The start could not log on; the session that a corrected name opens is closed at the end like
-// any other, and its last statistics reach the log.
+// any other, and its last statistics reach the log. Until that session has claimed the mailbox, the
+// log waits, and it then begins with the start that failed.
 TEST_F(SoloAgentPreferences, ASessionOpenedAfterAFailedStartIsClosedAtTheEnd) {
   SetAgentSetting("UserName", "Nobody");
   SetAgentSetting("StatsFrequency", "0");
   DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
+  Then([this] { logged_.push_back(site_.Read("BREVON.INI")); });
+  Then([this] { logged_.push_back(::testing::PrintToString(site_.List("logs"))); });
   ChangePreferences(Field(ids::kPrefsUserName, kAgent));
   Then([] {}, [] { return Between() && TheAgent().state == AGENT_IDLE; });
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Meetings("Bob").size(), 1u);
-  EXPECT_THAT(Log(), HasSubstr("\tNew messages: 1, with 1 recipients\r\n"));
+  ASSERT_EQ(logged_.size(), 2u);
+  EXPECT_THAT(logged_[0], Not(HasSubstr("LogFile")));
+  EXPECT_EQ(logged_[1], "{}");
+  const std::string log = Log();
+  EXPECT_THAT(log, StartsWith("-----"));
+  EXPECT_LT(log.find("Error: Nobody cannot log on"), log.find("Serving scheduling requests"));
+  EXPECT_THAT(log, HasSubstr("\tNew messages: 1, with 1 recipients\r\n"));
 }
 
 class SoloAgentOutput : public SoloAgentTest {
@@ -302,7 +311,7 @@ TEST_F(SoloAgentOutput, ANewDayGoesOnInTheNextFile) {
       HasSubstr("LogFileDate=" + DateTimeText({2027, 3, 2, 0, 0, 0, 0}, nullptr, kShortDate)));
 }
 
-// Another agent, or a copy refused its mailbox, may write to the same file meanwhile.
+// Another agent that logs to the same directory may write to the same file meanwhile.
 TEST_F(SoloAgentOutput, LinesGoAtTheEndOfALogThatAnotherProgramWritesToo) {
   SetAgentSetting("PollFrequency", "0");
   Then([this] { std::ofstream(site_.Path("logs/agent0.log"), std::ios::app) << "beside\r\n"; });
@@ -310,6 +319,38 @@ TEST_F(SoloAgentOutput, LinesGoAtTheEndOfALogThatAnotherProgramWritesToo) {
   Command(ids::kExitCommand);
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(Log(), HasSubstr("\nbeside\r\nafter\r\n"));
+}
+
+// Two writers at once: each line goes at the end as it is at that moment, never over another's.
+TEST_F(SoloAgentOutput, LinesOfAnotherWriterAtTheSameTimeAreAllKept) {
+  constexpr int kLines = 2000;
+  SetAgentSetting("PollFrequency", "0");
+  Then([] {
+    Child beside([] {
+      const UniqueFile log(
+          _lopen("C:\\logs\\agent0.log", OF_WRITE | OF_SHARE_DENY_NONE | OF_APPEND));
+      for (int line = 0; line < kLines; ++line) {
+        const std::string text = "beside " + std::to_string(line) + "\r\n";
+        if (_lwrite(log.get(), text.data(), text.size()) != static_cast<int32_t>(text.size())) {
+          return 1;
+        }
+      }
+      return 0;
+    });
+    for (int line = 0; line < kLines; ++line) {
+      Put(kLevelAlways, kLineLogged, ids::kPlainText, "agent " + std::to_string(line));
+    }
+    EXPECT_EQ(beside.Wait(), 0);
+  });
+  Command(ids::kExitCommand);
+  EXPECT_EQ(Run(), 1);
+  const std::string log = Log();
+  for (const char* writer : {"beside ", "agent "}) {
+    for (int line = 0; line < kLines; ++line) {
+      const std::string text = "\n" + (writer + std::to_string(line)) + "\r\n";
+      ASSERT_THAT(log, HasSubstr(text));
+    }
+  }
 }
 
 TEST_F(SoloAgentOutput, AFailedWriteIsShownAndTheNextLineTriesAgain) {

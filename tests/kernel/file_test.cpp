@@ -141,6 +141,39 @@ TEST_F(Files, ReadsWritesAndSizes) {
   EXPECT_EQ(ErrorOf(_lwrite(file.get(), "x", 1) >= 0), kDosAccessDenied);
 }
 
+// Two processes that each find the end and then write there would write over each other's lines.
+TEST_F(Files, WritersThatAppendKeepEachOthersLines) {
+  constexpr int kLines = 2000;
+  const auto append = [](const std::string& writer) {
+    const UniqueFile file(_lopen("log", kShared | OF_APPEND));
+    for (int line = 0; line < kLines; ++line) {
+      const std::string text = writer + std::to_string(line) + "\r\n";
+      if (_lwrite(file.get(), text.data(), text.size()) != static_cast<int32_t>(text.size())) {
+        return 1;
+      }
+    }
+    return 0;
+  };
+  site_.Write("log", "first\r\n");
+  Child writers[] = {Child([&] { return append("a"); }), Child([&] { return append("b"); })};
+  for (Child& writer : writers) EXPECT_EQ(writer.Wait(), 0);
+  // Where the handle stands does not matter to a write, only to a read.
+  const UniqueFile file(_lopen("log", kShared | OF_APPEND));
+  char first[5] = {};
+  EXPECT_EQ(_lread(file.get(), first, sizeof first), 5);
+  EXPECT_EQ(_lwrite(file.get(), "last", 4), 4);
+  EXPECT_EQ(_llseek(file.get(), 0, kSeekCurrent), _llseek(file.get(), 0, kSeekEnd));
+
+  const std::string log = site_.Read("log");
+  EXPECT_TRUE(log.starts_with("first\r\n") && log.ends_with("\r\nlast")) << log.substr(0, 20);
+  for (const std::string writer : {"a", "b"}) {
+    for (int line = 0; line < kLines; ++line) {
+      const std::string text = '\n' + (writer + std::to_string(line)) + '\r';
+      ASSERT_NE(log.find(text), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(Files, FailuresHaveTheirDosErrors) {
   EXPECT_EQ(TryOpen("missing", kShared), kDosFileNotFound);
   EXPECT_EQ(TryOpen("nowhere\\a", kShared), kDosPathNotFound);
