@@ -736,7 +736,10 @@ TEST_F(CommandLine, NamesTheCalendarWhoseDamageTheDatabaseGivesNoReasonFor) {
                   AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
     }
     if (mended) {
-      EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+      // The link that names no record is lost, and the repair says so.
+      const ProgramResult repaired = Try({"repair", "Bob"});
+      EXPECT_EQ(repaired.status, kLeftOut);
+      EXPECT_THAT(repaired.output, HasSubstr("Repaired."));
       EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tPlan\t"));
     }
   }
@@ -764,7 +767,11 @@ TEST_F(CommandLine, AReadPastTheEndOfAFileOfWholeLengthIsDamageThatARepairMends)
     if (result.status == 0) continue;
     ++refused;
     EXPECT_EQ(result.output, reason);
-    EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+    // Where the damaged node led on to the index that counts the records, the repair cannot tell
+    // whether all were found, and owns up to that.
+    const ProgramResult repaired = Try({"repair", "Bob"});
+    EXPECT_THAT(repaired.status, ::testing::AnyOf(0, kLeftOut));
+    EXPECT_THAT(repaired.output, HasSubstr("Repaired."));
     EXPECT_EQ(Do(calendar), listed);
   }
   EXPECT_GT(refused, 0);
