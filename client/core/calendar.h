@@ -1,7 +1,8 @@
 // One user's calendar, as a calendar program works with it.
 //
 // Texts are in the system's code page. A call that fails records its error, a mistake of the user's
-// as an `RV_FormattedText` sentence, and leaves the file as it was.
+// as an `RV_FormattedText` sentence, and leaves the file as it was. Mail goes only once the change
+// is committed: a call whose mail then fails keeps the change, and records the transport's error.
 #pragma once
 
 #include <optional>
@@ -106,9 +107,10 @@ class Calendar {
   /// The oldest first.
   std::optional<std::vector<InboxMessage>> Inbox() const;
 
-  /// Answers the message `id` of the inbox and removes it. Accepting also applies a move, a
-  /// cancellation or a reply. Declining discards whatever expects no answer, or comes from somebody
-  /// without a say in the meeting. Only a request can be delegated.
+  /// Answers the message `id` of the inbox and removes it, once the answer has gone. Accepting also
+  /// applies a move, a cancellation or a reply. Declining discards whatever expects no answer, or
+  /// comes from somebody without a say in the meeting. Only a request can be delegated. A message
+  /// whose answer is kept but could not be mailed stays, and answering it again sends it.
   std::optional<Outcome> Answer(MessageId id, Choice choice, const std::string& delegate = {});
 
   std::optional<Listing> Entries() const;
@@ -143,6 +145,11 @@ class Calendar {
   bool Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
             const OSDATETIME* created = nullptr, DBRECORD entry = nullptr) const;
 
+  struct FiledMessage {
+    UniqueMessageBox box;
+    MSGHANDLE message;  ///< The box's; null when it has none of the id.
+  };
+  std::optional<FiledMessage> FindFiled(MessageId id) const;
   DBTABLE InboxTable() const;
   std::vector<std::string> AttachmentsOf(MSGHANDLE filed) const;
   std::optional<Outcome> CarryOut(BRSDECOMPOSED message, Choice choice, const std::string& delegate,

@@ -4,6 +4,7 @@
 #include "platform/file.h"
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
+#include "sched/mail_hold.h"
 #include "sched/received_message.h"
 #include "services/net.h"
 
@@ -91,9 +92,38 @@ std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
 }
 
 std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::string& delegate) {
-  // The calendar's lock is the file's: nothing comes into the box or leaves it meanwhile.
+  std::optional<Outcome> outcome;
+  std::vector<std::string> attachments;
+  {
+    MailHold answer(session_.get());
+    // The calendar's lock is the file's: nothing comes into the box or leaves it meanwhile.
+    TableWriteLock lock(entries_.get());
+    const std::optional<FiledMessage> filed = lock ? FindFiled(id) : std::nullopt;
+    if (!filed) return std::nullopt;
+    if (!filed->message) {
+      Refuse("The inbox of %s has no message %lu.", user_, id);
+      return std::nullopt;
+    }
+    const UniqueMessage message = ContentOf(filed->message);
+    attachments = AttachmentsOf(filed->message);
+    outcome =
+        message ? CarryOut(message.get(), choice, delegate, attachments) : Outcome::kDiscarded;
+    if (!outcome || !lock.Commit() || !answer.Send()) return std::nullopt;
+  }
+  // The message leaves the box once the answer has gone: until then it can be answered again.
   TableWriteLock lock(entries_.get());
-  if (!lock) return std::nullopt;
+  const std::optional<FiledMessage> filed = lock ? FindFiled(id) : std::nullopt;
+  if (!filed) return std::nullopt;
+  if (filed->message && (!MSGENSUREMESSAGEDELETE(filed->message) ||
+                         MSGDELETEMESSAGE(filed->message) != nullptr || !lock.Commit())) {
+    return std::nullopt;
+  }
+  for (const std::string& path : attachments) DosDelete(path.c_str());
+  return outcome;
+}
+
+/// Within the calendar's lock. Without a message when the inbox has none of that id.
+std::optional<Calendar::FiledMessage> Calendar::FindFiled(MessageId id) const {
   const Table records(InboxTable());
   if (records.failed()) return std::nullopt;
   const Record record =
@@ -103,23 +133,11 @@ std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::
   const int32_t place = record && record.id().sequence == id && id != 0
                             ? DBGETRECNOFROMINDEX(record.get(), kBoxOrder)
                             : 0;
-  const UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
+  UniqueMessageBox box(MSGOPENMESSAGEBOX(file_.get(), user_.c_str(), kInboundBox, 0));
   const auto messages = MessagesIn(box, std::max(place, 0));
   if (!messages) return std::nullopt;
-  if (place <= 0 || messages->size() != static_cast<size_t>(place)) {
-    Refuse("The inbox of %s has no message %lu.", user_, id);
-    return std::nullopt;
-  }
-  const MSGHANDLE filed = messages->back();
-  const UniqueMessage message = ContentOf(filed);
-  std::vector<std::string> attachments = AttachmentsOf(filed);
-  if (!MSGENSUREMESSAGEDELETE(filed) || MSGDELETEMESSAGE(filed) != nullptr) return std::nullopt;
-
-  const std::optional<Outcome> outcome =
-      message ? CarryOut(message.get(), choice, delegate, attachments) : Outcome::kDiscarded;
-  if (!outcome || !lock.Commit()) return std::nullopt;
-  for (const std::string& path : attachments) DosDelete(path.c_str());
-  return outcome;
+  const bool found = place > 0 && messages->size() == static_cast<size_t>(place);
+  return FiledMessage{std::move(box), found ? messages->back() : nullptr};
 }
 
 /// Null when the user has no inbox yet; `DBTABLE_ERROR` on failure.
@@ -147,21 +165,29 @@ std::optional<Outcome> Calendar::CarryOut(BRSDECOMPOSED message, Choice choice,
   ReceivedMessage received(session_.get(), entries_.get(), message,
                            BRSGETFIRSTITEM(message, kCalendarItem));
   if (!received.Preprocess()) return OutcomeIf(TakeMalformed(), Outcome::kDiscarded);
-  if (received.IsObsolete()) return Outcome::kDiscarded;
+  // Answered before, but its answer may not have gone out.
+  const bool repeat = received.IsRepeat();
+  if (received.IsObsolete() && !repeat) return Outcome::kDiscarded;
   TextList files;
   for (const std::string& path : attachments) files.Add(path);
 
   if (choice == Choice::kAccept) {
-    if (!received.Accept()) return std::nullopt;
+    if (!(repeat ? received.ServeAgain() : received.Accept())) return std::nullopt;
     if (const DBRECORD entry = received.Entry()) {
-      if (!SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
+      // Those of a repeat are linked already.
+      if (!repeat && !SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
       attachments.clear();
     }
     return received.conflicted() ? Outcome::kConflict : Outcome::kDone;
   }
   const bool answerable = received.info().reply && received.SenderIsEntitled();
   if (choice == Choice::kDecline) {
-    return answerable ? OutcomeIf(received.Decline(), Outcome::kDone) : Outcome::kDiscarded;
+    if (answerable) return OutcomeIf(received.Decline(), Outcome::kDone);
+    // The user has left the meeting already, and that is told again.
+    if (repeat && IsRequest(type) && received.SenderIsEntitled()) {
+      return OutcomeIf(received.ServeAgain(), Outcome::kDone);
+    }
+    return Outcome::kDiscarded;
   }
   if (!answerable || !IsRequest(type)) {
     Refuse("Only a request to attend can be delegated.");

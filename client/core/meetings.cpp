@@ -1,10 +1,12 @@
-// What a user does to their meetings: invite, move and cancel. Each is one transaction, which sends
-// its mail last, so that a mistake changes nothing and tells nobody.
+// What a user does to their meetings: invite, move and cancel. Each is one transaction, whose mail
+// goes once it is committed, so that a mistake changes nothing and tells nobody.
 #include "client/core/calendar.h"
 #include "client/core/refusal.h"
+#include "platform/file.h"
 #include "platform/text_list.h"
 #include "sched/brs_fields.h"
 #include "sched/calendar.h"
+#include "sched/mail_hold.h"
 #include "sched/request.h"
 #include "sched/tables.h"
 
@@ -31,11 +33,25 @@ bool CheckSeries(const Invitation& series) {
          Refuse("A series must have fewer than %u meetings.", kMaxRepeatDates);
 }
 
+/// The mail goes after the commit, too late to find that a file cannot go with it.
+bool CheckAttachments(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const UniqueFile file(_lopen(path.c_str(), OF_READ));
+    char first = 0;
+    if (!file || _lread(file.get(), &first, 1) < 0) {
+      OSERRORCLEARERROR();
+      return Refuse("%s cannot be read, so it cannot be attached.", path);
+    }
+  }
+  return true;
+}
+
 bool Check(const Invitation& invitation) {
   if (!CheckStart(invitation.start)) return false;
   if (invitation.text.empty()) return Refuse("A meeting needs a text.");
   if (invitation.attendees.empty()) return Refuse("A meeting needs somebody to invite.");
-  return invitation.repeat == Repeat::kNever || CheckSeries(invitation);
+  return (invitation.repeat == Repeat::kNever || CheckSeries(invitation)) &&
+         CheckAttachments(invitation.attachments);
 }
 
 Record NewRepeatRecord(DBTABLE repeats, const Invitation& invitation) {
@@ -80,6 +96,7 @@ UniqueItem ItemFor(const Record& entry, DBRECORD repeat = nullptr) {
 
 std::optional<EntryId> Calendar::Invite(const Invitation& invitation) {
   if (!Check(invitation)) return std::nullopt;
+  MailHold invitations(session_.get());
   TableWriteLock lock(entries_.get());
   Record first;
   Record repeat;
@@ -95,11 +112,12 @@ std::optional<EntryId> Calendar::Invite(const Invitation& invitation) {
   for (const Record& later : std::span(instances).subspan(1)) {
     if (!SCHEDREPEATATTENDEELIST(list.get(), session_.get(), later.get())) return std::nullopt;
   }
-  if (!lock.Commit()) return std::nullopt;
+  if (!lock.Commit() || !invitations.Send()) return std::nullopt;
   return first.id().sequence;
 }
 
 bool Calendar::Move(EntryId id, const OSDATETIME& start) {
+  MailHold requests(session_.get());
   TableWriteLock lock(entries_.get());
   const Record entry = lock && CheckStart(start) ? FindEntry(id) : Record();
   if (!entry) return false;
@@ -112,10 +130,11 @@ bool Calendar::Move(EntryId id, const OSDATETIME& start) {
   SCHEDGETORIGINATOR(list.get(), &organising);
   return (!organising || SCHEDUPDATEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem,
                                          item.get(), false, nullptr)) &&
-         Tell(list.get(), item.get(), kRequestReschedule) && lock.Commit();
+         Tell(list.get(), item.get(), kRequestReschedule) && lock.Commit() && requests.Send();
 }
 
 bool Calendar::Cancel(EntryId id) {
+  MailHold cancellations(session_.get());
   TableWriteLock lock(entries_.get());
   const Record entry = lock ? FindEntry(id) : Record();
   if (!entry) return false;
@@ -125,7 +144,7 @@ bool Calendar::Cancel(EntryId id) {
          SCHEDREMOVEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem, item.get(),
                          nullptr) &&
          SCHEDSETATTENDEELISTHOSTREC(list.get(), nullptr) &&
-         Tell(list.get(), item.get(), kRequestCancel) && lock.Commit();
+         Tell(list.get(), item.get(), kRequestCancel) && lock.Commit() && cancellations.Send();
 }
 
 bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& repeat) const {

@@ -29,6 +29,13 @@ class ReceivedMessage {
 
   /// Changes the calendar as the message asks, and answers it. What conflicts is declined.
   BRV_VISIBLE bool Accept();
+
+  /// Whether it is the message last entered from its sender, delivered again: stale, but its
+  /// answer may never have gone out, as when an agent was stopped between its commit and its mail.
+  BRV_VISIBLE bool IsRepeat() const;
+  /// Sends again what accepting it sent. A request is answered as the user's entry stands, and the
+  /// calendar stays as it is; a reply is entered again, with its follow-up.
+  BRV_VISIBLE bool ServeAgain();
   /// Whether accepting had to decline the meeting, or one of its instances.
   bool conflicted() const { return conflicted_; }
   /// The meeting's calendar record, of a new series the first; null when it has none any more.
@@ -39,6 +46,7 @@ class ReceivedMessage {
   BRV_VISIBLE bool Delegate(const char* delegate);
 
  private:
+  bool AnswerAgain();
   bool IsReplyToSeries() const;
   bool AcceptReplyToSeries();
   bool AcceptReplyToInstance(const OSDATETIME& start);

@@ -66,8 +66,8 @@ using SCHEDCOMPAREPROC = BOOL (*)(uint16_t value, BRSDECOMPOSEDITEM item, DBRECO
 /// Works out who is to be told what (`SCHEDRESOLVEATTENDEEMESSAGES` with `kind` and `notify`),
 /// completes `item` with the unique id, stage and attendees, and sends the mails. `created` (null:
 /// now) stamps a new meeting. The list's attached files are linked to `record`, which may be null.
-/// The caller then commits the list. Mails sent before a failure stay sent, unless the session
-/// stores and forwards.
+/// The caller then commits the list, and should hold the mails until then (sched/mail_hold.h):
+/// without a hold, mails sent before a failure stay sent, unless the session stores and forwards.
 ///
 /// With `repeat_copy` nothing is sent: `record`, a further instance that is not yet committed, gets
 /// its own copy of the meeting's records.
@@ -91,7 +91,9 @@ BRV_EXPORT BOOL SCHEDPREPROCESSGROUPREQUEST(uint16_t value, SCHEDPREPROCESSINFO*
 /// whatever a reply calls for. `response` and `second_response` go with the answer; for
 /// `kReplyDelegate`, `response` is the delegate's name and `to_delegate` goes to them. All three
 /// may be null. After a reply, `resend` invites everybody anew and `notify` tells the others.
-/// `repeat_copy` and `record` are as for `SCHEDGROUPREQUEST`.
+/// `repeat_copy` and `record` are as for `SCHEDGROUPREQUEST`. The mails go once the records are
+/// committed, and none when that fails; a caller that holds a write lock of the file around the
+/// call holds them until its own commit (sched/mail_hold.h).
 BRV_EXPORT BOOL SCHEDPROCESSGROUPREQUEST(HWND owner, SCHEDPREPROCESSINFO* info, uint16_t reply,
                                          const char* response, const char* to_delegate,
                                          const char* second_response, BOOL resend, BOOL notify,

@@ -22,7 +22,8 @@ BRV_EXPORT SCHEDSESSION SCHEDSTART(uint16_t transport_value, HXPORT transport, D
                                    const char* creator_name, uint16_t creator_number);
 
 /// Starts a session that opens the user's tables for items of `item_type` itself, and sends its
-/// mail at once. Without a `file` it serves only for mail. Null on failure.
+/// mail at once, or when a hold ends (sched/mail_hold.h). Without a `file` it serves only for mail.
+/// Null on failure.
 BRV_EXPORT SCHEDSESSION SCHEDSTARTEXTENDED(HXPORT transport, DBFILE file, uint16_t item_type,
                                            const char* user_name, const char* creator_name,
                                            uint16_t creator_number);

@@ -54,6 +54,15 @@ class AgentCycle : public EngineTest {
     return TestRequest{}.MailWith(message);
   }
 
+  /// The types of the messages that have reached Ann's agent.
+  static std::vector<uint16_t> TakeTypesSentToAnn() {
+    std::vector<uint16_t> types;
+    for (const mail::Mail& mail : TakeMail(kAnnsAgent)) {
+      types.push_back(BRSMSGTYPE(MessageIn(mail).get()));
+    }
+    return types;
+  }
+
   static std::vector<std::string> RecipientsOf(const UniqueMessage& message) {
     std::vector<std::string> names;
     for (auto* to : FindFields<BRS_AGENTRECIPIENT>(message.get())) names.emplace_back(to->name);
@@ -495,6 +504,50 @@ TEST_F(AgentCycle, WhereverTheDiskFailsEveryRecipientIsServedOrReported) {
     EXPECT_THAT(MailFilesInTmp(), IsEmpty());
     TakeLines();
   }
+}
+
+// A calendar that cannot take the message tells nobody that it did.
+TEST_F(AgentCycle, AnAnswerGoesOnlyOnceTheCalendarHoldsWhatItTells) {
+  const std::string calendar = site_.Path(UserFileName("Bob"));
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
+  ASSERT_TRUE(Start());
+  SetFileHook([&](const FileOperation& operation) {
+    return operation.kind == FileOperation::kWrite && operation.path == calendar ? kDosDiskFull
+                                                                                 : kDosOk;
+  });
+  Cycle();
+  SetFileHook(nullptr);
+  EXPECT_EQ(Places(), kRetry1);
+  EXPECT_THAT(Meetings("Bob"), IsEmpty());
+  EXPECT_THAT(TakeTypesSentToAnn(), IsEmpty());
+
+  EXPECT_TRUE(Cycle(kCycleRetry));
+  EXPECT_EQ(Places(), "");
+  EXPECT_THAT(Meetings("Bob"), ElementsAre(SlotStart(0)));
+  EXPECT_THAT(TakeTypesSentToAnn(), ElementsAre(kMsgAccepted));
+}
+
+// The request stays in the mailbox until it is served, and serving it again sends its answer.
+TEST_F(AgentCycle, AKillBetweenTheCommitAndTheMailStillEndsWithTheOrganiserTold) {
+  const std::string organisers_mail = MailboxOf(kAnnsAgent).Path() + '/';
+  DeliverMail(kAgent, TestRequest{.to = {"Bob"}}.Mail());
+  Child killed([&] {
+    SetFileHook([&](const FileOperation& operation) {
+      if (operation.path.starts_with(organisers_mail)) Die();
+      return kDosOk;
+    });
+    return Start() && Cycle() ? 0 : 1;
+  });
+  ASSERT_EQ(killed.Wait(), kKilled);
+  EXPECT_THAT(Meetings("Bob"), ElementsAre(SlotStart(0)));
+  EXPECT_THAT(TakeTypesSentToAnn(), IsEmpty());
+  EXPECT_EQ(Places(), "new");
+
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Cycle());
+  EXPECT_EQ(Places(), "");
+  EXPECT_THAT(Meetings("Bob"), ElementsAre(SlotStart(0)));
+  EXPECT_THAT(TakeTypesSentToAnn(), ElementsAre(kMsgAccepted));
 }
 
 TEST_F(AgentCycle, CutsATextToTheMailSystemsItemSize) {

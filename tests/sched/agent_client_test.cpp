@@ -323,13 +323,15 @@ TEST_F(AgentClient, AnAppliedMessageIsOneCommitAndAStaleOneNone) {
   };
   const int one_commit = syncs_of(Craft(kMsgInvitation, "Ann", 8));
   EXPECT_GT(one_commit, 0);
-  EXPECT_EQ(syncs_of(Craft(kMsgInvitation, "Ann", 8)), 0);
   EXPECT_EQ(syncs_of(Craft(kMsgReschedule, "Ann", 8, 11, 2)), one_commit);
+  EXPECT_EQ(syncs_of(Craft(kMsgInvitation, "Ann", 8)), 0);
   EXPECT_EQ(syncs_of(Craft(kMsgCancellation, "Ann", 8, 11, 3)), one_commit);
 }
 
-TEST_F(AgentClient, AnAnswerThatCannotBeMailedLeavesTheCalendarAsItWas) {
+// The calendar holds the move when the answer fails, and serving the move again sends it.
+TEST_F(AgentClient, AnAnswerThatCannotBeMailedGoesWhenTheMessageIsServedAgain) {
   ASSERT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
+  ASSERT_EQ(Collect().size(), 1u);
   const Letter move = Craft(kMsgReschedule, "Ann", 8, 11, 2);
   SetFileHook([](const FileOperation& operation) {
     return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
@@ -337,9 +339,35 @@ TEST_F(AgentClient, AnAnswerThatCannotBeMailedLeavesTheCalendarAsItWas) {
   EXPECT_EQ(Serve(move, "Cat"), kClientFailed);
   SetFileHook(nullptr);
   EXPECT_EQ(TakeError(), RV_NetworkTransportError);
-  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 11:00"));
+  EXPECT_THAT(Collect(), IsEmpty());
   EXPECT_EQ(Serve(move, "Cat"), kClientServed);
   EXPECT_THAT(Times("Cat"), ElementsAre("8 11:00"));
+  const std::vector<Letter> answers = Collect();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(BRSMSGTYPE(answers[0].get()), kMsgAccepted);
+}
+
+TEST_F(AgentClient, AFollowUpGoesOnlyOnceTheOrganisersCalendarHoldsIt) {
+  Invite({"Cat", "Room"});
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Desk("Cat")->Move(Desk("Cat")->Entries().value().entries.at(0).id, March(8, 14)));
+  const Letter proposal = OnlyLetter();
+  const std::string calendar = site_.Path(UserFileName("Ann"));
+  SetFileHook([&](const FileOperation& operation) {
+    return operation.kind == FileOperation::kWrite && operation.path == calendar ? kDosDiskFull
+                                                                                 : kDosOk;
+  });
+  EXPECT_EQ(Serve(proposal, "Ann"), kClientFailed);
+  SetFileHook(nullptr);
+  EXPECT_NE(TakeError(), RV_Success);
+  EXPECT_THAT(Collect(), IsEmpty());
+  EXPECT_THAT(Times("Ann"), ElementsAre("8 9:00"));
+
+  EXPECT_EQ(Serve(proposal, "Ann"), kClientServed);
+  EXPECT_THAT(Times("Ann"), ElementsAre("8 14:00"));
+  const Letter reschedule = OnlyLetter();
+  EXPECT_EQ(BRSMSGTYPE(reschedule.get()), kMsgReschedule);
 }
 
 TEST_F(AgentClient, AnEntryThatItsUserIsEditingFailsTheMove) {

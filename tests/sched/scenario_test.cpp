@@ -1,4 +1,5 @@
 // Meetings from the invitation to everybody's calendar, through real files and real mail.
+#include "platform/file_seam.h"
 #include "portdb/file_reference.h"
 #include "tests/sched/office_test.h"
 
@@ -157,7 +158,8 @@ TEST_F(Scenario, AnAttendeeProposesAnotherTimeOrWithdraws) {
   EXPECT_THAT(Times("Cat"), IsEmpty());
 }
 
-TEST_F(Scenario, StaleAndRepeatedMessagesChangeNothing) {
+// The last message that was entered, delivered again, may never have been answered.
+TEST_F(Scenario, StaleMessagesChangeNothingAndTheLastIsAnsweredAgain) {
   const EntryId id = Invite({"Cat", "Room"});
   const Letter invitation = OnlyLetter();
   ASSERT_TRUE(Deliver(invitation));
@@ -176,20 +178,27 @@ TEST_F(Scenario, StaleAndRepeatedMessagesChangeNothing) {
   ASSERT_TRUE(Deliver(second_move) && Settle());
   EXPECT_EQ(ComposeBrs(second_move.get()), before);
 
-  const auto replay = [&] {
-    for (const Letter* letter : {&invitation, &first_move, &second_move}) {
+  const auto replay = [&](const std::vector<const Letter*>& letters) {
+    for (const Letter* letter : letters) {
       const std::string file = site_.Read(UserFileName("Room"));
       EXPECT_TRUE(Deliver(*letter));
       EXPECT_TRUE(site_.Read(UserFileName("Room")) == file);
       EXPECT_THAT(Collect(), IsEmpty());
     }
   };
-  replay();
+  replay({&invitation, &first_move});
+  ASSERT_TRUE(Deliver(second_move));
+  const std::vector<Letter> answers = Collect();
+  ASSERT_EQ(answers.size(), 2u);
+  for (const Letter& answer : answers) EXPECT_EQ(BRSMSGTYPE(answer.get()), kMsgAccepted);
+  ASSERT_TRUE(std::ranges::all_of(answers, Deliver) && Settle());
   EXPECT_THAT(Agenda("Ann"), ElementsAre("10 9:00 Cat+ Room+"));
   EXPECT_THAT(Times("Room"), ElementsAre("10 9:00"));
 
-  ASSERT_TRUE(Desk("Ann")->Cancel(id) && Settle());
-  replay();
+  ASSERT_TRUE(Desk("Ann")->Cancel(id));
+  const Letter cancellation = OnlyLetter();
+  ASSERT_TRUE(Deliver(cancellation) && Settle());
+  replay({&invitation, &first_move, &second_move, &cancellation});
   EXPECT_THAT(Times("Room"), IsEmpty());
 }
 
@@ -364,6 +373,62 @@ TEST_F(Scenario, AttachmentsFollowTheMeetingAndStayWithTheEntry) {
   EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP", "~AT1.TMP"));
 }
 
+// Nobody hears of a change that the sender's own calendar does not hold.
+TEST_F(Scenario, AChangeThatCannotBeCommittedTellsNobody) {
+  const auto fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
+    Desk desk(user);
+    const std::string file = site_.Path(UserFileName(user));
+    SetFileHook([&](const FileOperation& operation) {
+      return operation.kind == FileOperation::kWrite && operation.path == file ? kDosDiskFull
+                                                                               : kDosOk;
+    });
+    const bool changed = change(desk);
+    SetFileHook(nullptr);
+    EXPECT_NE(TakeError(), RV_Success);
+    EXPECT_THAT(Collect(), IsEmpty());
+    return !changed;
+  };
+  EXPECT_TRUE(fails("Ann", [](Desk& ann) {
+    return ann->Invite({.attendees = {"Bob"}, .start = March(8, 9), .minutes = 60, .text = "Tea"})
+        .has_value();
+  }));
+  EXPECT_THAT(Times("Ann"), IsEmpty());
+
+  const EntryId id = Invite({"Bob"});
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(fails("Bob", [](Desk& bob) { return bob.AnswerAt(1, Choice::kAccept).has_value(); }));
+  EXPECT_TRUE(fails("Ann", [&](Desk& ann) { return ann->Move(id, March(9, 9)); }));
+  EXPECT_TRUE(fails("Ann", [&](Desk& ann) { return ann->Cancel(id); }));
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob?"));
+  Answer("Bob", Choice::kAccept);
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+"));
+  EXPECT_THAT(Times("Bob"), ElementsAre("8 9:00"));
+}
+
+TEST_F(Scenario, AnAnswerThatCannotBeMailedStaysInTheInboxToBeGivenAgain) {
+  Invite({"Bob", "Dan"});
+  ASSERT_TRUE(Settle());
+  for (const auto& [user, choice] :
+       {std::pair("Bob", Choice::kAccept), {"Dan", Choice::kDecline}}) {
+    {
+      Desk desk(user);
+      SetFileHook([](const FileOperation& operation) {
+        return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+      });
+      EXPECT_FALSE(desk.AnswerAt(1, choice));
+      SetFileHook(nullptr);
+    }
+    EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+    EXPECT_THAT(Inbox(user), ElementsAre(kMsgInvitation));
+    EXPECT_THAT(Collect(), IsEmpty());
+    Answer(user, choice);
+    EXPECT_THAT(Inbox(user), IsEmpty());
+  }
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Dan-"));
+  EXPECT_THAT(Times("Bob"), ElementsAre("8 9:00"));
+  EXPECT_THAT(Times("Dan"), IsEmpty());
+}
+
 TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
   const Invitation good{.attendees = {"Cat"}, .start = March(8, 9), .minutes = 5, .text = "Tea"};
   const struct {
@@ -379,7 +444,7 @@ TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
       {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = March(7, 0); }, RV_FormattedText},
       {[](Invitation& i) { i.repeat = Repeat::kDaily, i.until = At(2032, 3, 7); },
        RV_FormattedText},
-      {[](Invitation& i) { i.attachments = {"C:\\missing"}; }, RV_NetworkTransportError},
+      {[](Invitation& i) { i.attachments = {"C:\\missing"}; }, RV_FormattedText},
   };
   for (const auto& [spoil, error] : cases) {
     Invitation invitation = good;

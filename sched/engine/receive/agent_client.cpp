@@ -8,6 +8,7 @@
 #include "sched/brs_fields.h"
 #include "sched/engine/attendees/directory.h"
 #include "sched/engine/receive/agent_policy.h"
+#include "sched/mail_hold.h"
 #include "sched/options.h"
 #include "sched/received_message.h"
 #include "sched/tables.h"
@@ -137,16 +138,19 @@ class Client : Delivery {
     return kind;
   }
 
-  /// One lock spans the checks and the changes, so that two agents cannot book the same hour.
+  /// One lock spans the checks and the changes, so that two agents cannot book the same hour. What
+  /// they mail goes once the calendar holds it: a failed commit tells nobody, and a failed mail
+  /// leaves the message to be served again.
   Applied Apply() const {
     const Table items(SCHEDITEMTABLEFROMFILE(file_.get(), BRSITEMTYPE(item), recipient));
     if (!items) {
       if (!items.failed()) Fail(RV_NotSchedulingFile, recipient);
       return Applied::kFailed;
     }
+    MailHold mail(session_.get());
     TableWriteLock lock(items.get());
     const Applied applied = lock ? ApplyTo(items.get()) : Applied::kFailed;
-    return lock.Finish(applied != Applied::kFailed) ? applied : Applied::kFailed;
+    return lock.Finish(applied != Applied::kFailed) && mail.Send() ? applied : Applied::kFailed;
   }
 
   Applied ApplyTo(DBTABLE items) const {
@@ -157,7 +161,8 @@ class Client : Delivery {
       return Applied::kLeftToUser;
     }
     Report(kLevelProgress, ids::kApplyingMessage, recipient);
-    return received.Accept() ? Applied::kYes : Applied::kFailed;
+    const bool done = received.IsRepeat() ? received.ServeAgain() : received.Accept();
+    return done ? Applied::kYes : Applied::kFailed;
   }
 
   bool File() const {

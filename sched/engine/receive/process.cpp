@@ -2,6 +2,7 @@
 #include "sched/brs_fields.h"
 #include "sched/engine/send/senders.h"
 #include "sched/engine/session/session.h"
+#include "sched/mail_hold.h"
 
 namespace brevon::sched {
 namespace {
@@ -139,8 +140,10 @@ BOOL SCHEDPROCESSGROUPREQUEST(HWND owner, SCHEDPREPROCESSINFO* info, uint16_t re
   if (repeat_copy) {
     return DBRECISCOMMITTED(record) || SCHEDREPEATATTENDEELIST(info->list, info->session, record);
   }
+  // The answer and the follow-ups go once the file holds what they tell, and with a failure never.
+  MailHold hold(info->session);
   TableWriteLock lock(info->session->originators);
   return lock &&
          Process(*info, {owner, reply, response, to_delegate, second_response}, resend, notify) &&
-         SCHEDCOMMITATTENDEECHANGES(info->list) && lock.Commit();
+         SCHEDCOMMITATTENDEECHANGES(info->list) && lock.Commit() && hold.Send();
 }

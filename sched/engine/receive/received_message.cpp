@@ -4,6 +4,8 @@
 
 #include "sched/brs_fields.h"
 #include "sched/engine/attendees/list.h"
+#include "sched/engine/items/conflict.h"
+#include "sched/engine/session/session.h"
 
 namespace brevon {
 namespace {
@@ -82,6 +84,54 @@ bool ReceivedMessage::Accept() {
   if (type == kMsgProposal) return PlaceEntry(true);
   if (IsAnswer(type) && info_.listFromMessage) return MakeEntry();
   return (type != kMsgCancellation || RemoveEntry()) && Process(kReplyAccept);
+}
+
+bool ReceivedMessage::IsRepeat() const {
+  // Only those whose stage is checked; a request comes from the originator.
+  if (!info_.list || info_.listFromMessage || HasField(original_item_, BRS_REPEATALGORITHM) ||
+      (IsRequest(info_.messageType) && info_.list->user_is_originator())) {
+    return false;
+  }
+  int32_t difference = 1;
+  return SCHEDDIFFRECEIVEDMESSAGESTAGE(info_.list, info_.message, info_.item, &difference) &&
+         difference == 0;
+}
+
+bool ReceivedMessage::ServeAgain() {
+  if (IsRequest(info_.messageType)) return AnswerAgain();
+  if (info_.subCode == kSubStale) {
+    info_.subCode = kSubNormal;
+    BOOL conflict = false;
+    if (info_.reply && !SCHEDCHECKITEMCONFLICT(info_.session, info_.itemTable, info_.entry,
+                                               BRSITEMTYPE(info_.item), info_.item, &conflict)) {
+      return false;
+    }
+    if (conflict) info_.subCode = kSubConflict;
+  }
+  return Accept();
+}
+
+/// Only an answer that the calendar bears out is given: a decline, or an acceptance of the entry
+/// as the message has it. A cancellation was never answered, and a delegation cannot be handed on
+/// again without its delegate.
+bool ReceivedMessage::AnswerAgain() {
+  const sched::Attendee* user = info_.list->Find(info_.session->user_name, true);
+  if (!user || info_.messageType == kMsgCancellation) return true;
+  const BRSADDRESS& standing = user->address;
+  std::optional<SCHEDREPLY> answer;
+  if (standing.status == kStatusDeclined && !(standing.state & kStateDelegated)) {
+    answer = kReplyDecline;
+  } else if (standing.status == kStatusAccepted && info_.entry) {
+    BOOL differs = true;
+    if (!SCHEDCOMPAREITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                          info_.item, &differs)) {
+      return false;
+    }
+    if (!differs) answer = standing.state & kStatePencilledIn ? kReplyPencilIn : kReplyAccept;
+  }
+  if (!answer) return true;
+  info_.reply = true;
+  return Process(*answer);
 }
 
 DBRECORD ReceivedMessage::Entry() const {

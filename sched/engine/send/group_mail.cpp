@@ -40,7 +40,7 @@ std::optional<std::string> AgentMailText() {
 
 class GroupMail {
  public:
-  GroupMail(const Session& session, const MessageGroup& group, BRSDECOMPOSEDITEM item,
+  GroupMail(Session& session, const MessageGroup& group, BRSDECOMPOSEDITEM item,
             const BRSADDRESS& sender, AttachmentSource attachments, BoxWriter* outbox)
       : session_(session), group_(group), item_(item), sender_(sender), outbox_(outbox) {
     if (attachments.list) files_ = TextList(TextsIn(attachments.list->attached_files.c_str()));
@@ -137,12 +137,18 @@ class GroupMail {
                             .attachmentsAlias = aliases_ ? aliases_->get() : nullptr};
     if (mail.messageClass == kAnyItem) return false;
     if (outbox_) return outbox_->Write(mail);
-    return XPORTSENDMESSAGE(session_.transport, from.c_str(), mail.recipientList, mail.subject,
-                            mail.text, mail.data, mail.dataLength, mail.dataName, mail.attachments,
-                            attachment_names().get());
+    return Post(session_,
+                {.from = from,
+                 .to = to,
+                 .subject = subject,
+                 .text = text,
+                 .data = std::string(data),
+                 .data_name = data_name ? std::optional<std::string>(data_name) : std::nullopt,
+                 .files = files_,
+                 .aliases = attachment_names()});
   }
 
-  const Session& session_;
+  Session& session_;
   const MessageGroup& group_;
   BRSDECOMPOSEDITEM item_;
   const BRSADDRESS& sender_;
@@ -153,7 +159,7 @@ class GroupMail {
 
 }  // namespace
 
-bool SendGroup(const Session& session, const MessageGroup& group, BRSDECOMPOSEDITEM item,
+bool SendGroup(Session& session, const MessageGroup& group, BRSDECOMPOSEDITEM item,
                const BRSADDRESS& sender, AttachmentSource attachments, BoxWriter* outbox) {
   const GroupMail mail(session, group, item, sender, attachments, outbox);
   return (group.readers.empty() || mail.ToReaders()) &&

@@ -10,7 +10,7 @@
 
 namespace brevon::sched {
 
-Mailing::Mailing(const Session& session)
+Mailing::Mailing(Session& session)
     : session_(session), directory_(DIROPENCONTEXT(session.transport)) {}
 
 bool Mailing::Add(const Attendee& person, const Cover& cover) {

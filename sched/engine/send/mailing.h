@@ -43,7 +43,7 @@ struct AttachmentSource {
 /// Test it before use. The entries that it is given must outlive it.
 class [[nodiscard]] Mailing {
  public:
-  explicit Mailing(const Session& session);
+  explicit Mailing(Session& session);
 
   explicit operator bool() const { return static_cast<bool>(directory_); }
   HDIRCONTEXT directory() const { return directory_.get(); }
@@ -58,7 +58,7 @@ class [[nodiscard]] Mailing {
   MessageGroup& GroupFor(SCHEDMESSAGETYPE type, const Cover& cover);
   DIRRESULT FindAgent(const char* spelling, std::string& name) const;
 
-  const Session& session_;
+  Session& session_;
   DirectoryContext directory_;
   std::vector<MessageGroup> groups_;
 };

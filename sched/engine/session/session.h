@@ -4,6 +4,7 @@
 #include <string>
 
 #include "portdb/owners.h"
+#include "sched/engine/send/held_mail.h"
 #include "sched/session.h"
 #include "services/transport.h"
 
@@ -31,6 +32,7 @@ struct Session {
 
   brevon::Record options;
   ForwardingSession forwarding;  ///< Held while the session stores and forwards.
+  HeldMails held;                ///< See sched/mail_hold.h.
 };
 
 }  // namespace brevon::sched
