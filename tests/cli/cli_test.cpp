@@ -240,6 +240,16 @@ TEST_F(CommandLine, KeepsEveryCharacterOfTheCodePageAsTyped) {
             "2027-03-08T09:00\t2027-03-08T10:00\tbusy\n");
 }
 
+TEST_F(CommandLine, ServesAPersonWhoseNameFoldsInAMailHeader) {
+  const std::string name = "O €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+  Do({"add-user", name});
+  Invite({"invite", "--as", name, "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Budget"});
+  Deliver();
+  EXPECT_THAT(Do({"inbox", "--as", "Zoë"}),
+              HasSubstr("\tinvitation\t" + name + "\t2027-03-08T09:00\t60\tBudget\t\n"));
+}
+
 TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAll) {
   std::string longest;
   for (int letter = 0; letter < 38; ++letter) longest += "ë";  // Each is "%EB" in the file name.

@@ -66,14 +66,36 @@ std::string EncodedWords(std::string_view text) {
 }
 
 /// A text for a header, as UTF-8. Readers decode whatever looks like an encoded word, so a text
-/// with "=?" is encoded whole: else a subject, a label or a display name would come back as
-/// another.
+/// with "=?" is encoded whole: else a label or an address would come back as another.
 std::string ToHeader(std::string_view text) {
   const std::string utf8 = AnsiToUtf8(services::OneLine(text));
   return utf8.find(kWordStart) == utf8.npos ? utf8 : EncodedWords(utf8);
 }
+
+/// A subject or a display name, encoded whole by us unless it is plain ASCII. GMime would encode
+/// the rest in "B" words, and its reader drops whatever follows a padded "B" word of the same
+/// charset: a long name would come back cut short.
+std::string ToPhrase(std::string_view text) {
+  const std::string utf8 = AnsiToUtf8(services::OneLine(text));
+  // Every character beyond ASCII has a continuation byte.
+  const bool is_ascii = std::none_of(utf8.begin(), utf8.end(), IsUtf8Continuation);
+  return is_ascii && utf8.find(kWordStart) == utf8.npos ? utf8 : EncodedWords(utf8);
+}
+
+/// `text` unfolded: the line end of a fold goes, and the blank or tab after it stays. GMime
+/// unfolds a subject, but leaves the folds in a display name.
+std::string Unfolded(std::string_view text) {
+  std::string unfolded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t after = text.find_first_not_of("\r\n", i);
+    if (after != i && after != text.npos && IsBlank(text[after])) i = after;
+    unfolded += text[i];
+  }
+  return unfolded;
+}
+
 std::string FromHeader(const char* text) {
-  return services::OneLine(Utf8ToAnsi(TextOrEmpty(text)));
+  return services::OneLine(Utf8ToAnsi(Unfolded(TextOrEmpty(text))));
 }
 
 std::string WithLineEnds(std::string_view text, std::string_view line_end) {
@@ -158,7 +180,7 @@ std::string AddressOf(const directory::Entry& person) {
 
 void AddPerson(GMimeMessage* message, GMimeAddressType role, const directory::Entry& person) {
   const Owned<InternetAddress> mailbox(
-      internet_address_mailbox_new(ToHeader(person.name).c_str(), AddressOf(person).c_str()));
+      internet_address_mailbox_new(ToPhrase(person.name).c_str(), AddressOf(person).c_str()));
   internet_address_set_charset(mailbox.get(), kCharset);
   internet_address_list_add(g_mime_message_get_addresses(message, role), mailbox.get());
 }
@@ -242,7 +264,7 @@ Bytes FormatMail(const Mail& mail, std::span<const directory::Entry> recipients,
   for (const directory::Entry& person : recipients) {
     AddPerson(message, GMIME_ADDRESS_TYPE_TO, person);
   }
-  g_mime_message_set_subject(message, ToHeader(mail.subject).c_str(), kCharset);
+  g_mime_message_set_subject(message, ToPhrase(mail.subject).c_str(), kCharset);
   g_mime_message_set_message_id(message, (std::string(unique) + kOwnDomain).c_str());
   SetDateToNow(message);
   g_mime_message_set_mime_part(message, NewBody(mail).get());
