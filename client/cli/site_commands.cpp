@@ -249,6 +249,23 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   return cut;
 }
 
+/// Once a repair gave up on `user`'s file `file` as it is, and kept a copy that holds just that:
+/// marks the file, so that nothing writes into it and makes it pass for one that a repair can mend,
+/// unless it still opens and lists as a calendar, which is then used as it is.
+void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context) {
+  // A mark that an earlier repair left would keep the file from opening.
+  portdb::MarkRepairGaveUp(file, false);
+  {
+    const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
+    if (calendar && calendar->Entries()) return;
+  }
+  if (!portdb::MarkRepairGaveUp(file, true)) {
+    PrintWarning(
+        Format("No mark could be left beside the file of %s, so the agent may still write into it.",
+               user));
+  }
+}
+
 }  // namespace
 
 bool RepairFile(const Arguments& arguments) {
@@ -274,6 +291,8 @@ bool RepairFile(const Arguments& arguments) {
   }
   if (rebuilt) watch.stage = RepairStage::kRebuilt;
   if (!rebuilt && watch.stage == RepairStage::kNotTried) watch.stage = RepairStage::kGaveUp;
+  // A mark that an earlier repair left no longer holds for the file that this one rebuilt.
+  if (rebuilt) portdb::MarkRepairGaveUp(file, false);
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
   const std::optional<Calendar> calendar =
@@ -294,6 +313,7 @@ bool RepairFile(const Arguments& arguments) {
     return true;
   }
   const auto damage = DamageOf(file, user->name, watch.stage);
+  if (damage && !rebuilt && KeptCopyMatches(file)) MarkGivenUp(file, user->name, context.get());
   if (damage) {
     return Restate(
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
