@@ -275,6 +275,23 @@ std::optional<std::string> GivenUpOn(const char* file, const std::string& user, 
   return opened ? opened : DescribeDamage(stopped, file, user, stage);
 }
 
+/// Once a repair gave up on `user`'s file `file` as it is, and kept a copy that holds just that:
+/// marks the file, so that nothing writes into it and makes it pass for one that a repair can mend,
+/// unless it still opens and lists as a calendar, which is then used as it is.
+void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context) {
+  // A mark that an earlier repair left would keep the file from opening.
+  portdb::MarkRepairGaveUp(file, false);
+  {
+    const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
+    if (calendar && calendar->Entries()) return;
+  }
+  if (!portdb::MarkRepairGaveUp(file, true)) {
+    PrintWarning(
+        Format("No mark could be left beside the file of %s, so the agent may still write into it.",
+               user));
+  }
+}
+
 }  // namespace
 
 bool RepairFile(const Arguments& arguments) {
@@ -300,6 +317,9 @@ bool RepairFile(const Arguments& arguments) {
   }
   if (rebuilt) watch.stage = RepairStage::kRebuilt;
   if (!rebuilt && watch.stage == RepairStage::kNotTried) watch.stage = RepairStage::kGaveUp;
+  // A mark that an earlier repair left no longer holds: this one decides anew, and the file must
+  // open for what follows to tell whether it still lists.
+  portdb::MarkRepairGaveUp(file, false);
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
   if (rebuilt) {
@@ -327,6 +347,7 @@ bool RepairFile(const Arguments& arguments) {
   }
   const std::optional<std::string> damage =
       GivenUpOn(file, user->name, context.get(), watch.stage, losses);
+  if (damage && !rebuilt && KeptCopyMatches(file)) MarkGivenUp(file, user->name, context.get());
   if (damage) {
     return Restate(
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));

@@ -12,6 +12,7 @@
 
 #include "foundation/error.h"
 #include "portdb/repair.h"
+#include "services/contexts.h"
 
 namespace brevon {
 
@@ -27,12 +28,11 @@ enum class RepairStage {
 /// the name takes no other extension. The repair and everything that names the copy ask this.
 BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
-/// Whether the copy that a repair keeps holds what the file `name` holds now: a repair has then
-/// given up on the file as it is, and replacing the copy loses nothing. This is the one test of
-/// that for every program: `DescribeDamage` then sends nobody to a repair, and the agent writes
-/// nothing into the file. A file restored over it, or rebuilt by a repair, no longer matches its
-/// copy. Only a file that matches is read whole: one without a copy costs a look-up, and one that
-/// differs from its copy its size, or else its header.
+/// Whether the copy that a repair keeps holds what the file `name` holds now, so that replacing
+/// the copy loses nothing. A repair that rebuilds a file keeps the file as it was, which may be put
+/// back over it: this alone does not say that a repair gave up on the file. Only a file that
+/// matches is read whole: one without a copy costs a look-up, and one that differs from its copy
+/// its size, or else its header.
 BRV_VISIBLE bool KeptCopyMatches(const char* name);
 
 /// Whether `error` is one that reading a damaged file can give, which `DescribeDamage` explains.
@@ -45,6 +45,20 @@ BRV_VISIBLE BOOL FailMissingTable(const char* user);
 /// Whether `error` names a user's file by the user, `user` or, when that is empty, any user: as
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
+
+/// Whether a repair gave up on the file `name` as it is now: the repair left its mark beside it
+/// (portdb/repair.h), and the file still holds what its kept copy holds. This is the one test of
+/// that for every program: `DescribeDamage` then sends nobody to a repair, and nothing writes into
+/// the file. A file restored from a backup, or rebuilt, is used again even where a mark stayed.
+/// For a file without a mark, which is almost every file, it costs one look-up that fails.
+BRV_VISIBLE bool RepairGaveUpOn(const char* name);
+
+/// Whether a repair gave up on the file `name` as it is now; then the error that tells it is
+/// recorded, and the caller writes nothing into the file. The file is opened at the lowest level
+/// only, to learn why it cannot be used: one that does not open keeps the reason that its open
+/// gives, and one that opens gets `RV_IntegrityFailure` with its name, which `DescribeDamage` tells
+/// as damaged beyond repair, with the copy.
+BRV_VISIBLE bool FailWhereRepairGaveUp(const char* name, HXPORT transport, HDIRCONTEXT context);
 
 /// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a
 /// sentence that names it by its host path, says what mends it, and names the copy that a repair

@@ -166,9 +166,9 @@ bool KeptCopyMatches(const char* name) {
   const std::optional<std::string> file = HostPath(name);
   const std::optional<std::string> copy = HostPath(KeptCopyOf(name));
   if (!file || !copy) return false;
-  // The agent asks before each delivery. Most files have no copy, and one that a repair rebuilt or
-  // that was restored differs from its copy in size or else in its header: only a file that a
-  // repair gave up on is read whole.
+  // Most files have no copy, and one that a repair rebuilt or that was restored differs from its
+  // copy in size or else in its header: only a file that holds just what its copy holds is read
+  // whole.
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(*copy, error);
   if (error || std::filesystem::file_size(*file, error) != size || error) return false;
@@ -209,7 +209,7 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
     remedy = Remedy::kBackup;
   }
   // Advice to repair holds only while no repair has been made of the file as it is now.
-  const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
+  const bool repaired = stage != RepairStage::kNotTried || RepairGaveUpOn(name);
   if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
   if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +

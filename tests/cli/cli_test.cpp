@@ -959,6 +959,8 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
   const std::string listed = Do({"calendar", "--as", "Ann"});
   DamageObject("users/ann.brv", layout::kFieldTag, 0, layout::field::kTable);
   const std::string damaged = site_.Read("users/ann.brv");
+  // As an earlier repair that gave up on another file of Ann's would have left it.
+  site_.Write("users/ann.BAD", "");
   EXPECT_THAT(
       Refusal({"repair", "Ann"}),
       HasSubstr("The file of Ann could not be repaired. The file " + site_.Path("users/ann.brv") +
@@ -968,6 +970,14 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
                 site_.Path("users/ann.OLD") + "."));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);
+  // The file still opens and lists, so it is used as it is, by the agent and by Ann's commands.
+  EXPECT_FALSE(site_.Exists("users/ann.BAD"));
+  Invite({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
+          "--text", "Review"});
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
+              HasSubstr("\tReview\tZoë (organiser), Ann (accepted)\n"));
+  EXPECT_THAT(Do({"calendar", "--as", "Ann"}), HasSubstr("\tReview\t"));
 
   // A calendar that has lost a table is told by its file, not by its user's name.
   Do({"add-user", "Bob"});
@@ -1001,6 +1011,21 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
   ASSERT_TRUE(site_.Read("users/bob.OLD") == damaged);
   const std::string beyond = BeyondRepair("bob");
   EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(beyond));
+  struct stat mark {};
+  EXPECT_EQ(stat(site_.Path("users/bob.BAD").c_str(), &mark), 0) << "the repair left no mark";
+  EXPECT_EQ(mark.st_mode & ACCESSPERMS, 0600u);
+
+  // Nor does a command of Bob's, which tells the file as the agent does.
+  const Words kWriting[] = {
+      {"invite", "--as", "Bob", "--to", "Zoë", "--at", "2027-03-12T09:00", "--minutes", "30",
+       "--text", "Mine"},
+      {"cancel", "--as", "Bob", "999"},
+  };
+  for (const Words& words : kWriting) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_THAT(Refusal(words), HasSubstr(beyond));
+    EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the command wrote into the file";
+  }
 
   // The request fails in both retry folders, as for any file that cannot be used, and on the last
   // try Zoë is told.
@@ -1042,6 +1067,17 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
   Deliver();
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
               HasSubstr("\tPlan\tZoë (organiser), Bob (accepted)\n"));
+  EXPECT_FALSE(site_.Exists("users/bob.BAD"));
+
+  // A repair of a sound file succeeds and keeps it as it was: put back over the file, that copy
+  // undoes the repair, and the file is as sound as before.
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
+  site_.Write("users/bob.brv", site_.Read("users/bob.OLD"));
+  Invite(invitation("2027-03-12T12:00", "Walk"));
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
+              HasSubstr("\tWalk\tZoë (organiser), Bob (accepted)\n"));
+  EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tWalk\t"));
 }
 
 TEST_F(CommandLine, TheAgentTellsAFileThatARepairGaveUpOnAsTheCommandsDo) {

@@ -91,19 +91,13 @@ class Client : Delivery {
   }
 
   /// The user's file, or nothing with the error recorded. One that a repair has given up on as it
-  /// is, is opened only to learn why it cannot be used, as every program tells it: anything written
-  /// into it would make it differ from the copy that the repair kept, and pass for a file that a
-  /// repair can mend.
+  /// is, is told as every program tells it, and never opened for writing: anything written into it
+  /// would make it differ from the copy that the repair kept, and pass for a file that a repair can
+  /// mend.
   DBFILE OpenForWriting() const {
-    const auto open = [this](DBACCESSLEVEL level) {
-      return DBFILEOPENEX(nullptr, file_name_, kUserFileTags, transport, context, level,
-                          DBOPEN_NO_TABLES);
-    };
-    if (!KeptCopyMatches(file_name_)) return open(DBACCESS_WRITE);
-    const DatabaseFile readable(open(DBACCESS_LOWEST));
-    // What is wrong with a file that opens lies deeper, where the repair met it.
-    if (readable) Fail(RV_IntegrityFailure, file_name_);
-    return nullptr;
+    if (FailWhereRepairGaveUp(file_name_, transport, context)) return nullptr;
+    return DBFILEOPENEX(nullptr, file_name_, kUserFileTags, transport, context, DBACCESS_WRITE,
+                        DBOPEN_NO_TABLES);
   }
 
   bool MakeSubject() {
