@@ -30,7 +30,8 @@ BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
 /// Whether the copy that a repair keeps holds what the file `name` holds now, so that replacing
 /// the copy loses nothing. A repair that rebuilds a file keeps the file as it was, which may be put
-/// back over it: this alone does not say that a repair gave up on the file. Only a file that
+/// back over it: this alone does not say that a repair gave up on the file, only that repairing it
+/// again would not help, which is what `DescribeDamage` asks of it. Only a file that
 /// matches is read whole: one without a copy costs a look-up, and one that differs from its copy
 /// its size, or else its header.
 BRV_VISIBLE bool KeptCopyMatches(const char* name);
@@ -46,10 +47,10 @@ BRV_VISIBLE BOOL FailMissingTable(const char* user);
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
 
-/// Whether a repair gave up on the file `name` as it is now: the repair left its mark beside it
-/// (portdb/repair.h), and the file still holds what its kept copy holds. This is the one test of
-/// that for every program: `DescribeDamage` then sends nobody to a repair, and nothing writes into
-/// the file. A file restored from a backup, or rebuilt, is used again even where a mark stayed.
+/// Whether a repair gave up on the file `name` as it is now and found that it no longer lists as a
+/// calendar: the repair left its mark beside it (portdb/repair.h), and the file still holds what
+/// its kept copy holds. This is the one test of that for every program: nothing writes into the
+/// file. A file restored from a backup, or rebuilt, is used again even where a mark stayed.
 /// For a file without a mark, which is almost every file, it costs one look-up that fails.
 BRV_VISIBLE bool RepairGaveUpOn(const char* name);
 
