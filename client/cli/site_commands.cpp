@@ -87,8 +87,11 @@ std::string NewFileFor(const std::string& name) {
   char file[kVirtualNameSize];
   const std::string file_name = directory::FileNameFor(name) + directory::kUserFileExtension;
   if (NETMAKEUSERFILENAME(nullptr, file, nullptr, file_name.c_str())) {
-    return !OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file) || !Fail(RV_FileExists, file) ? file
-                                                                                         : "";
+    if (OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file)) {
+      Fail(RV_FileExists, file);
+      return "";
+    }
+    return file;
   }
   OSERRORCLEARERROR();
   // What a path leaves for the name, once the users directory and the extension are in.

@@ -278,6 +278,7 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
   };
   const std::string lock = site_.Path("users/dora.LCK");
+  const std::string orphan = site_.Path("users/orla.brv");
   const std::string home = std::filesystem::path(site_.Path("directory.ini")).parent_path();
   struct Obstacle {
     const char* name;
@@ -285,6 +286,7 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     std::function<void()> set;
     std::function<void()> clear;
     bool only_for_the_unprivileged;  ///< Root writes whatever the modes say.
+    Words options;
   };
   const Obstacle kObstacles[] = {
       {"Dora", "Access to the file " + lock + " was denied",
@@ -295,14 +297,26 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
       // The files can be made, but not the entry.
       {"Dee", "directory.ini cannot be written", [&] { set_mode(home, 0500); },
        [&] { set_mode(home, 0700); }, true},
+      // A file that no entry names, which is found before a password is asked for.
+      {"Orla",
+       "The file " + orphan + " already exists.",
+       [&] { site_.Write("users/orla.brv", "left behind"); },
+       [&] { ASSERT_EQ(unlink(orphan.c_str()), 0); },
+       false,
+       {"--password"}},
   };
-  for (const auto& [name, reason, set, clear, only_for_the_unprivileged] : kObstacles) {
+  for (const auto& [name, reason, set, clear, only_for_the_unprivileged, options] : kObstacles) {
     if (only_for_the_unprivileged && geteuid() == 0) continue;
     SCOPED_TRACE(name);
     const std::string entries = site_.Read("directory.ini");
     const std::set<std::string> files = users();
     set();
-    EXPECT_THAT(Refusal({"add-user", name}), HasSubstr(reason));
+    // On a terminal that would give a password, which none of them comes to ask for.
+    Words words = {BuildPath("bin/brevon"), "add-user", name};
+    words.insert(words.end(), options.begin(), options.end());
+    const ProgramResult result = RunOnTerminal(words, "sésame");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, AllOf(HasSubstr(reason), ::testing::Not(HasSubstr("Password"))));
     clear();
     EXPECT_EQ(site_.Read("directory.ini"), entries);
     EXPECT_EQ(users(), files);

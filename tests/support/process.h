@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,9 @@ inline bool Eventually(const std::function<bool()>& done) {
 ProgramResult RunToEnd(const std::vector<std::string>& arguments);
 
 /// The same, with its output and errors going to a terminal; its line ends are read as "\n". For
-/// programs that print less than a terminal holds.
-ProgramResult RunOnTerminal(const std::vector<std::string>& arguments);
+/// programs that print less than a terminal holds. Given an `answer`, the program reads the
+/// terminal too, and the answer is typed, with a line end, each time its output stops after ": ".
+ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
+                            const std::optional<std::string>& answer = std::nullopt);
 
 }  // namespace brevon::testing
