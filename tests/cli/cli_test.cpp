@@ -191,9 +191,14 @@ TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string to = "Zoë," + text;
+    // The name of a file that is sent along is kept without its directory.
+    site_.Write("sent/" + text, "plan");
+    Words attached = Invitation("Zoë", "2027-03-08T09:00");
+    attached.insert(attached.end(), {"--attach", site_.Path("sent/" + text)});
     const Words kCommands[] = {
         Invitation("Zoë", "2027-03-08T09:00", text.c_str()),
         Invitation(to.c_str(), "2027-03-08T09:00"),
+        attached,
         {"add-user", text},
         {"calendar", "--as", text},
         {"busy", "--as", "Ann", text, "--from", "2027-03-08", "--to", "2027-03-09"},
@@ -222,12 +227,17 @@ TEST_F(CommandLine, KeepsEveryCharacterOfTheCodePageAsTyped) {
   for (const std::string& name : {organiser, attendee, delegate}) Do({"add-user", name});
   EXPECT_THAT(site_.Read("directory.ini"), HasSubstr("[" + attendee + "]\n"));
 
-  const std::string id = Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at",
-                                 "2027-03-08T09:00", "--minutes", "60", "--text", high});
+  // Only the name of a file that is sent along is kept, not the directory that it lies in.
+  const std::string sent = "日本/" + high + ".txt";
+  site_.Write(sent, "plan");
+  const std::string id =
+      Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at", "2027-03-08T09:00",
+              "--minutes", "60", "--text", high, "--attach", site_.Path(sent)});
   Deliver();
-  EXPECT_EQ(Do({"inbox", "--as", attendee}), FirstMessage(attendee.c_str()) + "\tinvitation\t" +
-                                                 organiser + "\t2027-03-08T09:00\t60\t" + high +
-                                                 "\t\n");
+  EXPECT_THAT(Do({"inbox", "--as", attendee}),
+              AllOf(::testing::StartsWith(FirstMessage(attendee.c_str()) + "\tinvitation\t" +
+                                          organiser + "\t2027-03-08T09:00\t60\t" + high + "\t"),
+                    ::testing::EndsWith(" (" + high + ".txt)\n")));
   // The delegation waits in the organiser's inbox; the delegate's acceptance does not.
   Do({"answer", "--as", attendee, FirstMessage(attendee.c_str()), "delegate", delegate});
   Deliver();
