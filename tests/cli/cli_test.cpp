@@ -324,7 +324,7 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     // On a terminal that would give a password, which none of them comes to ask for.
     Words words = {BuildPath("bin/brevon"), "add-user", name};
     words.insert(words.end(), options.begin(), options.end());
-    const ProgramResult result = RunOnTerminal(words, "sésame");
+    const ProgramResult result = RunOnTerminal(words, [] { return "sésame"; });
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.output, AllOf(HasSubstr(reason), ::testing::Not(HasSubstr("Password"))));
     clear();
@@ -337,6 +337,22 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     Deliver();
     EXPECT_THAT(Do({"calendar", "--as", name}), HasSubstr("\tBudget\tAnn (organiser), "));
   }
+}
+
+TEST_F(CommandLine, AddsAPersonOnceWhenTwoAddThemAtOnce) {
+  // The other comes while the first waits for its password, past its checks, and wins.
+  bool added = false;
+  const ProgramResult first =
+      RunOnTerminal({BuildPath("bin/brevon"), "add-user", "Dora", "--password"}, [&] {
+        if (!std::exchange(added, true)) Do({"add-user", "Dora", "--auto"});
+        return "sésame";
+      });
+  EXPECT_EQ(first.status, 1);
+  EXPECT_THAT(first.output, HasSubstr("already has an entry for Dora."));
+  EXPECT_EQ(Do({"calendar", "--as", "Dora"}), "");
+  Invite(Invitation("Dora", "2027-03-08T09:00"));
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Dora"}), HasSubstr("\tBudget\tAnn (organiser), "));
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {

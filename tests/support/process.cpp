@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -103,7 +102,7 @@ ProgramResult RunToEnd(const std::vector<std::string>& arguments) {
 }
 
 ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
-                            const std::optional<std::string>& answer) {
+                            const std::function<std::string()>& answer) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
     throw std::runtime_error("Cannot open a terminal");
@@ -114,14 +113,15 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
   close(screen);
   ProgramResult result{};
   if (answer) {
-    const std::string typed = *answer + "\n";
     char buffer[4096];
     pollfd event{.fd = terminal, .events = POLLIN};
     for (ssize_t size; poll(&event, 1, kPatienceMilliseconds) == 1 &&
                        (size = read(terminal, buffer, sizeof buffer)) > 0;) {
       result.output.append(buffer, size);
       // A question waits for its answer with nothing after it.
-      if (result.output.ends_with(": ") && write(terminal, typed.data(), typed.size()) < 0) break;
+      if (!result.output.ends_with(": ")) continue;
+      const std::string typed = answer() + "\n";
+      if (write(terminal, typed.data(), typed.size()) < 0) break;
     }
     if (event.revents == 0) program.Kill();
   }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,9 +78,9 @@ inline bool Eventually(const std::function<bool()>& done) {
 ProgramResult RunToEnd(const std::vector<std::string>& arguments);
 
 /// The same, with its output and errors going to a terminal; its line ends are read as "\n". For
-/// programs that print less than a terminal holds. Given an `answer`, the program reads the
-/// terminal too, and the answer is typed, with a line end, each time its output stops after ": ".
+/// programs that print less than a terminal holds. Given `answer`, the program reads the terminal
+/// too: each time its output stops after ": ", what `answer` returns is typed, with a line end.
 ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
-                            const std::optional<std::string>& answer = std::nullopt);
+                            const std::function<std::string()>& answer = nullptr);
 
 }  // namespace brevon::testing
