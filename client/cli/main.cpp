@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <optional>
 
 #include "client/cli/commands.h"
@@ -130,16 +132,23 @@ class CommandLine {
         "");
   }
 
-  /// Takes a text that the site must keep as it was typed. Only the conversion that the database
-  /// stores with can tell which texts those are, so each is noted here and checked once the
-  /// libraries are started.
-  CLI::Validator Storable(const std::string& what) {
+  /// Takes a text that the site must keep as it was typed, or the part of it that `kept` gives.
+  /// Only the conversion that the database stores with can tell which texts those are, so each is
+  /// noted here and checked once the libraries are started.
+  CLI::Validator Storable(const std::string& what,
+                          std::string (*kept)(const std::string&) = nullptr) {
     return CLI::Validator(
-        [this, what](const std::string& text) {
-          typed_.push_back({what, text});
+        [this, what, kept](const std::string& text) {
+          typed_.push_back({what, kept ? kept(text) : text});
           return std::string();
         },
         "");
+  }
+
+  /// What the site keeps of the name of a file that is sent along, and shows to whoever gets it.
+  static std::string SentName(const std::string& file) {
+    char path[PATH_MAX];
+    return std::string(BaseName(realpath(file.c_str(), path) ? path : file));
   }
 
   /// Refuses, as it was typed, the first text that would not come back from the database as it
@@ -245,7 +254,8 @@ class CommandLine {
                       ->type_name("DATE")
                       ->needs(repeat));
     invite.add_option("--attach", given_.attachments, "A file to send along")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingFile)
+        ->check(Storable("The name of a file that is sent along", SentName));
 
     CLI::App& move = UserVerb("move", "Move one meeting; as an attendee, propose that", Move);
     move.add_option("ID", given_.number, "As the calendar shows it")

@@ -11,6 +11,7 @@
 #include "client/core/refusal.h"
 #include "client/core/user_file.h"
 #include "foundation/file.h"
+#include "platform/descriptor.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -87,8 +88,12 @@ std::string NewFileFor(const std::string& name) {
   char file[kVirtualNameSize];
   const std::string file_name = directory::FileNameFor(name) + directory::kUserFileExtension;
   if (NETMAKEUSERFILENAME(nullptr, file, nullptr, file_name.c_str())) {
-    return !OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file) || !Fail(RV_FileExists, file) ? file
-                                                                                         : "";
+    if (OSDOESVIRTUALFILEEXIST(nullptr, nullptr, file)) {
+      Fail(RV_FileExists, file);
+      return "";
+    }
+    // A file that could not be looked at, such as one that another add-user is making, is there.
+    return OSERRORGETERRORVALUE() == RV_Success ? file : "";
   }
   OSERRORCLEARERROR();
   // What a path leaves for the name, once the users directory and the extension are in.
@@ -145,6 +150,16 @@ bool AddUser(const Arguments& arguments) {
   const auto password = arguments.with_password ? AskPassword(name, true) : "";
   if (!password) return false;
   if (arguments.with_password && password->empty()) return Refuse("The password is empty.");
+
+  // Another add-user of the same name may have passed the same checks meanwhile: making a file
+  // replaces one that is there, and a step that fails takes it back, even when it is the other's.
+  // So each holds the directory of the file from a second look at the entry until the entry is
+  // written, and the second of two finds the first's entry. The password is asked before, for no
+  // add-user should wait on somebody's typing.
+  const std::string folder = HostPath(DirectoryName(file)).value_or("");
+  const Descriptor turn = LockDirectory(folder, IfLocked::kWait);
+  if (!turn) return Fail(RV_ForceOSError, DosErrorOf(errno), Utf8ToAnsi(folder));
+  if (!directory::CheckEntry(entry)) return false;
 
   // The entry comes last, for it is what makes the file somebody's: until it is written, a step
   // that fails takes the file back and leaves the site as it was, so the same command can be run

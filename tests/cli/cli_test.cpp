@@ -191,9 +191,14 @@ TEST_F(CommandLine, RefusesATextThatWouldNotBeStoredAsTyped) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string to = "Zoë," + text;
+    // The name of a file that is sent along is kept without its directory.
+    site_.Write("sent/" + text, "plan");
+    Words attached = Invitation("Zoë", "2027-03-08T09:00");
+    attached.insert(attached.end(), {"--attach", site_.Path("sent/" + text)});
     const Words kCommands[] = {
         Invitation("Zoë", "2027-03-08T09:00", text.c_str()),
         Invitation(to.c_str(), "2027-03-08T09:00"),
+        attached,
         {"add-user", text},
         {"calendar", "--as", text},
         {"busy", "--as", "Ann", text, "--from", "2027-03-08", "--to", "2027-03-09"},
@@ -222,12 +227,17 @@ TEST_F(CommandLine, KeepsEveryCharacterOfTheCodePageAsTyped) {
   for (const std::string& name : {organiser, attendee, delegate}) Do({"add-user", name});
   EXPECT_THAT(site_.Read("directory.ini"), HasSubstr("[" + attendee + "]\n"));
 
-  const std::string id = Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at",
-                                 "2027-03-08T09:00", "--minutes", "60", "--text", high});
+  // Only the name of a file that is sent along is kept, not the directory that it lies in.
+  const std::string sent = "日本/" + high + ".txt";
+  site_.Write(sent, "plan");
+  const std::string id =
+      Invite({"invite", "--as", organiser, "--to", "Zoë," + attendee, "--at", "2027-03-08T09:00",
+              "--minutes", "60", "--text", high, "--attach", site_.Path(sent)});
   Deliver();
-  EXPECT_EQ(Do({"inbox", "--as", attendee}), FirstMessage(attendee.c_str()) + "\tinvitation\t" +
-                                                 organiser + "\t2027-03-08T09:00\t60\t" + high +
-                                                 "\t\n");
+  EXPECT_THAT(Do({"inbox", "--as", attendee}),
+              AllOf(::testing::StartsWith(FirstMessage(attendee.c_str()) + "\tinvitation\t" +
+                                          organiser + "\t2027-03-08T09:00\t60\t" + high + "\t"),
+                    ::testing::EndsWith(" (" + high + ".txt)\n")));
   // The delegation waits in the organiser's inbox; the delegate's acceptance does not.
   Do({"answer", "--as", attendee, FirstMessage(attendee.c_str()), "delegate", delegate});
   Deliver();
@@ -288,6 +298,7 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
   };
   const std::string lock = site_.Path("users/dora.LCK");
+  const std::string orphan = site_.Path("users/orla.brv");
   const std::string home = std::filesystem::path(site_.Path("directory.ini")).parent_path();
   struct Obstacle {
     const char* name;
@@ -295,6 +306,7 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     std::function<void()> set;
     std::function<void()> clear;
     bool only_for_the_unprivileged;  ///< Root writes whatever the modes say.
+    Words options;
   };
   const Obstacle kObstacles[] = {
       {"Dora", "Access to the file " + lock + " was denied",
@@ -305,14 +317,26 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
       // The files can be made, but not the entry.
       {"Dee", "directory.ini cannot be written", [&] { set_mode(home, 0500); },
        [&] { set_mode(home, 0700); }, true},
+      // A file that no entry names, which is found before a password is asked for.
+      {"Orla",
+       "The file " + orphan + " already exists.",
+       [&] { site_.Write("users/orla.brv", "left behind"); },
+       [&] { ASSERT_EQ(unlink(orphan.c_str()), 0); },
+       false,
+       {"--password"}},
   };
-  for (const auto& [name, reason, set, clear, only_for_the_unprivileged] : kObstacles) {
+  for (const auto& [name, reason, set, clear, only_for_the_unprivileged, options] : kObstacles) {
     if (only_for_the_unprivileged && geteuid() == 0) continue;
     SCOPED_TRACE(name);
     const std::string entries = site_.Read("directory.ini");
     const std::set<std::string> files = users();
     set();
-    EXPECT_THAT(Refusal({"add-user", name}), HasSubstr(reason));
+    // On a terminal that would give a password, which none of them comes to ask for.
+    Words words = {BuildPath("bin/brevon"), "add-user", name};
+    words.insert(words.end(), options.begin(), options.end());
+    const ProgramResult result = RunOnTerminal(words, [] { return "sésame"; });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, AllOf(HasSubstr(reason), ::testing::Not(HasSubstr("Password"))));
     clear();
     EXPECT_EQ(site_.Read("directory.ini"), entries);
     EXPECT_EQ(users(), files);
@@ -323,6 +347,22 @@ TEST_F(CommandLine, AddsAPersonWhollyOrNotAtAllWhateverStandsInTheWay) {
     Deliver();
     EXPECT_THAT(Do({"calendar", "--as", name}), HasSubstr("\tBudget\tAnn (organiser), "));
   }
+}
+
+TEST_F(CommandLine, AddsAPersonOnceWhenTwoAddThemAtOnce) {
+  // The other comes while the first waits for its password, past its checks, and wins.
+  bool added = false;
+  const ProgramResult first =
+      RunOnTerminal({BuildPath("bin/brevon"), "add-user", "Dora", "--password"}, [&] {
+        if (!std::exchange(added, true)) Do({"add-user", "Dora", "--auto"});
+        return "sésame";
+      });
+  EXPECT_EQ(first.status, 1);
+  EXPECT_THAT(first.output, HasSubstr("already has an entry for Dora."));
+  EXPECT_EQ(Do({"calendar", "--as", "Dora"}), "");
+  Invite(Invitation("Dora", "2027-03-08T09:00"));
+  Deliver();
+  EXPECT_THAT(Do({"calendar", "--as", "Dora"}), HasSubstr("\tBudget\tAnn (organiser), "));
 }
 
 TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {

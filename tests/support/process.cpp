@@ -20,11 +20,12 @@ namespace {
 constexpr int kNotRunnable = 127;
 constexpr int kPatienceMilliseconds = 60'000;
 
-int Execute(const std::vector<std::string>& arguments, int output) {
+/// Reads from `input`, or from nothing when it is negative.
+int Execute(const std::vector<std::string>& arguments, int output, int input = -1) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+  dup2(input >= 0 ? input : open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
   if (output >= 0) {
     dup2(output, STDOUT_FILENO);
     dup2(output, STDERR_FILENO);
@@ -100,16 +101,31 @@ ProgramResult RunToEnd(const std::vector<std::string>& arguments) {
   return result;
 }
 
-ProgramResult RunOnTerminal(const std::vector<std::string>& arguments) {
+ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
+                            const std::function<std::string()>& answer) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
     throw std::runtime_error("Cannot open a terminal");
   }
-  const std::string screen = ptsname(terminal);
-  ProgramResult result{.status = Child([&] {
-                                   return Execute(arguments,
-                                                  open(screen.c_str(), O_RDWR | O_CLOEXEC));
-                                 }).Wait()};
+  // Open before the program starts, so that the terminal hangs up only once the program has ended.
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Child program([&] { return Execute(arguments, screen, answer ? screen : -1); });
+  close(screen);
+  ProgramResult result{};
+  if (answer) {
+    char buffer[4096];
+    pollfd event{.fd = terminal, .events = POLLIN};
+    for (ssize_t size; poll(&event, 1, kPatienceMilliseconds) == 1 &&
+                       (size = read(terminal, buffer, sizeof buffer)) > 0;) {
+      result.output.append(buffer, size);
+      // A question waits for its answer with nothing after it.
+      if (!result.output.ends_with(": ")) continue;
+      const std::string typed = answer() + "\n";
+      if (write(terminal, typed.data(), typed.size()) < 0) break;
+    }
+    if (event.revents == 0) program.Kill();
+  }
+  result.status = program.Wait();
   // What the program wrote waits in the terminal until it is read, after the program has ended.
   fcntl(terminal, F_SETFL, O_NONBLOCK);
   char buffer[4096];

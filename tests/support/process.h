@@ -78,7 +78,9 @@ inline bool Eventually(const std::function<bool()>& done) {
 ProgramResult RunToEnd(const std::vector<std::string>& arguments);
 
 /// The same, with its output and errors going to a terminal; its line ends are read as "\n". For
-/// programs that print less than a terminal holds.
-ProgramResult RunOnTerminal(const std::vector<std::string>& arguments);
+/// programs that print less than a terminal holds. Given `answer`, the program reads the terminal
+/// too: each time its output stops after ": ", what `answer` returns is typed, with a line end.
+ProgramResult RunOnTerminal(const std::vector<std::string>& arguments,
+                            const std::function<std::string()>& answer = nullptr);
 
 }  // namespace brevon::testing
