@@ -236,18 +236,19 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   }
   if (!kept.empty()) told += (told.empty() ? "could not keep " : ", and could not keep ") + kept;
   if (!told.empty()) told += "; they are left out of the repaired file.";
+  const std::string path = HostPathText(file);
   if (!losses.cut_short && !losses.refers_past_end) {
-    std::string said = told.empty() ? "" : " It " + told;
+    std::string said = told.empty() ? "" : " In the file " + path + ", the repair " + told;
     if (losses.uncounted_tables) {
-      said +=
-          " Some of what counts the records of its tables cannot be read, so records may be "
-          "missing.";
+      said += (told.empty() ? " Some of what counts the records of the tables of " + path
+                            : std::string(" Some of what counts the records of its tables")) +
+              " cannot be read, so records may be missing.";
     }
     return said;
   }
 
   // A file that lost its end is told from one with a single reference gone astray.
-  std::string cut = " The file " + HostPathText(file) +
+  std::string cut = " The file " + path +
                     (losses.cut_short ? " was cut short" : " refers to a place past its end");
   if (losses.none()) {
     return cut + (losses.cut_short
@@ -255,7 +256,7 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
                         "anew: nothing is left out."
                       : ", where nothing lay: nothing is left out.");
   }
-  cut += told.empty() ? "." : ": it " + told;
+  cut += told.empty() ? "." : ": the repair " + told;
   if (losses.uncounted_tables) {
     cut += losses.cut_short ? " Some of what counts the records of its tables lay past its end, so "
                               "more records may be missing."

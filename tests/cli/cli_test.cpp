@@ -1098,7 +1098,8 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
     EXPECT_THAT(
         RepairLeavingOut("Ann"),
         HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
-                  ". It could not keep " + lost + "; they are left out of the repaired file."));
+                  ". In the file " + site_.Path("users/ann.brv") + ", the repair could not keep " +
+                  lost + "; they are left out of the repaired file."));
     EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
               id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
   }
@@ -1245,6 +1246,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
     if (repaired.status == kLeftOut) {
       EXPECT_THAT(repaired.output, HasSubstr("Repaired. The file as it was is kept as " +
                                              site_.Path("users/ann.OLD") + "."));
+      EXPECT_THAT(repaired.output, HasSubstr(" file " + site_.Path("users/ann.brv")));
       EXPECT_TRUE(std::regex_search(repaired.output, owned_up)) << repaired.output;
       if (lost) {
         EXPECT_THAT(repaired.output, HasSubstr("could not keep " + std::string(lost)));
