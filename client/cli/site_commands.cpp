@@ -223,7 +223,7 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   if (losses.records != 0) lost.push_back(count(losses.records, "record", "records"));
   if (losses.links != 0) lost.push_back(count(losses.links, "link", "links") + " between records");
   if (losses.users != 0)
-    lost.push_back(count(losses.users, "entry", "entries") + " of its access list");
+    lost.push_back(count(losses.users, "entry", "entries") + " of the access list");
   std::string kept;
   for (size_t index = 0; index < lost.size(); ++index) {
     if (index != 0) kept += index + 1 == lost.size() ? " and " : ", ";

@@ -119,7 +119,8 @@ void Survey::Tell(RepairLosses& losses) const {
     losses.uncounted_users = past_end_.uncounted_users;
   }
   losses.uncounted_tables |= uncounted_tables_;
-  losses.users += Strays(user_targets_, user_entries_, access_entry::kSize).size();
+  losses.users +=
+      static_cast<uint32_t>(Strays(user_targets_, user_entries_, access_entry::kSize).size());
 }
 
 bool Survey::Check(uint32_t offset, Loss loss) {

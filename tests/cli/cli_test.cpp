@@ -1216,7 +1216,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
       {end.offset + layout::link::kOtherRecord, 0x10, "1 link between records"},
       {end.offset + layout::link::kPartner, 0x01, "1 link between records"},
       {end.offset + layout::object::kTag, 0x10, "1 link between records"},
-      {entry.offset + layout::object::kTag, 0xFF, "1 entry of its access list"},
+      {entry.offset + layout::object::kTag, 0xFF, "1 entry of the access list"},
   };
   std::vector<std::tuple<size_t, uint8_t, const char*>> changes;
   for (const auto& [at, flip, lost] : cases) changes.emplace_back(at, flip, lost);
