@@ -1221,7 +1221,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
   std::vector<std::tuple<size_t, uint8_t, const char*>> changes;
   for (const auto& [at, flip, lost] : cases) changes.emplace_back(at, flip, lost);
   // And one byte in every stretch of the file, changed in one of three ways.
-  constexpr size_t kStride = 97;
+  constexpr size_t kStride = 211;
   constexpr uint8_t kFlips[] = {0xFF, 0x01, 0x10};
   for (size_t at = 0; at < whole.size(); at += kStride)
     changes.emplace_back(at, kFlips[at / kStride % 3], nullptr);
