@@ -231,30 +231,52 @@ BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
 /// What `brevon repair` says of what the rebuild of `file` did not find or could not keep; empty
 /// for nothing.
 std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
-  const auto count = [](uint32_t number, const char* what) {
-    return Format("%lu %s%s", number, what, number == 1 ? "" : "s");
+  const auto count = [](uint32_t number, const char* one, const char* more) {
+    return Format("%lu %s", number, number == 1 ? one : more);
   };
-  std::string kept = losses.records != 0 ? count(losses.records, "record") : "";
-  if (losses.records != 0 && losses.links != 0) kept += " and ";
-  if (losses.links != 0) kept += count(losses.links, "link") + " between records";
+  std::vector<std::string> lost;
+  if (losses.records != 0) lost.push_back(count(losses.records, "record", "records"));
+  if (losses.links != 0) lost.push_back(count(losses.links, "link", "links") + " between records");
+  if (losses.users != 0)
+    lost.push_back(count(losses.users, "entry", "entries") + " of the access list");
+  std::string kept;
+  for (size_t index = 0; index < lost.size(); ++index) {
+    if (index != 0) kept += index + 1 == lost.size() ? " and " : ", ";
+    kept += lost[index];
+  }
   std::string told;
-  if (losses.missing != 0)
-    told = Format("could not find %s that the file counts", count(losses.missing, "record"));
+  if (losses.missing != 0) {
+    told = Format("could not find %s that the file counts",
+                  count(losses.missing, "record", "records"));
+  }
   if (!kept.empty()) told += (told.empty() ? "could not keep " : ", and could not keep ") + kept;
   if (!told.empty()) told += "; they are left out of the repaired file.";
-  if (!losses.cut_short) return told.empty() ? "" : " It " + told;
-
-  std::string cut = " The file " + HostPathText(file) + " was cut short";
-  if (losses.none()) {
-    return cut +
-           ", but past its end lay only free space and indexes, which a repair makes anew: "
-           "nothing is left out.";
+  const std::string path = HostPathText(file);
+  if (!losses.cut_short && !losses.refers_past_end) {
+    std::string said = told.empty() ? "" : " In the file " + path + ", the repair " + told;
+    if (losses.uncounted_tables) {
+      said += (told.empty() ? " Some of what counts the records of the tables of " + path
+                            : std::string(" Some of what counts the records of its tables")) +
+              " cannot be read, so records may be missing.";
+    }
+    return said;
   }
-  cut += told.empty() ? "." : ": it " + told;
+
+  // A file that lost its end is told from one with a single reference gone astray.
+  std::string cut = " The file " + path +
+                    (losses.cut_short ? " was cut short" : " refers to a place past its end");
+  if (losses.none()) {
+    return cut + (losses.cut_short
+                      ? ", but past its end lay only free space and indexes, which a repair makes "
+                        "anew: nothing is left out."
+                      : ", where nothing lay: nothing is left out.");
+  }
+  cut += told.empty() ? "." : ": the repair " + told;
   if (losses.uncounted_tables) {
-    cut +=
-        " Some of what counts the records of its tables lay past its end, so more records may "
-        "be missing.";
+    cut += losses.cut_short ? " Some of what counts the records of its tables lay past its end, so "
+                              "more records may be missing."
+                            : " Some of what counts the records of its tables cannot be read, so "
+                              "records may be missing.";
   }
   std::string also;
   if (losses.uncounted_links) also = "Links between records";

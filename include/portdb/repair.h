@@ -60,24 +60,28 @@ struct ObjectWalkBreak {
 };
 
 /// What a rebuild left out because it did not fit: records without their table, with an id that
-/// another one has, or whose values are out of place, and links whose table or record is gone.
+/// another one has, or whose values are out of place, and links with an end or a side that is gone.
 /// Then what it did not find of what the file says it holds.
 struct RepairLosses {
   uint32_t records = 0;
   uint32_t links = 0;
+  /// Entries of the access list that the list leads to, and that are no longer entries.
+  uint32_t users = 0;
   /// Records that the index on each table's ids counts, and that the file no longer holds.
   uint32_t missing = 0;
-  /// The file refers to places at or past its end.
+  /// The file refers to places at or past its end, as a file that lost its end does.
   bool cut_short = false;
-  // What lay past the end and cannot be counted.
+  /// The file refers to a place at or past its end, as one damaged reference does.
+  bool refers_past_end = false;
+  // What lay past the end of a file that lost its end, or cannot be read, and cannot be counted.
   bool uncounted_tables = false;  ///< Tables, their fields, or the index that counts their records.
   bool uncounted_links = false;
   bool uncounted_users = false;  ///< Entries of the access list.
 
   /// Whether the rebuilt file holds all that the damaged one held or referred to.
   bool none() const {
-    return records == 0 && links == 0 && missing == 0 && !uncounted_tables && !uncounted_links &&
-           !uncounted_users;
+    return records == 0 && links == 0 && users == 0 && missing == 0 && !uncounted_tables &&
+           !uncounted_links && !uncounted_users;
   }
   std::optional<ObjectWalkBreak> broken;  ///< Where the repair gave up, if its walk broke off.
 };

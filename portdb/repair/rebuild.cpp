@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "portdb/access/access_list.h"
 #include "portdb/index/index.h"
@@ -100,6 +101,27 @@ bool IsSound(const Table& table, const Object& record) {
   });
 }
 
+/// The number of links that these lost ends, each with the id of its partner, were ends of: two
+/// ends that are joined through their partners are one link.
+uint32_t CountLinks(const std::map<DBUNIQID, DBUNIQID>& ends) {
+  std::map<DBUNIQID, DBUNIQID> leader;
+  const auto lead = [&](DBUNIQID id) {
+    while (leader.contains(id) && leader[id] != id) id = leader[id] = leader[leader[id]];
+    return id;
+  };
+  for (const auto& end : ends) leader[end.first] = end.first;
+  uint32_t links = static_cast<uint32_t>(ends.size());
+  for (const auto& [id, partner] : ends) {
+    if (!ends.contains(partner)) continue;
+    const DBUNIQID a = lead(id);
+    const DBUNIQID b = lead(partner);
+    if (a == b) continue;
+    leader[a] = b;
+    --links;
+  }
+  return links;
+}
+
 /// The passes that fill the new file.
 class Builder {
  public:
@@ -126,6 +148,14 @@ class Builder {
     Table* table = nullptr;           ///< Stays null for an inclusion.
     std::optional<uint32_t> counted;  ///< The records that the file says the table has.
     uint32_t seen = 0;                ///< Those that the rebuild came across, kept or not.
+  };
+
+  /// What a kept link end needs of the new file to lead anywhere.
+  struct KeptEnd {
+    DBUNIQID partner;
+    DBUNIQID other_table;
+    DBUNIQID other_record;
+    DBUNIQID file_reference;
   };
 
   bool Pass(Stage stage, bool (Builder::*visit)(const ScannedObject&)) {
@@ -172,7 +202,6 @@ class Builder {
   }
 
   uint32_t* DroppedRecords() const { return job_.losses ? &job_.losses->records : nullptr; }
-  uint32_t* DroppedLinks() const { return job_.losses ? &job_.losses->links : nullptr; }
 
   bool MakeRoom(uint32_t size) {
     const Buffer& buffer = *file_.buffer;
@@ -219,14 +248,44 @@ class Builder {
   }
 
   /// What the file says it held and the rebuild did not find.
-  bool Tally() const {
+  bool Tally() {
     if (!job_.losses) return true;
     for (const TablePlan* plan : order_) {
       if (plan->counted && *plan->counted > plan->seen)
         job_.losses->missing += *plan->counted - plan->seen;
     }
+    for (const Object& end : survey_.LostEnds()) LoseEnd(end);
+    CheckKeptEnds();
+    job_.losses->links += CountLinks(lost_ends_);
     survey_.Tell(*job_.losses);
     return true;
+  }
+
+  /// Notes an end that is not in the new file, or leads nowhere there.
+  bool LoseEnd(const Object& end) {
+    if (job_.losses) lost_ends_.emplace(end.id(), end.Get(link_end::kPartner));
+    return true;
+  }
+
+  /// An end that was kept loses its link when the new file lacks its partner, one that names it
+  /// back, or the record or the reference to the file at its other side. A record in another file
+  /// is out of sight.
+  void CheckKeptEnds() {
+    for (const auto& [id, end] : kept_ends_) {
+      bool leads = false;
+      if (end.file_reference != DBUNIQID{}) {
+        leads = kept_records_.contains({kFileReferenceTag, end.file_reference});
+      } else if (const TablePlan* plan = PlanOf(end.other_table)) {
+        const auto partner = kept_ends_.find(end.partner);
+        const bool partnered = end.partner == DBUNIQID{} ||
+                               (partner != kept_ends_.end() && partner->second.partner == id);
+        const bool reached =
+            IsInclusion(plan->descriptor) ||
+            (plan->table && kept_records_.contains({plan->table->type(), end.other_record}));
+        leads = partnered && reached;
+      }
+      if (!leads) lost_ends_.emplace(id, end.partner);
+    }
   }
 
   bool NoteFieldOrUser(const ScannedObject& object) {
@@ -324,8 +383,12 @@ class Builder {
     CountFound(image->Get(record_header::kTable), object.tag);
     Table* const table = TableOf(image->Get(record_header::kTable));
     if (!table || table->type() != object.tag) return Drop(DroppedRecords());
-    return MakeRoom(object.size) &&
-           UnlessRefused([&] { return Store(*table, std::move(*image)); }, DroppedRecords());
+    const auto store = [&] {
+      if (!Store(*table, std::move(*image))) return false;
+      if (job_.losses) kept_records_.emplace(object.tag, object.id);
+      return true;
+    };
+    return MakeRoom(object.size) && UnlessRefused(store, DroppedRecords());
   }
 
   static bool Store(Table& table, std::optional<Object> image) {
@@ -340,14 +403,21 @@ class Builder {
     return record.Commit();
   }
 
+  /// An end of no type is never stored: it was damaged.
   bool CopyLink(const ScannedObject& object) {
     return IfKind(object, kLinkTag, link_end::kSize, [&](Object end) {
-      if (end.Get(link_end::kType) == 0) return true;
+      if (end.Get(link_end::kType) == 0) return LoseEnd(end);
       Table* const table = TableOf(end.Get(link_end::kTable));
-      if (!table) return Drop(DroppedLinks());
+      if (!table) return LoseEnd(end);
       const RecordRef record(OpenRecordById(*table, end.Get(link_end::kRecord)));
-      if (!record) return !record.failed() && Drop(DroppedLinks());
-      return MakeRoom(end.size()) && AddEnd(*record.get(), std::move(end));
+      if (!record) return !record.failed() && LoseEnd(end);
+      using namespace link_end;
+      const KeptEnd kept{end.Get(kPartner), end.Get(kOtherTable), end.Get(kOtherRecord),
+                         end.Get(kFileReference)};
+      const DBUNIQID id = end.id();
+      if (!MakeRoom(end.size()) || !AddEnd(*record.get(), std::move(end))) return false;
+      if (job_.losses) kept_ends_.emplace(id, kept);
+      return true;
     });
   }
 
@@ -356,6 +426,10 @@ class Builder {
   std::map<DBUNIQID, TablePlan> plans_;
   std::vector<TablePlan*> order_;  ///< As found in the file.
   Survey survey_;
+  // Only for a caller who counts the losses.
+  std::set<std::pair<Tag, DBUNIQID>> kept_records_;  ///< By their tables' types.
+  std::map<DBUNIQID, KeptEnd> kept_ends_;
+  std::map<DBUNIQID, DBUNIQID> lost_ends_;  ///< With the ids of their partners.
 };
 
 /// Lets the caller look at the new file, and change it.

@@ -1184,7 +1184,8 @@ TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
     EXPECT_THAT(
         RepairLeavingOut("Ann"),
         HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
-                  ". It could not keep " + lost + "; they are left out of the repaired file."));
+                  ". In the file " + site_.Path("users/ann.brv") + ", the repair could not keep " +
+                  lost + "; they are left out of the repaired file."));
     EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
               id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
   }
@@ -1229,8 +1230,9 @@ TEST_F(CommandLine, ARepairOfAFileCutShortSaysHowManyRecordsItLacks) {
       EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << repaired.output;
       continue;
     }
+    // A repair that could not rebuild the file, or rebuilt one that cannot be used, says why.
     if (repaired.status == 1) {
-      EXPECT_THAT(repaired.output, HasSubstr("The file of Ann could not be repaired."));
+      EXPECT_THAT(repaired.output, ::testing::StartsWith("brevon: "));
       continue;
     }
     ASSERT_EQ(repaired.status, kLeftOut) << repaired.output;
@@ -1250,6 +1252,96 @@ TEST_F(CommandLine, ARepairOfAFileCutShortSaysHowManyRecordsItLacks) {
     } else {
       EXPECT_LE(told, lost) << repaired.output;
     }
+  }
+}
+
+TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
+  // Where an entry of the access list keeps its level with a value of the directory's, and its
+  // name.
+  constexpr size_t kAccessLevel = 28, kAccessName = 32;
+  for (int day = 10; day < 16; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation("Zoë", at.c_str(), at.c_str()));
+  }
+  const std::string whole = site_.Read("users/ann.brv");
+  // What a repair must keep of the calendar: each entry with its attendees. A damaged text or time
+  // is kept as it is.
+  const auto entries_of = [](const std::string& listing) {
+    Words entries;
+    for (const std::string& row : Lines(listing))
+      entries.push_back(row.substr(0, row.find('\t')) + row.substr(row.rfind('\t')));
+    return entries;
+  };
+  const Words calendar = entries_of(Do({"calendar", "--as", "Ann"}));
+  const PlainFile sound(site_, "users/ann.brv");
+  // Who may do what: the level and the name of each entry of the access list.
+  const auto access_of = [](const PlainFile& plain) {
+    std::multiset<std::pair<uint32_t, std::u16string>> entries;
+    for (const PlainFile::Object& entry : plain.ObjectsTagged(layout::kAccessTag)) {
+      std::u16string name;
+      for (size_t at = entry.offset + kAccessName; at + 1 < entry.offset + entry.size; at += 2) {
+        const char16_t unit = Load<uint16_t>(plain.bytes, at);
+        if (unit == 0) break;
+        name += unit;
+      }
+      entries.emplace(plain.Long(entry.offset + kAccessLevel), name);
+    }
+    return entries;
+  };
+  const auto access = access_of(sound);
+  ASSERT_FALSE(access.empty());
+  const PlainFile::Object end = sound.ObjectsTagged(layout::kLinkTag).at(3);
+  const PlainFile::Object entry = sound.ObjectsTagged(layout::kAccessTag).at(0);
+  // What each must own up to: the far side of a link, the tag of a link end, the only entry of
+  // the access list.
+  const struct {
+    size_t at;
+    uint8_t flip;
+    const char* lost;
+  } cases[] = {
+      {end.offset + layout::link::kOtherRecord, 0x10, "1 link between records"},
+      {end.offset + layout::link::kPartner, 0x01, "1 link between records"},
+      {end.offset + layout::object::kTag, 0x10, "1 link between records"},
+      {entry.offset + layout::object::kTag, 0xFF, "1 entry of the access list"},
+  };
+  std::vector<std::tuple<size_t, uint8_t, const char*>> changes;
+  for (const auto& [at, flip, lost] : cases) changes.emplace_back(at, flip, lost);
+  // And one byte in every stretch of the file, changed in one of three ways.
+  constexpr size_t kStride = 211;
+  constexpr uint8_t kFlips[] = {0xFF, 0x01, 0x10};
+  for (size_t at = 0; at < whole.size(); at += kStride)
+    changes.emplace_back(at, kFlips[at / kStride % 3], nullptr);
+  const std::regex owned_up("could not (find|keep) [0-9]+ |may be missing|missing too");
+  for (const auto& [at, flip, lost] : changes) {
+    SCOPED_TRACE(::testing::Message() << at << " ^ " << int{flip});
+    PlainFile damaged = sound;
+    damaged.bytes.at(at) ^= flip;
+    damaged.Save(site_, "users/ann.brv");
+    site_.Remove("users/ann.OLD");
+    const ProgramResult repaired = Try({"repair", "Ann"});
+    // No byte of a whole file makes it one that was cut.
+    EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("cut short")));
+    if (lost) {
+      EXPECT_EQ(repaired.status, kLeftOut) << repaired.output;
+    }
+    // A repair that could not rebuild the file, or rebuilt one that cannot be used, says why.
+    if (repaired.status == 1) {
+      EXPECT_THAT(repaired.output, ::testing::StartsWith("brevon: "));
+      continue;
+    }
+    if (repaired.status == kLeftOut) {
+      EXPECT_THAT(repaired.output, HasSubstr("Repaired. The file as it was is kept as " +
+                                             site_.Path("users/ann.OLD") + "."));
+      EXPECT_THAT(repaired.output, HasSubstr(" file " + site_.Path("users/ann.brv")));
+      EXPECT_TRUE(std::regex_search(repaired.output, owned_up)) << repaired.output;
+      if (lost) {
+        EXPECT_THAT(repaired.output, HasSubstr("could not keep " + std::string(lost)));
+      }
+      continue;
+    }
+    ASSERT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_EQ(entries_of(Try({"calendar", "--as", "Ann"}).output), calendar) << repaired.output;
+    EXPECT_EQ(access_of(PlainFile(site_, "users/ann.brv")), access) << repaired.output;
   }
 }
 

@@ -69,6 +69,8 @@ namespace link {
 inline constexpr uint32_t kPrevious = 24;
 inline constexpr uint32_t kNext = 28;
 inline constexpr uint32_t kRecord = 32;
+inline constexpr uint32_t kOtherRecord = 48;
+inline constexpr uint32_t kPartner = 72;
 }  // namespace link
 
 /// A node of a counted B-tree, and its entries after the header.

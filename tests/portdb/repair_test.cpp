@@ -442,6 +442,67 @@ TEST_F(RepairTest, TellsWhereTheWalkThroughTheObjectsBroke) {
   EXPECT_FALSE(losses.broken);
 }
 
+TEST_F(RepairTest, TellsAStrayReferenceFromAFileThatLostItsEnd) {
+  const PlainFile sound(site_);
+  const auto records = sound.ObjectsTagged(kItemType);
+  const uint32_t end = static_cast<uint32_t>(sound.bytes.size());
+  const auto is_items = [&](const PlainFile::Object& table) {
+    return sound.Long(table.offset + layout::table::kType) == uint32_t{kItemType};
+  };
+  const auto tables = sound.ObjectsTagged(kTableTag);
+  const uint32_t items = std::ranges::find_if(tables, is_items)->offset;
+  const struct {
+    const char* damage;
+    std::vector<std::pair<uint32_t, uint32_t>> changes;
+    bool cut_short;
+    bool refers_past_end;
+    bool uncounted_tables;
+  } cases[] = {
+      // One reference past the end is damage to it, and nothing lay there to be lost.
+      {"a link past the end",
+       {{records[5].offset + layout::record::kFirstLink, end + 800}},
+       false,
+       true,
+       false},
+      // References past the end in several objects tell of a file that lost its end.
+      {"links past the end",
+       {{records[5].offset + layout::record::kFirstLink, end + 800},
+        {records[9].offset + layout::record::kFirstLink, end + 1600}},
+       true,
+       false,
+       false},
+      // The index that counts the records runs past the end, or is no index.
+      {"a root across the end",
+       {{items + layout::table::kFirstIndex, end - 32}},
+       false,
+       false,
+       true},
+      {"a root that is none",
+       {{items + layout::table::kFirstIndex, records[0].offset}},
+       false,
+       false,
+       true},
+  };
+  for (const auto& [damage, changes, cut_short, refers_past_end, uncounted_tables] : cases) {
+    SCOPED_TRACE(damage);
+    PlainFile damaged = sound;
+    for (const auto& [offset, value] : changes) damaged.SetLong(offset, value);
+    damaged.Save(site_);
+    portdb::RepairLosses losses;
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_USER, losses));
+    EXPECT_EQ(losses.cut_short, cut_short);
+    EXPECT_EQ(losses.refers_past_end, refers_past_end);
+    EXPECT_EQ(losses.uncounted_tables, uncounted_tables);
+    // Each link is found by the walk, whatever its chain says; only a file that lost its end may
+    // have had more.
+    EXPECT_EQ(losses.links, 0u);
+    EXPECT_EQ(losses.uncounted_links, cut_short);
+    EXPECT_EQ(losses.none(), !cut_short && !uncounted_tables);
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact({}));
+  }
+}
+
 TEST_F(RepairTest, AnOpenFileGoesOnWithItsTablesAndRecords) {
   const DatabaseFile file = OpenDatabase();
   const Table items = OpenTable(file.get(), "Items");
