@@ -473,6 +473,15 @@ class Verdict {
     const std::pair<Step, const std::vector<Words>*> kChecks[] = {{kCalendar, &organised_},
                                                                   {kCalendarAfter, nullptr}};
     const std::vector<Words> organised_at_end = Rows(Output(kOrganiser));
+    // The organiser can only have the attendee's answer to the probe from the first pass.
+    const bool probe_accepted = std::ranges::any_of(organised_at_end, [](const Words& meeting) {
+      return meeting[kStartColumn] == kProbeStart &&
+             Has(meeting[kAttendeesColumn], std::string(kUser) + " (accepted)");
+    });
+    if (probe_accepted && Has(Output(kAgent), "could not take the message")) {
+      Breaks("e", kAgent,
+             "the organiser's calendar shows as accepted the meeting that it did not take");
+    }
     for (const auto& [step, organiser] : kChecks) {
       if (Status(step) != 0) continue;
       const std::vector<Words> rows = Rows(Output(step));
