@@ -48,6 +48,7 @@ constexpr int kHung = -2;
 
 constexpr char kUser[] = "Bob";
 constexpr char kFile[] = "users/bob.brv";
+constexpr const char* kRepairAdvice[] = {"brevon repair", "should be repaired", "Repair it"};
 
 struct Damage {
   enum Kind { kCut, kChange } kind;
@@ -159,6 +160,11 @@ bool Has(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+bool AdvisesRepair(std::string_view output) {
+  return std::ranges::any_of(kRepairAdvice,
+                             [&](const char* advice) { return Has(output, advice); });
+}
+
 /// What the programs said of one damaged copy, and the copies that a repair kept.
 struct Outcome {
   std::string home;  ///< The site's directory, as the messages name it.
@@ -169,7 +175,7 @@ struct Outcome {
 };
 
 /// Runs every step on each damage of `damages` from the `worker`th on, `kWorkers` apart, on a copy
-/// of `pristine`, and leaves what they said in `results`. Runs as a child: returns a status.
+/// of `pristine`, and leaves what they said in `scratch`. Runs as a child: returns a status.
 int Sweep(const std::vector<Damage>& damages, size_t worker, const fs::path& pristine,
           const fs::path& scratch) {
   const fs::path home = scratch / ("site" + std::to_string(worker));
@@ -191,10 +197,10 @@ int Sweep(const std::vector<Damage>& damages, size_t worker, const fs::path& pri
       WriteFile(output.string() + ".status", std::to_string(status));
     }
     std::string copies;
-    for (const auto& entry : fs::directory_iterator(home / "users")) {
+    const std::string stem = fs::path(kFile).stem().string() + ".";
+    for (const auto& entry : fs::directory_iterator(home / fs::path(kFile).parent_path())) {
       const std::string name = entry.path().filename();
-      if (name.starts_with("bob.") && name.ends_with(".OLD"))
-        copies += entry.path().string() + "\n";
+      if (name.starts_with(stem) && name.ends_with(".OLD")) copies += entry.path().string() + "\n";
     }
     WriteFile(results / "copies", copies);
   }
@@ -257,6 +263,11 @@ std::string ReasonIn(const std::string& report, const std::string& file) {
   return report.substr(from, to - from);
 }
 
+constexpr size_t kIdColumn = 0;
+constexpr size_t kStartColumn = 1;
+constexpr size_t kTextColumn = 3;
+constexpr size_t kAttendeesColumn = 4;
+
 /// A calendar's rows: ID, start, minutes, text and attendees.
 std::vector<Words> Rows(const std::string& listing) {
   std::vector<Words> rows;
@@ -271,19 +282,20 @@ std::vector<Words> Rows(const std::string& listing) {
   return rows;
 }
 
-/// Whether `rows` hold the entry or meeting `row`: by the same value in any of `columns`, for one
-/// changed byte may have changed any one of them as the damaged file held it.
-bool Holds(const std::vector<Words>& rows, const Words& row,
-           std::initializer_list<size_t> columns) {
-  return std::ranges::any_of(rows, [&](const Words& held) {
-    return std::ranges::any_of(columns, [&](size_t column) { return held[column] == row[column]; });
-  });
+/// The row of `rows` that holds the entry or meeting `row`: the first with the same value in one
+/// of `columns`, tried in turn, for one changed byte may have changed any one of them as the
+/// damaged file held it. Null when there is none.
+const Words* Find(const std::vector<Words>& rows, const Words& row,
+                  std::initializer_list<size_t> columns) {
+  for (const size_t column : columns) {
+    const auto found =
+        std::ranges::find(rows, row[column], [&](const Words& held) { return held[column]; });
+    if (found != rows.end()) return &*found;
+  }
+  return nullptr;
 }
 
-constexpr size_t kIdColumn = 0;
-constexpr size_t kStartColumn = 1;
-constexpr size_t kTextColumn = 3;
-constexpr size_t kAttendeesColumn = 4;
+size_t PeopleIn(const Words& row) { return std::ranges::count(row[kAttendeesColumn], ',') + 1; }
 
 class DamageSweep : public SiteTest {
  protected:
@@ -418,9 +430,8 @@ class Verdict {
     const auto after = ReasonsOf({kRepair, kCalendarAfter, kAgentAfter});
     Agree(after);
     const bool sent_to_repair =
-        std::ranges::any_of(std::initializer_list<Step>{kCalendar, kBusy, kAgent}, [&](Step step) {
-          return Has(Output(step), "brevon repair") || Has(Output(step), "epair it");
-        });
+        std::ranges::any_of(std::initializer_list<Step>{kCalendar, kBusy, kAgent},
+                            [&](Step step) { return AdvisesRepair(Output(step)); });
     if (!before.empty() && !after.empty() && after.front().first == kRepair && !sent_to_repair &&
         after.front().second != before.front().second) {
       Breaks("b", kRepair,
@@ -437,26 +448,29 @@ class Verdict {
       Breaks("c", kCalendarAfter, "the repair exited 0, but then: " + Output(kCalendarAfter));
       return;
     }
+    // Each attendee is a record of its own, which the entry reaches by a link.
     const std::vector<Words> rows = Rows(Output(kCalendarAfter));
-    int lost = 0;
-    std::string first_lost;
+    Words gone;
+    Words unpeopled;
     for (const Words& row : listed_) {
-      if (Holds(rows, row, {kIdColumn, kStartColumn, kTextColumn})) continue;
-      if (lost++ == 0) first_lost = row[kTextColumn];
+      const Words* kept = Find(rows, row, {kIdColumn, kStartColumn, kTextColumn});
+      if (!kept) gone.push_back(row[kTextColumn]);
+      if (kept && PeopleIn(*kept) < PeopleIn(row)) unpeopled.push_back(row[kTextColumn]);
     }
-    if (lost != 0) {
+    const auto count = [&](const Words& entries, const char* what) {
+      return std::to_string(entries.size()) + " of " + std::to_string(listed_.size()) +
+             " entries " + what + ", \"" + entries.front() + "\" first; ";
+    };
+    if (!gone.empty() || !unpeopled.empty()) {
       Breaks("c", kCalendarAfter,
-             "the repair exited 0, but " + std::to_string(lost) + " of " +
-                 std::to_string(listed_.size()) + " entries are gone, \"" + first_lost +
-                 "\" first");
+             "the repair exited 0, but " + (gone.empty() ? "" : count(gone, "are gone")) +
+                 (unpeopled.empty() ? "" : count(unpeopled, "have lost people")));
     }
   }
 
   void StaysGivenUp() {
     for (const Step step : {kRepair, kCalendarAfter, kAgentAfter}) {
-      for (const char* advice : {"brevon repair", "should be repaired", "Repair it"}) {
-        if (Has(Output(step), advice)) Breaks("d", step, "advises a repair\n" + Output(step));
-      }
+      if (AdvisesRepair(Output(step))) Breaks("d", step, "advises a repair\n" + Output(step));
       if (outcome_.copies.empty()) continue;
       for (const std::string& report : Reports(step, Output(step))) {
         if (std::ranges::none_of(outcome_.copies,
@@ -487,7 +501,7 @@ class Verdict {
       const std::vector<Words> rows = Rows(Output(step));
       for (const Words& meeting : organiser ? *organiser : organised_at_end) {
         if (!Has(meeting[kAttendeesColumn], std::string(kUser) + " (accepted)")) continue;
-        if (!Holds(rows, meeting, {kStartColumn, kTextColumn})) {
+        if (!Find(rows, meeting, {kStartColumn, kTextColumn})) {
           Breaks("e", step,
                  "the organiser's calendar shows \"" + meeting[kTextColumn] + "\" at " +
                      meeting[kStartColumn] + " as accepted, which this calendar lacks");
