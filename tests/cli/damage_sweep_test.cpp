@@ -20,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "platform/owner.h"
 #include "platform/text.h"
@@ -42,7 +43,6 @@ constexpr size_t kChangeEvery = 499;
 constexpr char kChange = 0x5A;
 constexpr int kMeetings = 50;
 constexpr int kMeetingsPerDay = 8;
-constexpr int kWorkers = 4;
 constexpr int kPatienceMilliseconds = 60'000;
 constexpr int kHung = -2;
 
@@ -169,19 +169,20 @@ bool AdvisesRepair(std::string_view output) {
 struct Outcome {
   std::string home;  ///< The site's directory, as the messages name it.
   std::array<ProgramResult, kSteps> runs;
-  Words copies;  ///< Host paths of the user's NAME.OLD and NAME.N.OLD.
+  std::array<std::string, kSteps> files;  ///< A digest of the damaged file after each step.
+  Words copies;                           ///< Host paths of the user's NAME.OLD and NAME.N.OLD.
 
   std::string FileName() const { return home + "/" + kFile; }
 };
 
-/// Runs every step on each damage of `damages` from the `worker`th on, `kWorkers` apart, on a copy
+/// Runs every step on each damage of `damages` from the `worker`th on, `workers` apart, on a copy
 /// of `pristine`, and leaves what they said in `scratch`. Runs as a child: returns a status.
-int Sweep(const std::vector<Damage>& damages, size_t worker, const fs::path& pristine,
-          const fs::path& scratch) {
+int Sweep(const std::vector<Damage>& damages, size_t worker, size_t workers,
+          const fs::path& pristine, const fs::path& scratch) {
   const fs::path home = scratch / ("site" + std::to_string(worker));
   setenv("BREVON_HOME", home.c_str(), true);
   const std::string whole = ReadFile(pristine / kFile);
-  for (size_t index = worker; index < damages.size(); index += kWorkers) {
+  for (size_t index = worker; index < damages.size(); index += workers) {
     fs::remove_all(home);
     fs::copy(pristine, home, fs::copy_options::recursive);
     std::string damaged = whole;
@@ -195,6 +196,8 @@ int Sweep(const std::vector<Damage>& damages, size_t worker, const fs::path& pri
       const fs::path output = results / std::to_string(step);
       const int status = RunWithin(StepWords(Step(step)), output);
       WriteFile(output.string() + ".status", std::to_string(status));
+      WriteFile(output.string() + ".file",
+                std::to_string(std::hash<std::string>()(ReadFile(home / kFile))));
     }
     std::string copies;
     const std::string stem = fs::path(kFile).stem().string() + ".";
@@ -212,6 +215,7 @@ Outcome ReadOutcome(const fs::path& results) {
   for (int step = 0; step < kSteps; ++step) {
     const fs::path output = results / std::to_string(step);
     outcome.runs[step] = {std::stoi(ReadFile(output.string() + ".status")), ReadFile(output)};
+    outcome.files[step] = ReadFile(output.string() + ".file");
   }
   outcome.copies = Lines(ReadFile(results / "copies"));
   return outcome;
@@ -469,6 +473,12 @@ class Verdict {
   }
 
   void StaysGivenUp() {
+    // Whatever the agent took into such a file, and answered for, no calendar can show.
+    for (const Step step : {kCalendarAfter, kAgentAfter}) {
+      if (outcome_.files[step] != outcome_.files[kRepair]) {
+        Breaks("e", step, "wrote into the file that the repair gave up on");
+      }
+    }
     for (const Step step : {kRepair, kCalendarAfter, kAgentAfter}) {
       if (AdvisesRepair(Output(step))) Breaks("d", step, "advises a repair\n" + Output(step));
       if (outcome_.copies.empty()) continue;
@@ -534,10 +544,12 @@ TEST_F(DamageSweep, HoldsEveryProgramToOneStandardForEachDamagedCopy) {
   std::string scratch = fs::temp_directory_path() / "brevon-sweep-XXXXXX";
   ASSERT_TRUE(mkdtemp(scratch.data()));
   const ScopeExit remove_scratch([&] { fs::remove_all(scratch); });
+  // A few processors, leaving the rest to the tests that run beside this one.
+  const size_t count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
   std::vector<Child> workers;
-  for (size_t worker = 0; worker < kWorkers; ++worker) {
+  for (size_t worker = 0; worker < count; ++worker) {
     workers.emplace_back(
-        [&, worker] { return Sweep(damages, worker, site_.directory(), scratch); });
+        [&, worker] { return Sweep(damages, worker, count, site_.directory(), scratch); });
   }
   for (Child& worker : workers) ASSERT_EQ(worker.Wait(), 0);
 
