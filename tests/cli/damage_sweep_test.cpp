@@ -4,9 +4,11 @@
 //   a. a report of damage names the file by its host path, gives a reason and a remedy, and no bare
 //      code or "no reason";
 //   b. the programs that read the same file give the same reason;
-//   c. a repair exits 0 only when the rebuilt calendar lists every entry that the file held;
+//   c. a repair exits 0 only when the rebuilt calendar lists every entry, with its people, that
+//      the file held;
 //   d. once a repair has given up, nothing advises another, and each report names the kept copy;
-//   e. nobody is told that the attendee accepted a meeting that the attendee's calendar lacks.
+//   e. nobody is told that the attendee accepted a meeting that the attendee's calendar lacks, and
+//      nothing is taken into a file that a repair gave up on.
 // The programs run in a few workers, each on a copy of the site; the checks run here afterwards.
 
 #include <poll.h>
