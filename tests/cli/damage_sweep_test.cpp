@@ -263,8 +263,7 @@ std::string ReasonIn(const std::string& report, const std::string& file) {
     }
   }
   while (from < report.size() && report[from] == ' ') ++from;
-  size_t to = report.find_first_of(";", from);
-  to = std::min(to, report.find(". ", from));
+  size_t to = std::min(report.find(';', from), report.find(". ", from));
   if (to == std::string::npos) to = report.size() - (report.ends_with('.') ? 1 : 0);
   return report.substr(from, to - from);
 }
@@ -279,9 +278,9 @@ std::vector<Words> Rows(const std::string& listing) {
   std::vector<Words> rows;
   for (const std::string& line : Lines(listing)) {
     Words fields;
-    for (size_t at = 0; at <= line.size(); at = line.find('\t', at) + 1) {
-      fields.push_back(line.substr(at, line.find('\t', at) - at));
-      if (line.find('\t', at) == std::string::npos) break;
+    for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+      end = line.find('\t', at);
+      fields.push_back(line.substr(at, end - at));
     }
     if (fields.size() == 5) rows.push_back(fields);
   }
@@ -294,8 +293,8 @@ std::vector<Words> Rows(const std::string& listing) {
 const Words* Find(const std::vector<Words>& rows, const Words& row,
                   std::initializer_list<size_t> columns) {
   for (const size_t column : columns) {
-    const auto found =
-        std::ranges::find(rows, row[column], [&](const Words& held) { return held[column]; });
+    const auto found = std::ranges::find(
+        rows, row[column], [&](const Words& held) -> const std::string& { return held[column]; });
     if (found != rows.end()) return &*found;
   }
   return nullptr;
