@@ -47,6 +47,8 @@ constexpr int kMeetings = 50;
 constexpr int kMeetingsPerDay = 8;
 constexpr int kPatienceMilliseconds = 60'000;
 constexpr int kHung = -2;
+/// How `brevon repair` ends when it rebuilt the file but had to leave something out.
+constexpr int kLeftOut = 3;
 
 constexpr char kUser[] = "Bob";
 constexpr char kFile[] = "users/bob.brv";
@@ -84,6 +86,7 @@ enum Step {
   kBusy,
   kInvite,
   kAgent,
+  kOrganiserFirst,
   kRepair,
   kCalendarAfter,
   kAgentAfter,
@@ -95,6 +98,7 @@ constexpr const char* kStepNames[kSteps] = {"calendar",
                                             "busy",
                                             "invite",
                                             "agent",
+                                            "organiser's calendar after the agent",
                                             "repair",
                                             "calendar after repair",
                                             "agent after repair",
@@ -119,6 +123,7 @@ Words StepWords(Step step) {
       return {agent, "--once"};
     case kRepair:
       return {brevon, "repair", kUser};
+    case kOrganiserFirst:
     case kOrganiser:
     case kSteps:
       break;
@@ -379,7 +384,7 @@ class Verdict {
       }
     }
     // The organiser's own calendar is sound.
-    for (const Step step : {kInvite, kOrganiser}) {
+    for (const Step step : {kInvite, kOrganiserFirst, kOrganiser}) {
       if (Status(step) != 0) Breaks("organiser", step, Output(step));
     }
   }
@@ -387,6 +392,11 @@ class Verdict {
   void NamesFileReasonAndRemedy() {
     for (int step = 0; step < kSteps; ++step) {
       const Words reports = Reports(Step(step), Output(Step(step)));
+      if (step == kRepair && Status(kRepair) == kLeftOut) {
+        if (!Has(Output(kRepair), "Repaired.") || !Has(Output(kRepair), outcome_.FileName()))
+          Breaks("a", kRepair, "left something out without naming the file\n" + Output(kRepair));
+        continue;
+      }
       if (step != kAgent && step != kAgentAfter && Status(Step(step)) != 0 && reports.empty()) {
         Breaks("a", Step(step), "failed without a message\n" + Output(Step(step)));
       }
@@ -431,7 +441,7 @@ class Verdict {
   void GivesOneReason() {
     const auto before = ReasonsOf({kCalendar, kBusy, kAgent});
     Agree(before);
-    if (Status(kRepair) == 0) return;
+    if (Status(kRepair) == 0 || Status(kRepair) == kLeftOut) return;
     const auto after = ReasonsOf({kRepair, kCalendarAfter, kAgentAfter});
     Agree(after);
     const bool sent_to_repair =
@@ -493,25 +503,32 @@ class Verdict {
   }
 
   /// A calendar that lists without failing holds each meeting that the organiser's calendar shows
-  /// as accepted by its owner: by its start or its text, which each meeting has of its own.
+  /// as accepted by its owner, by its start or its text, which each meeting has of its own: the
+  /// damaged one what the organiser's showed before the damage, and the repaired one what it showed
+  /// just before the repair. A repair that owned up to what it left out is only held to the probe,
+  /// the meeting that came after the damage.
   void HoldsWhatWasAccepted() {
-    const std::pair<Step, const std::vector<Words>*> kChecks[] = {{kCalendar, &organised_},
-                                                                  {kCalendarAfter, nullptr}};
-    const std::vector<Words> organised_at_end = Rows(Output(kOrganiser));
+    const std::vector<Words> organised_first = Rows(Output(kOrganiserFirst));
+    const auto accepted = [](const Words& meeting) {
+      return Has(meeting[kAttendeesColumn], std::string(kUser) + " (accepted)");
+    };
+    const auto is_probe = [](const Words& meeting) { return meeting[kStartColumn] == kProbeStart; };
     // The organiser can only have the attendee's answer to the probe from the first pass.
-    const bool probe_accepted = std::ranges::any_of(organised_at_end, [](const Words& meeting) {
-      return meeting[kStartColumn] == kProbeStart &&
-             Has(meeting[kAttendeesColumn], std::string(kUser) + " (accepted)");
-    });
-    if (probe_accepted && Has(Output(kAgent), "could not take the message")) {
+    if (std::ranges::any_of(
+            organised_first,
+            [&](const Words& meeting) { return is_probe(meeting) && accepted(meeting); }) &&
+        Has(Output(kAgent), "could not take the message")) {
       Breaks("e", kAgent,
              "the organiser's calendar shows as accepted the meeting that it did not take");
     }
+    const std::pair<Step, const std::vector<Words>*> kChecks[] = {
+        {kCalendar, &organised_}, {kCalendarAfter, &organised_first}};
     for (const auto& [step, organiser] : kChecks) {
       if (Status(step) != 0) continue;
+      const bool only_probe = step == kCalendarAfter && Status(kRepair) == kLeftOut;
       const std::vector<Words> rows = Rows(Output(step));
-      for (const Words& meeting : organiser ? *organiser : organised_at_end) {
-        if (!Has(meeting[kAttendeesColumn], std::string(kUser) + " (accepted)")) continue;
+      for (const Words& meeting : *organiser) {
+        if (!accepted(meeting) || (only_probe && !is_probe(meeting))) continue;
         if (!Find(rows, meeting, {kStartColumn, kTextColumn})) {
           Breaks("e", step,
                  "the organiser's calendar shows \"" + meeting[kTextColumn] + "\" at " +
