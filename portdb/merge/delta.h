@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "portdb/merge.h"
 #include "portdb/record/record.h"
@@ -24,7 +25,12 @@ DBMERGEDELTA* PushRecordEntry(const DeltaList& list, uint8_t kind, Table& source
 /// Closes the handles of the entries above `kept`, which stays the head, and frees them.
 void DropEntriesAbove(const DeltaList& list, const DBMERGEDELTA* kept);
 
-/// The id that a copy in the target got for the source's record `id`, or `id`.
+/// The id that the copy this merge made of the source's record `id` got in the target, if it made
+/// one. A copy may get the source record's own id: ids are made from a counter and the tick count.
+std::optional<DBUNIQID> CopiedId(const DeltaList& list, DBUNIQID id);
+
+/// The id under which the target holds the source's record `id`: its copy's, or `id` itself. A zero
+/// id, which finds nothing, when a copy of another record was given `id`.
 DBUNIQID MappedId(const DeltaList& list, DBUNIQID id);
 
 /// Whether either record is marked public; such entries are made done.

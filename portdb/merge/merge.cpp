@@ -131,11 +131,44 @@ void DropEntriesAbove(const DeltaList& list, const DBMERGEDELTA* kept) {
   }
 }
 
-DBUNIQID MappedId(const DeltaList& list, DBUNIQID id) {
+namespace {
+
+/// The ids of one copy that the merge made: of the source's record, and of the copy. An id map
+/// tells of a copy that got an id of its own, an applied addition of every copy.
+struct CopyIds {
+  DBUNIQID source;
+  DBUNIQID target;
+};
+std::optional<CopyIds> CopyOf(const DBMERGEDELTA& entry) {
+  if (entry.kind == DBMERGE_ID_MAP) return CopyIds{entry.ids.source, entry.ids.target};
+  if (entry.kind != DBMERGE_ADD) return std::nullopt;
+  const auto& records = entry.records;
+  if (!IsObject(records.sourceRecord) || !IsObject(records.targetRecord)) return std::nullopt;
+  // A copy that is not committed has no id yet.
+  const DBUNIQID given = records.targetRecord->id;
+  if (given == DBUNIQID{}) return std::nullopt;
+  return CopyIds{records.sourceRecord->id, given};
+}
+
+}  // namespace
+
+std::optional<DBUNIQID> CopiedId(const DeltaList& list, DBUNIQID id) {
   for (const DBMERGEDELTA* entry = *list.head; entry; entry = entry->next) {
-    if (entry->kind == DBMERGE_ID_MAP && entry->ids.source == id) return entry->ids.target;
+    const auto copy = CopyOf(*entry);
+    if (copy && copy->source == id) return copy->target;
   }
-  return id;
+  return std::nullopt;
+}
+
+DBUNIQID MappedId(const DeltaList& list, DBUNIQID id) {
+  bool taken = false;
+  for (const DBMERGEDELTA* entry = *list.head; entry; entry = entry->next) {
+    const auto copy = CopyOf(*entry);
+    if (!copy) continue;
+    if (copy->source == id) return copy->target;
+    taken |= copy->target == id;
+  }
+  return taken ? DBUNIQID{} : id;
 }
 
 }  // namespace brevon::portdb

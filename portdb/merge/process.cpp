@@ -88,10 +88,9 @@ bool UpdateRecord(const Step& step, DBMERGEDELTA& entry) {
 /// A record that a link led to may have been copied before its own entry comes: that copy stands.
 std::optional<bool> TakeEarlierCopy(const Step& step, DBMERGEDELTA& entry) {
   auto& records = entry.records;
-  const DBUNIQID original = records.sourceRecord->id;
-  const DBUNIQID copied = MappedId(step.list, original);
-  if (copied == original) return false;
-  const auto offset = FindRecordOffset(*records.targetTable, copied);
+  const auto copied = CopiedId(step.list, records.sourceRecord->id);
+  if (!copied) return false;
+  const auto offset = FindRecordOffset(*records.targetTable, *copied);
   if (!offset) return std::nullopt;
   if (!*offset) return false;  // The copy is gone again.
   Record* copy = OpenRecordAt(*records.targetTable, *offset);

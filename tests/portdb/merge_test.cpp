@@ -14,6 +14,8 @@ using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
 constexpr char kCopy[] = "C:\\users\\copy.brv";
+/// How far the clock moves on between changes that must differ, in milliseconds.
+constexpr uint32_t kTick = 1;
 
 /// An entry as a test sees it: its kind and the number of the item it is about.
 using Entry = std::pair<uint8_t, int32_t>;
@@ -38,7 +40,12 @@ bool Join(DBTABLE items, int32_t a, int32_t b, int32_t type_a = 1, int32_t type_
 
 class MergeTest : public DatabaseTest {
  protected:
-  MergeTest() { EXPECT_TRUE(AddItems(items_, 1, 6, "old") && Join(items_.get(), 1, 2, 1, 2)); }
+  // Change stamps and ids take the tick count, so the clock stands still: a test moves it on where
+  // two changes must not look alike.
+  MergeTest() {
+    FreezeAt(At(2027, 5, 3, 9));
+    EXPECT_TRUE(AddItems(items_, 1, 6, "old") && Join(items_.get(), 1, 2, 1, 2));
+  }
   ~MergeTest() override {
     DBMERGEPURGEDELTA(&delta_);
     OSFARLOCALDESTROY(heap_);
@@ -132,7 +139,9 @@ TEST_F(MergeTest, TheSourcesAddsEditsDeletionsAndLinksReachTheCopy) {
   const DatabaseFile copy = TakeCopy();
   const Table copied = OpenTable(copy.get(), "Items");
   ASSERT_TRUE(EditItem(copied, 2, "theirs") && FindItem(copied, 6).Delete());
+  Sleep(kTick);
   ChangeSource();
+  Sleep(kTick);
 
   ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
   // Ascending by id, then the deletions. Both copies changed item 2: the source's wins. The copy
@@ -169,6 +178,47 @@ TEST_F(MergeTest, TheSourcesAddsEditsDeletionsAndLinksReachTheCopy) {
   EXPECT_EQ(delta_, nullptr);
   EXPECT_EQ(DBTABLENOOFOPENRECS(items_.get()), 0u);
   EXPECT_EQ(DBTABLENOOFOPENRECS(copied.get()), 0u);
+}
+
+TEST_F(MergeTest, ACopyThatGetsTheSourcesIdIsMadeOnce) {
+  // In one tick, the copy's counter gives 7 and 8 the ids that they have in the source.
+  const DatabaseFile copy = TakeCopy();
+  ASSERT_TRUE(FindItem(OpenTable(copy.get(), "Items"), 6).Delete());
+  ChangeSource();
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get()));
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  for (const DBMERGEDELTA* entry = delta_; entry; entry = entry->next) {
+    EXPECT_NE(entry->kind, DBMERGE_ID_MAP);
+  }
+  const auto items = ReadItems(copy.get());
+  ASSERT_TRUE(items);
+  EXPECT_THAT(*items, ElementsAre(Pair(1, "old"), Pair(2, "new"), Pair(4, "old"), Pair(5, "old"),
+                                  Pair(7, "added"), Pair(8, "added")));
+  const Table copied = OpenTable(copy.get(), "Items");
+  EXPECT_THAT(Linked(FindItem(copied, 7).get()), UnorderedElementsAre(1, 8));
+}
+
+TEST_F(MergeTest, ALinkFindsTheCopyOfItsOwnRecordNotOneThatGotItsId) {
+  const DatabaseFile copy = TakeCopy();
+  {
+    TableWriteLock lock(items_.get());
+    ASSERT_TRUE(lock && AddItem(items_, 7, "added") && AddItem(items_, 8, "added") &&
+                Join(items_.get(), 8, 7) && lock.Commit());
+  }
+  ASSERT_TRUE(MergeItems(source_.get(), copy.get(), false, true, false));
+  ASSERT_THAT(Delta(), ElementsAre(Entry{DBMERGE_ADD, 7}, Entry{DBMERGE_ADD, 8}));
+  // 8 is copied first, and in one tick gets the id that 7 has in the source.
+  DBMERGEDELTA* eight = delta_->next;
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_TRUE(DBMERGEPROCESSDELTA(0, source_.get(), copy.get(), &delta_, heap_, eight, nullptr));
+  }
+  ASSERT_TRUE(ProcessAll(source_.get(), copy.get()));
+  const auto items = ReadItems(copy.get());
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->count(7) + items->count(8), 2u);
+  const Table copied = OpenTable(copy.get(), "Items");
+  EXPECT_THAT(Linked(FindItem(copied, 8).get()), ElementsAre(7));
+  EXPECT_THAT(Linked(FindItem(copied, 7).get()), ElementsAre(8));
 }
 
 TEST_F(MergeTest, EachKindOfEntryComesOnlyWithItsFlag) {
