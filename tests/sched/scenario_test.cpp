@@ -202,6 +202,31 @@ TEST_F(Scenario, StaleMessagesChangeNothingAndTheLastIsAnsweredAgain) {
   EXPECT_THAT(Times("Room"), IsEmpty());
 }
 
+// A reply delivered again resends its follow-up while the meeting is as the reply left it, and
+// changes nothing once the organiser has moved on.
+TEST_F(Scenario, AProposalDeliveredAgainNeverUndoesALaterMove) {
+  const EntryId id = Invite({"Cat", "Room"});
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Desk("Cat")->Move(Ids("Cat").at(0), March(9, 9)));
+  const Letter proposal = OnlyLetter();
+  ASSERT_TRUE(Deliver(proposal));
+  const size_t follow_ups = Collect().size();
+  ASSERT_GT(follow_ups, 0u);
+  ASSERT_TRUE(Deliver(proposal));
+  EXPECT_EQ(Collect().size(), follow_ups);
+  EXPECT_THAT(Times("Ann"), ElementsAre("9 9:00"));
+
+  ASSERT_TRUE(Desk("Ann")->Move(id, March(11, 9)));
+  const std::vector<Letter> reschedules = Collect();
+  const std::string file = site_.Read(UserFileName("Ann"));
+  ASSERT_TRUE(Deliver(proposal));
+  EXPECT_THAT(Collect(), IsEmpty());
+  EXPECT_TRUE(site_.Read(UserFileName("Ann")) == file);
+  ASSERT_TRUE(std::ranges::all_of(reschedules, Deliver) && Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("11 9:00 Cat+ Room+"));
+  for (const char* user : {"Cat", "Room"}) EXPECT_THAT(Times(user), ElementsAre("11 9:00"));
+}
+
 TEST_F(Scenario, AnInvitationAnsweredAfterItsCancellationIsDiscarded) {
   ASSERT_TRUE(Desk("Ann")->Cancel(Invite({"Bob"})) && Settle());
   ASSERT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation, kMsgCancellation));

@@ -97,18 +97,20 @@ bool ReceivedMessage::IsRepeat() const {
          difference == 0;
 }
 
+/// A reply is never entered again: the organiser may have changed the meeting since, and its
+/// follow-up is still on its way. It is told again only while the entry is as the reply left it.
 bool ReceivedMessage::ServeAgain() {
   if (IsRequest(info_.messageType)) return AnswerAgain();
-  if (info_.subCode == kSubStale) {
-    info_.subCode = kSubNormal;
-    BOOL conflict = false;
-    if (info_.reply && !SCHEDCHECKITEMCONFLICT(info_.session, info_.itemTable, info_.entry,
-                                               BRSITEMTYPE(info_.item), info_.item, &conflict)) {
-      return false;
-    }
-    if (conflict) info_.subCode = kSubConflict;
+  // Another sub-code says that the meeting has moved on already.
+  if (info_.subCode != kSubStale || !info_.entry) return true;
+  BOOL differs = true;
+  if (!SCHEDCOMPAREITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                        info_.item, &differs)) {
+    return false;
   }
-  return Accept();
+  if (differs) return true;
+  info_.subCode = kSubNormal;
+  return Process(kReplyAccept, nullptr, info_.messageType == kMsgProposal);
 }
 
 /// Only an answer that the calendar bears out is given: a decline, or an acceptance of the entry
