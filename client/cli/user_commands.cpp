@@ -143,6 +143,11 @@ bool Answer(const Arguments& arguments) {
     if (outcome == Outcome::kConflict) PrintLine("Declined where it overlaps another meeting.");
     if (outcome == Outcome::kDiscarded)
       PrintLine("The message was removed, and the calendar is unchanged.");
+    if (outcome == Outcome::kDeclinedBefore) {
+      PrintLine(
+          "This meeting was declined before, from another copy of the message: the decline "
+          "was sent again, and the calendar is unchanged.");
+    }
     return outcome.has_value();
   });
 }

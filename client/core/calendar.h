@@ -80,6 +80,7 @@ enum class Outcome {
   kDone,
   kConflict,   ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
   kDiscarded,  ///< It was outdated, unreadable or only to be noted, and nothing changed.
+  kDeclinedBefore,  ///< A copy of a request that the user had declined: the decline went again.
 };
 
 class Calendar {

@@ -454,6 +454,57 @@ TEST_F(Scenario, AnAnswerThatCannotBeMailedStaysInTheInboxToBeGivenAgain) {
   EXPECT_THAT(Times("Dan"), IsEmpty());
 }
 
+// A copy of a request that was answered already can have that answer sent again, and no other.
+TEST_F(Scenario, ACopyAnsweredAlreadyKeepsItsAnswer) {
+  Invite({"Bob", "Dan"});
+  const Letter invitation = OnlyLetter();
+  ASSERT_TRUE(Deliver(invitation) && Deliver(invitation));
+  ASSERT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation, kMsgInvitation));
+  const auto refused = [&](const char* user, Choice choice, const char* delegate = "") {
+    EXPECT_FALSE(Desk(user).AnswerAt(1, choice, delegate)) << user;
+    EXPECT_THAT(TakeSentence(), HasSubstr("already cannot take another answer"));
+    EXPECT_THAT(Collect(), IsEmpty());
+  };
+  const auto sent_again = [&](const char* user, Choice choice, const char* delegate = "") {
+    EXPECT_EQ(Desk(user).AnswerAt(1, choice, delegate), Outcome::kDone) << user;
+    EXPECT_FALSE(Collect().empty()) << user;
+  };
+
+  ASSERT_EQ(Serve(invitation, "Dan"), kClientServed);
+  Answer("Dan", Choice::kDecline);
+  const auto declined_again = [&](Choice choice, Outcome outcome) {
+    EXPECT_EQ(Desk("Dan").AnswerAt(1, choice), outcome);
+    const Letter decline = OnlyLetter();
+    EXPECT_EQ(BRSMSGTYPE(decline.get()), kMsgDeclined);
+  };
+  declined_again(Choice::kAccept, Outcome::kDeclinedBefore);
+  refused("Dan", Choice::kDelegate, "Cat");
+  declined_again(Choice::kDecline, Outcome::kDone);
+
+  // The delegation is committed, but its mail fails.
+  {
+    Desk bob("Bob");
+    SetFileHook([](const FileOperation& operation) {
+      return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+    });
+    EXPECT_FALSE(bob.AnswerAt(1, Choice::kDelegate, "Cat"));
+    SetFileHook(nullptr);
+  }
+  EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+  EXPECT_THAT(Collect(), IsEmpty());
+  refused("Bob", Choice::kAccept);
+  refused("Bob", Choice::kDecline);
+  refused("Bob", Choice::kDelegate, "Room");
+  Answer("Bob", Choice::kDelegate, "Cat");
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Cat+ Dan-"));
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  sent_again("Bob", Choice::kDelegate, "Cat");
+  EXPECT_TRUE(Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Cat+ Dan-"));
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  for (const char* user : {"Bob", "Dan"}) EXPECT_THAT(Inbox(user), IsEmpty());
+}
+
 TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
   const Invitation good{.attendees = {"Cat"}, .start = March(8, 9), .minutes = 5, .text = "Tea"};
   const struct {
