@@ -505,6 +505,54 @@ TEST_F(Scenario, ACopyAnsweredAlreadyKeepsItsAnswer) {
   for (const char* user : {"Bob", "Dan"}) EXPECT_THAT(Inbox(user), IsEmpty());
 }
 
+// A change whose mail fails after its commit stays in the calendar, and the failure says who was
+// not told. Moving an invitation to its own start sends it again.
+TEST_F(Scenario, AChangeWhoseMailFailsSaysWhoWasNotTold) {
+  const auto mail_fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
+    {
+      Desk desk(user);
+      SetFileHook([](const FileOperation& operation) {
+        return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+      });
+      EXPECT_FALSE(change(desk));
+      SetFileHook(nullptr);
+    }
+    EXPECT_THAT(Collect(), IsEmpty());
+    return TakeSentence();
+  };
+  client::EntryId kept = 0;
+  const std::string invited = mail_fails("Ann", [&](Desk& ann) {
+    return ann
+        ->Invite({.attendees = {"Bob", "Cat", "Room"},
+                  .start = March(8, 9),
+                  .minutes = 60,
+                  .text = "Budget"},
+                 &kept)
+        .has_value();
+  });
+  EXPECT_EQ(invited,
+            Format("Meeting %lu is kept in the calendar of Ann, but the mail that invites Bob, Cat "
+                   "and Room could not be sent.",
+                   kept));
+  ASSERT_THAT(Ids("Ann"), ElementsAre(kept));
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob? Cat? Room?"));
+  ASSERT_TRUE(Desk("Ann")->Move(kept, March(8, 9)) && Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob? Cat+ Room+"));
+  EXPECT_THAT(Inbox("Bob"), ElementsAre(kMsgReschedule));
+  Answer("Bob", Choice::kAccept);
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Cat+ Room+"));
+
+  EXPECT_EQ(mail_fails("Cat", [](Desk& cat) { return cat->Cancel(Ids("Cat").at(0)); }),
+            "The meeting is gone from the calendar of Cat, but the mail that tells Ann could not "
+            "be sent: tell them by other means.");
+  EXPECT_THAT(Times("Cat"), IsEmpty());
+  EXPECT_EQ(mail_fails("Ann", [&](Desk& ann) { return ann->Cancel(kept); }),
+            "The meeting is gone from the calendar of Ann, but the mail that tells Bob, Cat and "
+            "Room could not be sent: tell them by other means.");
+  EXPECT_THAT(Times("Ann"), IsEmpty());
+  EXPECT_THAT(Times("Bob"), ElementsAre("8 9:00"));
+}
+
 TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {
   const Invitation good{.attendees = {"Cat"}, .start = March(8, 9), .minutes = 5, .text = "Tea"};
   const struct {
