@@ -203,9 +203,9 @@ std::optional<Outcome> Calendar::CarryOut(BRSDECOMPOSED message, Choice choice,
 
   if (choice == Choice::kAccept) {
     if (!(repeat ? received.ServeAgain() : received.Accept())) return std::nullopt;
-    if (const DBRECORD entry = received.Entry()) {
-      // Those of a repeat are linked already.
-      if (!repeat && !SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
+    // The entry has those of the copy answered first; a repeat's go with it.
+    if (const DBRECORD entry = repeat ? nullptr : received.Entry()) {
+      if (!SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
       attachments.clear();
     }
     return received.conflicted() ? Outcome::kConflict : Outcome::kDone;

@@ -398,6 +398,19 @@ TEST_F(Scenario, AttachmentsFollowTheMeetingAndStayWithTheEntry) {
   EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP", "~AT1.TMP"));
 }
 
+// Those of a copy answered again are not the entry's, and go with the copy.
+TEST_F(Scenario, TheAttachmentsOfACopyAnsweredAgainAreDeleted) {
+  site_.Write("C:\\plan.txt", "the plan");
+  Invite({.attendees = {"Bob"}, .start = March(8, 9), .attachments = {"C:\\plan.txt"}});
+  const Letter invitation = OnlyLetter();
+  ASSERT_TRUE(Deliver(invitation) && Deliver(invitation));
+  EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP", "~AT1.TMP"));
+  Answer("Bob", Choice::kAccept);
+  Answer("Bob", Choice::kAccept);
+  EXPECT_THAT(Inbox("Bob"), IsEmpty());
+  EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP"));
+}
+
 // Nobody hears of a change that the sender's own calendar does not hold.
 TEST_F(Scenario, AChangeThatCannotBeCommittedTellsNobody) {
   const auto fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
