@@ -100,8 +100,15 @@ bool Invite(const Arguments& arguments) {
     invitation.attachments.emplace_back(path);
   }
   return WithCalendar(arguments, [&](Calendar& calendar) {
-    const auto id = calendar.Invite(invitation);
-    if (id) PrintLine(std::to_string(*id));
+    EntryId untold = 0;
+    const auto id = calendar.Invite(invitation, &untold);
+    if (id || untold) PrintLine(std::to_string(id.value_or(untold)));
+    if (!id && untold) {
+      // The meeting is kept: a move to the start that it has already sends the invitations again.
+      Restate(Format("%s \"brevon move %lu --at %s\" sends them again.",
+                     std::string(TextIn(OSERRORGETERRORINFO()->text)), untold,
+                     TimeText(invitation.start)));
+    }
     return id.has_value();
   });
 }
@@ -143,6 +150,11 @@ bool Answer(const Arguments& arguments) {
     if (outcome == Outcome::kConflict) PrintLine("Declined where it overlaps another meeting.");
     if (outcome == Outcome::kDiscarded)
       PrintLine("The message was removed, and the calendar is unchanged.");
+    if (outcome == Outcome::kDeclinedBefore) {
+      PrintLine(
+          "This meeting was declined before, from another copy of the message: the decline "
+          "was sent again, and the calendar is unchanged.");
+    }
     return outcome.has_value();
   });
 }

@@ -80,6 +80,7 @@ enum class Outcome {
   kDone,
   kConflict,   ///< It was accepted but overlaps another entry, so it was declined, or a part of it.
   kDiscarded,  ///< It was outdated, unreadable or only to be noted, and nothing changed.
+  kDeclinedBefore,  ///< A copy of a request that the user had declined: the decline went again.
 };
 
 class Calendar {
@@ -96,8 +97,9 @@ class Calendar {
   /// Lets the agent apply every message to this calendar, where it would file it in the inbox.
   bool ApplyRequestsUnasked();
 
-  /// Enters a meeting and invites the attendees. Returns the entry, of a series the first.
-  std::optional<EntryId> Invite(const Invitation& invitation);
+  /// Enters a meeting and invites the attendees. Returns the entry, of a series the first. When the
+  /// meeting is committed but its mail fails, `untold` is given the entry.
+  std::optional<EntryId> Invite(const Invitation& invitation, EntryId* untold = nullptr);
 
   /// Act on one instance and tell the attendees. When the user is only an attendee, a move is a
   /// proposal to the organiser, and a cancellation declines.
@@ -142,6 +144,7 @@ class Calendar {
   OwnedAttendeeList NewList(const Invitation& invitation, DBRECORD host) const;
   std::optional<OSDATETIME> UnusedStamp(const std::vector<Record>& instances) const;
   OwnedAttendeeList StoredList(DBRECORD entry) const;
+  std::string Recipients(SCHEDATTENDEELIST list) const;
   bool Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
             const OSDATETIME* created = nullptr, DBRECORD entry = nullptr) const;
 

@@ -171,23 +171,48 @@ std::optional<Outcome> Calendar::CarryOut(BRSDECOMPOSED message, Choice choice,
   TextList files;
   for (const std::string& path : attachments) files.Add(path);
 
+  // A copy of a request that the user has left can only have that answer sent again.
+  const ReceivedMessage::Left left = repeat && IsRequest(type) && received.SenderIsEntitled()
+                                         ? received.UserLeft()
+                                         : ReceivedMessage::Left::kNot;
+  if (left == ReceivedMessage::Left::kDeclined) {
+    if (choice != Choice::kDelegate) {
+      return OutcomeIf(received.ServeAgain(),
+                       choice == Choice::kDecline ? Outcome::kDone : Outcome::kDeclinedBefore);
+    }
+    Refuse(
+        "%s has declined this meeting, and a copy that was answered already cannot take another "
+        "answer: decline it to have the decline sent again.",
+        user_);
+    return std::nullopt;
+  }
+  if (left == ReceivedMessage::Left::kHandedOn) {
+    const auto name = choice == Choice::kDelegate ? Resolve(delegate) : std::nullopt;
+    if (choice == Choice::kDelegate && !name) return std::nullopt;
+    if (name && received.IsDelegate(name->c_str())) {
+      return OutcomeIf(SCHEDSETATTACHFILELIST(received.info().list, files.get(), -1) &&
+                           received.ServeAgain(name->c_str()),
+                       Outcome::kDone);
+    }
+    Refuse(
+        "%s has handed this meeting on, and a copy that was answered already cannot take "
+        "another answer: hand it on to the same person to have that sent again.",
+        user_);
+    return std::nullopt;
+  }
+
   if (choice == Choice::kAccept) {
     if (!(repeat ? received.ServeAgain() : received.Accept())) return std::nullopt;
-    if (const DBRECORD entry = received.Entry()) {
-      // Those of a repeat are linked already.
-      if (!repeat && !SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
+    // The entry has those of the copy answered first; a repeat's go with it.
+    if (const DBRECORD entry = repeat ? nullptr : received.Entry()) {
+      if (!SCHEDLINKFILESTOITEM(entries_.get(), entry, files.get())) return std::nullopt;
       attachments.clear();
     }
     return received.conflicted() ? Outcome::kConflict : Outcome::kDone;
   }
   const bool answerable = received.info().reply && received.SenderIsEntitled();
   if (choice == Choice::kDecline) {
-    if (answerable) return OutcomeIf(received.Decline(), Outcome::kDone);
-    // The user has left the meeting already, and that is told again.
-    if (repeat && IsRequest(type) && received.SenderIsEntitled()) {
-      return OutcomeIf(received.ServeAgain(), Outcome::kDone);
-    }
-    return Outcome::kDiscarded;
+    return answerable ? OutcomeIf(received.Decline(), Outcome::kDone) : Outcome::kDiscarded;
   }
   if (!answerable || !IsRequest(type)) {
     Refuse("Only a request to attend can be delegated.");

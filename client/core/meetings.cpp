@@ -94,7 +94,7 @@ UniqueItem ItemFor(const Record& entry, DBRECORD repeat = nullptr) {
 
 }  // namespace
 
-std::optional<EntryId> Calendar::Invite(const Invitation& invitation) {
+std::optional<EntryId> Calendar::Invite(const Invitation& invitation, EntryId* untold) {
   if (!Check(invitation)) return std::nullopt;
   MailHold invitations(session_.get());
   TableWriteLock lock(entries_.get());
@@ -112,8 +112,15 @@ std::optional<EntryId> Calendar::Invite(const Invitation& invitation) {
   for (const Record& later : std::span(instances).subspan(1)) {
     if (!SCHEDREPEATATTENDEELIST(list.get(), session_.get(), later.get())) return std::nullopt;
   }
-  if (!lock.Commit() || !invitations.Send()) return std::nullopt;
-  return first.id().sequence;
+  if (!lock.Commit()) return std::nullopt;
+  const EntryId id = first.id().sequence;
+  if (invitations.Send()) return id;
+  if (untold) *untold = id;
+  Restate(
+      Format("Meeting %lu is kept in the calendar of %s, but the mail that invites %s could not "
+             "be sent.",
+             id, user_, Recipients(list.get())));
+  return std::nullopt;
 }
 
 bool Calendar::Move(EntryId id, const OSDATETIME& start) {
@@ -140,11 +147,18 @@ bool Calendar::Cancel(EntryId id) {
   if (!entry) return false;
   const OwnedAttendeeList list = StoredList(entry.get());
   const UniqueItem item = ItemFor(entry);
-  return list && item &&
-         SCHEDREMOVEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem, item.get(),
-                         nullptr) &&
-         SCHEDSETATTENDEELISTHOSTREC(list.get(), nullptr) &&
-         Tell(list.get(), item.get(), kRequestCancel) && lock.Commit() && cancellations.Send();
+  if (!list || !item) return false;
+  const std::string recipients = Recipients(list.get());
+  if (!SCHEDREMOVEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem, item.get(),
+                       nullptr) ||
+      !SCHEDSETATTENDEELISTHOSTREC(list.get(), nullptr) ||
+      !Tell(list.get(), item.get(), kRequestCancel) || !lock.Commit()) {
+    return false;
+  }
+  return cancellations.Send() ||
+         Restate(Format("The meeting is gone from the calendar of %s, but the mail that tells %s "
+                        "could not be sent: tell them by other means.",
+                        user_, recipients));
 }
 
 bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& repeat) const {
@@ -203,6 +217,24 @@ OwnedAttendeeList Calendar::StoredList(DBRECORD entry) const {
   OwnedAttendeeList list(SCHEDBUILDATTENDEELIST(session_.get(), entry, originator.get(), false));
   if (list) static_cast<void>(originator.release());  // The list closes it.
   return list;
+}
+
+/// Whom a request goes to: the organiser, or of the organiser's own meeting those who get mail.
+std::string Calendar::Recipients(SCHEDATTENDEELIST list) const {
+  BOOL organising = false;
+  const SCHEDATTENDEE organiser = SCHEDGETORIGINATOR(list, &organising);
+  if (!organising) return std::string(TextOrEmpty(SCHEDGETATTENDEEDETAILS(organiser)->name));
+  std::vector<std::string> names;
+  for (SCHEDATTENDEE person = SCHEDFIRSTATTENDEE(list); person; person = SCHEDNEXTATTENDEE(list)) {
+    const BRSADDRESS* address = SCHEDGETATTENDEEDETAILS(person);
+    if (!(address->state & kStateNoMail)) names.emplace_back(TextOrEmpty(address->name));
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 /// Sends the request to wherever the directory says, and stores the list.

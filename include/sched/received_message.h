@@ -33,9 +33,15 @@ class ReceivedMessage {
   /// Whether it is the message last entered from its sender, delivered again: stale, but its
   /// answer may never have gone out, as when an agent was stopped between its commit and its mail.
   BRV_VISIBLE bool IsRepeat() const;
-  /// Sends again what accepting it sent. A request is answered as the user's entry stands, and the
-  /// calendar stays as it is; a reply is entered again, with its follow-up.
-  BRV_VISIBLE bool ServeAgain();
+  /// Sends again what accepting it sent, and the calendar stays as it is. A request is answered as
+  /// the user's entry stands: a delegation goes again only to the `delegate` whom it was handed
+  /// on to. A reply's follow-up goes again while the entry is as the reply left it.
+  BRV_VISIBLE bool ServeAgain(const char* delegate = nullptr);
+  enum class Left { kNot, kDeclined, kHandedOn };
+  /// How the user's entry says that the user has left the meeting.
+  BRV_VISIBLE Left UserLeft() const;
+  /// Whether `delegate` is listed as one whom the meeting was handed on to.
+  BRV_VISIBLE bool IsDelegate(const char* delegate) const;
   /// Whether accepting had to decline the meeting, or one of its instances.
   bool conflicted() const { return conflicted_; }
   /// The meeting's calendar record, of a new series the first; null when it has none any more.
@@ -46,7 +52,7 @@ class ReceivedMessage {
   BRV_VISIBLE bool Delegate(const char* delegate);
 
  private:
-  bool AnswerAgain();
+  bool AnswerAgain(const char* delegate);
   bool IsReplyToSeries() const;
   bool AcceptReplyToSeries();
   bool AcceptReplyToInstance(const OSDATETIME& start);

@@ -9,6 +9,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 class AgentClient : public OfficeTest {
@@ -172,6 +173,21 @@ TEST_F(AgentClient, AUserWithoutAUsableFileGetsANotice) {
     EXPECT_EQ(notices[0].items.at(0).name, "paper0.txt");
     EXPECT_EQ(AsText(notices[0].items.at(0).bytes), "content 0");
   }
+}
+
+// An update or a confirmation that needs no answer draws none when it is delivered again.
+TEST_F(AgentClient, ANoticeDeliveredAgainIsNotAnswered) {
+  ASSERT_EQ(Serve(Craft(kMsgInvitation, "Ann", 8), "Cat"), kClientServed);
+  ASSERT_THAT(Collect(), Not(IsEmpty()));
+  uint16_t stage = 2;
+  for (const SCHEDMESSAGETYPE type : {kMsgUpdate, kMsgConfirmation}) {
+    const Letter notice = Craft(type, "Ann", 8, 9, stage++);
+    for (int copy = 0; copy < 2; ++copy) {
+      EXPECT_EQ(Serve(notice, "Cat"), kClientServed);
+      EXPECT_THAT(Collect(), IsEmpty()) << type << " " << copy;
+    }
+  }
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
 }
 
 TEST_F(AgentClient, OptionsAddANoticeOrStopEverything) {

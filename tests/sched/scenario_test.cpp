@@ -202,6 +202,31 @@ TEST_F(Scenario, StaleMessagesChangeNothingAndTheLastIsAnsweredAgain) {
   EXPECT_THAT(Times("Room"), IsEmpty());
 }
 
+// A reply delivered again resends its follow-up while the meeting is as the reply left it, and
+// changes nothing once the organiser has moved on.
+TEST_F(Scenario, AProposalDeliveredAgainNeverUndoesALaterMove) {
+  const EntryId id = Invite({"Cat", "Room"});
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Desk("Cat")->Move(Ids("Cat").at(0), March(9, 9)));
+  const Letter proposal = OnlyLetter();
+  ASSERT_TRUE(Deliver(proposal));
+  const size_t follow_ups = Collect().size();
+  ASSERT_GT(follow_ups, 0u);
+  ASSERT_TRUE(Deliver(proposal));
+  EXPECT_EQ(Collect().size(), follow_ups);
+  EXPECT_THAT(Times("Ann"), ElementsAre("9 9:00"));
+
+  ASSERT_TRUE(Desk("Ann")->Move(id, March(11, 9)));
+  const std::vector<Letter> reschedules = Collect();
+  const std::string file = site_.Read(UserFileName("Ann"));
+  ASSERT_TRUE(Deliver(proposal));
+  EXPECT_THAT(Collect(), IsEmpty());
+  EXPECT_TRUE(site_.Read(UserFileName("Ann")) == file);
+  ASSERT_TRUE(std::ranges::all_of(reschedules, Deliver) && Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("11 9:00 Cat+ Room+"));
+  for (const char* user : {"Cat", "Room"}) EXPECT_THAT(Times(user), ElementsAre("11 9:00"));
+}
+
 TEST_F(Scenario, AnInvitationAnsweredAfterItsCancellationIsDiscarded) {
   ASSERT_TRUE(Desk("Ann")->Cancel(Invite({"Bob"})) && Settle());
   ASSERT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation, kMsgCancellation));
@@ -373,6 +398,19 @@ TEST_F(Scenario, AttachmentsFollowTheMeetingAndStayWithTheEntry) {
   EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP", "~AT1.TMP"));
 }
 
+// Those of a copy answered again are not the entry's, and go with the copy.
+TEST_F(Scenario, TheAttachmentsOfACopyAnsweredAgainAreDeleted) {
+  site_.Write("C:\\plan.txt", "the plan");
+  Invite({.attendees = {"Bob"}, .start = March(8, 9), .attachments = {"C:\\plan.txt"}});
+  const Letter invitation = OnlyLetter();
+  ASSERT_TRUE(Deliver(invitation) && Deliver(invitation));
+  EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP", "~AT1.TMP"));
+  Answer("Bob", Choice::kAccept);
+  Answer("Bob", Choice::kAccept);
+  EXPECT_THAT(Inbox("Bob"), IsEmpty());
+  EXPECT_THAT(AttachmentCopies(), ElementsAre("~AT0.TMP"));
+}
+
 // Nobody hears of a change that the sender's own calendar does not hold.
 TEST_F(Scenario, AChangeThatCannotBeCommittedTellsNobody) {
   const auto fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
@@ -427,6 +465,105 @@ TEST_F(Scenario, AnAnswerThatCannotBeMailedStaysInTheInboxToBeGivenAgain) {
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Dan-"));
   EXPECT_THAT(Times("Bob"), ElementsAre("8 9:00"));
   EXPECT_THAT(Times("Dan"), IsEmpty());
+}
+
+// A copy of a request that was answered already can have that answer sent again, and no other.
+TEST_F(Scenario, ACopyAnsweredAlreadyKeepsItsAnswer) {
+  Invite({"Bob", "Dan"});
+  const Letter invitation = OnlyLetter();
+  ASSERT_TRUE(Deliver(invitation) && Deliver(invitation));
+  ASSERT_THAT(Inbox("Bob"), ElementsAre(kMsgInvitation, kMsgInvitation));
+  const auto refused = [&](const char* user, Choice choice, const char* delegate = "") {
+    EXPECT_FALSE(Desk(user).AnswerAt(1, choice, delegate)) << user;
+    EXPECT_THAT(TakeSentence(), HasSubstr("already cannot take another answer"));
+    EXPECT_THAT(Collect(), IsEmpty());
+  };
+  const auto sent_again = [&](const char* user, Choice choice, const char* delegate = "") {
+    EXPECT_EQ(Desk(user).AnswerAt(1, choice, delegate), Outcome::kDone) << user;
+    EXPECT_FALSE(Collect().empty()) << user;
+  };
+
+  ASSERT_EQ(Serve(invitation, "Dan"), kClientServed);
+  Answer("Dan", Choice::kDecline);
+  const auto declined_again = [&](Choice choice, Outcome outcome) {
+    EXPECT_EQ(Desk("Dan").AnswerAt(1, choice), outcome);
+    const Letter decline = OnlyLetter();
+    EXPECT_EQ(BRSMSGTYPE(decline.get()), kMsgDeclined);
+  };
+  declined_again(Choice::kAccept, Outcome::kDeclinedBefore);
+  refused("Dan", Choice::kDelegate, "Cat");
+  declined_again(Choice::kDecline, Outcome::kDone);
+
+  // The delegation is committed, but its mail fails.
+  {
+    Desk bob("Bob");
+    SetFileHook([](const FileOperation& operation) {
+      return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+    });
+    EXPECT_FALSE(bob.AnswerAt(1, Choice::kDelegate, "Cat"));
+    SetFileHook(nullptr);
+  }
+  EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+  EXPECT_THAT(Collect(), IsEmpty());
+  refused("Bob", Choice::kAccept);
+  refused("Bob", Choice::kDecline);
+  refused("Bob", Choice::kDelegate, "Room");
+  Answer("Bob", Choice::kDelegate, "Cat");
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Cat+ Dan-"));
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  sent_again("Bob", Choice::kDelegate, "Cat");
+  EXPECT_TRUE(Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob> Cat+ Dan-"));
+  EXPECT_THAT(Times("Cat"), ElementsAre("8 9:00"));
+  for (const char* user : {"Bob", "Dan"}) EXPECT_THAT(Inbox(user), IsEmpty());
+}
+
+// A change whose mail fails after its commit stays in the calendar, and the failure says who was
+// not told. Moving an invitation to its own start sends it again.
+TEST_F(Scenario, AChangeWhoseMailFailsSaysWhoWasNotTold) {
+  const auto mail_fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
+    {
+      Desk desk(user);
+      SetFileHook([](const FileOperation& operation) {
+        return operation.path.find("/mail/") == std::string::npos ? kDosOk : kDosDiskFull;
+      });
+      EXPECT_FALSE(change(desk));
+      SetFileHook(nullptr);
+    }
+    EXPECT_THAT(Collect(), IsEmpty());
+    return TakeSentence();
+  };
+  client::EntryId kept = 0;
+  const std::string invited = mail_fails("Ann", [&](Desk& ann) {
+    return ann
+        ->Invite({.attendees = {"Bob", "Cat", "Room"},
+                  .start = March(8, 9),
+                  .minutes = 60,
+                  .text = "Budget"},
+                 &kept)
+        .has_value();
+  });
+  EXPECT_EQ(invited,
+            Format("Meeting %lu is kept in the calendar of Ann, but the mail that invites Bob, Cat "
+                   "and Room could not be sent.",
+                   kept));
+  ASSERT_THAT(Ids("Ann"), ElementsAre(kept));
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob? Cat? Room?"));
+  ASSERT_TRUE(Desk("Ann")->Move(kept, March(8, 9)) && Settle());
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob? Cat+ Room+"));
+  EXPECT_THAT(Inbox("Bob"), ElementsAre(kMsgReschedule));
+  Answer("Bob", Choice::kAccept);
+  EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Cat+ Room+"));
+
+  EXPECT_EQ(mail_fails("Cat", [](Desk& cat) { return cat->Cancel(Ids("Cat").at(0)); }),
+            "The meeting is gone from the calendar of Cat, but the mail that tells Ann could not "
+            "be sent: tell them by other means.");
+  EXPECT_THAT(Times("Cat"), IsEmpty());
+  EXPECT_EQ(mail_fails("Ann", [&](Desk& ann) { return ann->Cancel(kept); }),
+            "The meeting is gone from the calendar of Ann, but the mail that tells Bob, Cat and "
+            "Room could not be sent: tell them by other means.");
+  EXPECT_THAT(Times("Ann"), IsEmpty());
+  EXPECT_THAT(Times("Bob"), ElementsAre("8 9:00"));
 }
 
 TEST_F(Scenario, AMistakeChangesNothingAndTellsNobody) {

@@ -97,41 +97,66 @@ bool ReceivedMessage::IsRepeat() const {
          difference == 0;
 }
 
-bool ReceivedMessage::ServeAgain() {
-  if (IsRequest(info_.messageType)) return AnswerAgain();
-  if (info_.subCode == kSubStale) {
-    info_.subCode = kSubNormal;
-    BOOL conflict = false;
-    if (info_.reply && !SCHEDCHECKITEMCONFLICT(info_.session, info_.itemTable, info_.entry,
-                                               BRSITEMTYPE(info_.item), info_.item, &conflict)) {
-      return false;
-    }
-    if (conflict) info_.subCode = kSubConflict;
+/// A reply is never entered again: the organiser may have changed the meeting since, and its
+/// follow-up is still on its way. It is told again only while the entry is as the reply left it.
+bool ReceivedMessage::ServeAgain(const char* delegate) {
+  if (IsRequest(info_.messageType)) return AnswerAgain(delegate);
+  // Another sub-code says that the meeting has moved on already.
+  if (info_.subCode != kSubStale || !info_.entry) return true;
+  BOOL differs = true;
+  if (!SCHEDCOMPAREITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                        info_.item, &differs)) {
+    return false;
   }
-  return Accept();
+  if (differs) return true;
+  info_.subCode = kSubNormal;
+  return Process(kReplyAccept, nullptr, info_.messageType == kMsgProposal);
 }
 
-/// Only an answer that the calendar bears out is given: a decline, or an acceptance of the entry
-/// as the message has it. A cancellation was never answered, and a delegation cannot be handed on
-/// again without its delegate.
-bool ReceivedMessage::AnswerAgain() {
+ReceivedMessage::Left ReceivedMessage::UserLeft() const {
+  const sched::Attendee* user =
+      info_.list ? info_.list->Find(info_.session->user_name, true) : nullptr;
+  if (!user || user->address.status != kStatusDeclined) return Left::kNot;
+  return user->address.state & kStateDelegated ? Left::kHandedOn : Left::kDeclined;
+}
+
+bool ReceivedMessage::IsDelegate(const char* delegate) const {
+  // The records of a meeting that the user has left are kept as removed.
+  const sched::Attendee* handed = delegate ? info_.list->Find(delegate, true) : nullptr;
+  return handed && handed->address.state & kStateDelegate;
+}
+
+/// Only an answer that the calendar bears out is given: a decline, a delegation to the delegate
+/// listed, or an acceptance of the entry as the message has it. A cancellation was never answered,
+/// and an update or a confirmation is answered only when preprocessing asked for it.
+bool ReceivedMessage::AnswerAgain(const char* delegate) {
   const sched::Attendee* user = info_.list->Find(info_.session->user_name, true);
   if (!user || info_.messageType == kMsgCancellation) return true;
   const BRSADDRESS& standing = user->address;
   std::optional<SCHEDREPLY> answer;
-  if (standing.status == kStatusDeclined && !(standing.state & kStateDelegated)) {
-    answer = kReplyDecline;
-  } else if (standing.status == kStatusAccepted && info_.entry) {
-    BOOL differs = true;
-    if (!SCHEDCOMPAREITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
-                          info_.item, &differs)) {
-      return false;
-    }
-    if (!differs) answer = standing.state & kStatePencilledIn ? kReplyPencilIn : kReplyAccept;
+  switch (UserLeft()) {
+    case Left::kDeclined:
+      answer = kReplyDecline;
+      break;
+    case Left::kHandedOn:
+      if (!IsDelegate(delegate)) break;
+      // What is stored of the delegate no longer says that the meeting is to be sent on.
+      info_.list->Find(delegate, true)->pending = kMsgDelegation;
+      answer = kReplyDelegate;
+      break;
+    case Left::kNot:
+      if (standing.status == kStatusAccepted && info_.entry) {
+        BOOL differs = true;
+        if (!SCHEDCOMPAREITEM(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                              info_.item, &differs)) {
+          return false;
+        }
+        if (!differs) answer = standing.state & kStatePencilledIn ? kReplyPencilIn : kReplyAccept;
+      }
   }
   if (!answer) return true;
-  info_.reply = true;
-  return Process(*answer);
+  if (info_.messageType != kMsgUpdate && info_.messageType != kMsgConfirmation) info_.reply = true;
+  return Process(*answer, *answer == kReplyDelegate ? delegate : nullptr);
 }
 
 DBRECORD ReceivedMessage::Entry() const {
