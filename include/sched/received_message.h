@@ -53,6 +53,8 @@ class ReceivedMessage {
 
  private:
   bool AnswerAgain(const char* delegate);
+  /// Takes a request served again whose meeting the calendar no longer holds as a first delivery.
+  bool TakeAfresh();
   bool IsReplyToSeries() const;
   bool AcceptReplyToSeries();
   bool AcceptReplyToInstance(const OSDATETIME& start);

@@ -126,6 +126,18 @@ bool ReceivedMessage::IsDelegate(const char* delegate) const {
   return handed && handed->address.state & kStateDelegate;
 }
 
+bool ReceivedMessage::TakeAfresh() {
+  info_.subCode = kSubNormal;
+  BOOL conflict = false;
+  if (!SCHEDCHECKITEMCONFLICT(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
+                              info_.item, &conflict)) {
+    return false;
+  }
+  if (conflict) info_.subCode = kSubConflict;
+  info_.reply = true;
+  return Accept();
+}
+
 /// Only an answer that the calendar bears out is given: a decline, a delegation to the delegate
 /// listed, or an acceptance of the entry as the message has it. A cancellation was never answered,
 /// and an update or a confirmation is answered only when preprocessing asked for it.
@@ -153,6 +165,10 @@ bool ReceivedMessage::AnswerAgain(const char* delegate) {
         }
         if (!differs) answer = standing.state & kStatePencilledIn ? kReplyPencilIn : kReplyAccept;
       }
+      // A commit that a kill cut short, and the repair after it, may keep the meeting's records
+      // at this stage but not its entry, or not the answer: a request that offers a time is then
+      // taken as if it came for the first time, for the calendar to hold what the answer tells.
+      if (!answer && IsOffer(info_.messageType)) return TakeAfresh();
   }
   if (!answer) return true;
   if (info_.messageType != kMsgUpdate && info_.messageType != kMsgConfirmation) info_.reply = true;
