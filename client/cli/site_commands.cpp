@@ -313,16 +313,17 @@ std::optional<std::string> GivenUpOn(const char* file, const std::string& user, 
 }
 
 /// Once a repair gave up on `user`'s file `file` as it is, and kept a copy that holds just that:
-/// marks the file, so that nothing writes into it and makes it pass for one that a repair can mend,
-/// unless it still opens and lists as a calendar, which is then used as it is.
+/// marks the file, so that nothing advises another repair of it. The mark says whether it still
+/// opens and lists as a calendar: one that does is used as it is, and nothing writes into another.
 void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context) {
   // A mark that an earlier repair left would keep the file from opening.
   portdb::MarkRepairGaveUp(file, false);
+  bool lists = false;
   {
     const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
-    if (calendar && calendar->Entries()) return;
+    lists = calendar && calendar->Entries();
   }
-  if (!portdb::MarkRepairGaveUp(file, true)) {
+  if (!portdb::MarkRepairGaveUp(file, true, lists)) {
     PrintWarning(
         Format("No mark could be left beside the file of %s, so the agent may still write into it.",
                user));

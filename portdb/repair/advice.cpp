@@ -208,9 +208,10 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
     sentence = ids::kFileCutShort;
     remedy = Remedy::kBackup;
   }
-  // Advice to repair holds only while no repair has been made of the file as it is now: one that
-  // gave up left its copy, which the file still holds, whether or not it still lists and is marked.
-  const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
+  // Advice to repair holds only while no repair has given up on the file since it was last rebuilt:
+  // one that gave up left its mark. A copy alone says nothing, for a repair that succeeded keeps
+  // one too, which may be put back over the file.
+  const bool repaired = stage != RepairStage::kNotTried || RepairGaveUpOn(name);
   if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
   if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +

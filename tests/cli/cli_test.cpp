@@ -1010,8 +1010,9 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
                 site_.Path("users/ann.OLD") + "."));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);
-  // The file still opens and lists, so it is used as it is, by the agent and by Ann's commands.
-  EXPECT_FALSE(site_.Exists("users/ann.BAD"));
+  // The file still opens and lists, so it is used as it is, by the agent and by Ann's commands;
+  // its mark says so, and keeps any damage that a delivery meets from being told as repairable.
+  EXPECT_THAT(site_.Read("users/ann.BAD"), HasSubstr("The file still lists, and is left in use."));
   Invite({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
           "--text", "Review"});
   Deliver();
@@ -1117,6 +1118,15 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
   Deliver();
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
               HasSubstr("\tWalk\tZoë (organiser), Bob (accepted)\n"));
+  EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tWalk\t"));
+
+  // A file that a repair can mend, beside a copy of just what it holds, as a repair that succeeded
+  // keeps it: no repair gave up on it, so the advice is to repair, and the repair rebuilds it.
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  site_.Write("users/bob.OLD", site_.Read("users/bob.brv"));
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}),
+              AllOf(HasSubstr("brevon repair"), ::testing::Not(HasSubstr("beyond repair"))));
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
   EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tWalk\t"));
 }
 
