@@ -82,6 +82,7 @@ enum class Detail : uint8_t {
   kBlankTag,           ///< `RV_BadID`: `UserFileTagFault::kBlank`.
   kForeignTag,         ///< `RV_BadID`: `UserFileTagFault::kForeign`.
   kDamagedObject,      ///< `RV_BadID`: `UserFileTagFault::kDamagedObject`.
+  kOwnerRefused,       ///< `RV_AccessViolation` of an open that needs the owner's access.
 };
 
 struct Reason {
@@ -110,6 +111,9 @@ constexpr Reason kReasons[] = {
     {RV_BadID, Detail::kDamagedObject, ids::kUserFileDamaged, Remedy::kRepair},
     // The record that names the user is gone or damaged; a rebuild keeps it as it is.
     {RV_NotSchedulingFile, Detail::kAny, ids::kUserSectionMissing, Remedy::kBackup},
+    // A user opens the own file with the owner's access: the access list that refuses it is
+    // damaged, and a rebuild keeps it as it is.
+    {RV_AccessViolation, Detail::kOwnerRefused, ids::kOwnerAccessLost, Remedy::kBackup},
 };
 
 bool Fits(Detail detail, const OSERRORINFO& error) {
@@ -128,6 +132,8 @@ bool Fits(Detail detail, const OSERRORINFO& error) {
       return TagFaultOf(error.number, error.number2) == UserFileTagFault::kForeign;
     case Detail::kDamagedObject:
       return TagFaultOf(error.number, error.number2) == UserFileTagFault::kDamagedObject;
+    case Detail::kOwnerRefused:
+      return error.number2 == DBACCESS_OWNER && error.number < DBACCESS_OWNER;
   }
   return false;
 }

@@ -659,12 +659,12 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
       EXPECT_THAT(repaired,
                   AllOf(HasSubstr("The file of Ann could not be repaired."), HasSubstr(why),
                         ::testing::Not(HasSubstr("Repaired.")), ::testing::Not(HasSubstr("(RV_"))));
-      // A repair that went through says where the file as it was is kept.
+      // A repair that kept a copy says where it is. A rebuild that does not open is undone, so the
+      // copy holds the file as it is.
       if (damage == kCases[0].damage) {
-        EXPECT_THAT(repaired, HasSubstr("The file as it was is kept as " +
-                                        site_.Path("users/ann.OLD") + "."));
-      } else if (site_.Exists("users/ann.OLD")) {
-        // One that gave up after copying the file aside says where the copy is.
+        EXPECT_EQ(site_.Read("users/ann.brv"), content) << "a rebuild that does not open stayed";
+      }
+      if (site_.Exists("users/ann.OLD")) {
         EXPECT_THAT(repaired, HasSubstr("A copy of it is kept as " + site_.Path("users/ann.OLD")));
       }
     }
@@ -710,20 +710,17 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
        " is cut short, or blank at its start; restore it from a backup.", copy_of_it, copy_of_it},
       {"another kind", "PK\x03\x04" + std::string(whole.size() - 4, 'z'),
        " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
-      // A rebuild keeps the table under its name.
+      // A rebuild keeps the table under its name, and what it rebuilds does not open: the file as
+      // it was is put back, which its copy holds.
       {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       copy_of_it, copy_of_it},
       {"its user's name changed", unnamed,
        " is not set up for group scheduling: the record that names its user is missing or "
        "damaged; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       copy_of_it, copy_of_it},
       // A repair keeps the tag, and rebuilds what lies behind it.
       {"the tag of another kind", "PK\x03\x04" + whole.substr(4),
-       " is not a calendar file; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
   };
   const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"};
   for (const auto& [damage, content, why, kept, after] : kCases) {
@@ -1022,16 +1019,19 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
 
   // A calendar that has lost a table is told by its file, not by its user's name.
   Do({"add-user", "Bob"});
+  // Only its header is left: a rebuild of it does not open, and the file as it was is put back,
+  // so every program gives it the reason that it gave before the repair.
   site_.Write("users/bob.brv", site_.Read("users/bob.brv").substr(0, 512));
-  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("The file as it was is kept as"));
+  const std::string cut = "The file " + site_.Path("users/bob.brv") +
+                          " ends in the middle of its data; restore it from a backup. A copy of "
+                          "it is kept as " +
+                          site_.Path("users/bob.OLD") + ".";
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(" ends in the middle of its data"));
+  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr(cut));
   Invite(Invitation("Bob", "2027-03-08T09:00"));
   const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
   EXPECT_THAT(agent.output,
-              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
-                              " is damaged beyond repair; restore it from a backup. An earlier "
-                              "repair kept a copy of the file as it was then: " +
-                              site_.Path("users/bob.OLD") + ".\n"),
-                    ::testing::Not(HasSubstr("The file Bob"))));
+              AllOf(HasSubstr("Error: " + cut + "\n"), ::testing::Not(HasSubstr("The file Bob"))));
 }
 
 TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
