@@ -133,7 +133,7 @@ bool Fits(Detail detail, const OSERRORINFO& error) {
     case Detail::kDamagedObject:
       return TagFaultOf(error.number, error.number2) == UserFileTagFault::kDamagedObject;
     case Detail::kOwnerRefused:
-      return error.number2 == DBACCESS_OWNER && error.number < DBACCESS_OWNER;
+      return error.high == DBACCESS_OWNER && error.low < DBACCESS_OWNER;
   }
   return false;
 }

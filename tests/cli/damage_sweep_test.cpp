@@ -74,8 +74,9 @@ struct Damage {
 };
 
 /// Bytes whose every bit turned over leave a file that a repair rebuilds but that does not open
-/// after.
-constexpr size_t kEveryBitAt[] = {11110, 14847};
+/// after: where a table is described, or the list of who may use the file, which then no longer
+/// gives Bob the owner's access to his own file.
+constexpr size_t kEveryBitAt[] = {11110, 13130, 14847};
 
 std::vector<Damage> DamagesOf(size_t size) {
   std::vector<Damage> damages;
