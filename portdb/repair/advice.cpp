@@ -51,6 +51,15 @@ std::optional<uint32_t> StoredTag(const char* name) {
   return Load<uint32_t>(start, 0);
 }
 
+/// Whether the file's first bytes are all blank, as neither a calendar nor another kind of file is.
+bool IsBlankAtStart(const char* name) {
+  const std::optional<std::string> path = HostPath(name);
+  char start[portdb::kScrambleGroup];
+  std::ifstream file(path.value_or(""), std::ios::binary);
+  if (!file.read(start, sizeof start)) return false;
+  return std::ranges::all_of(start, [](char byte) { return byte == '\0'; });
+}
+
 /// Whether the file starts as no calendar does, which no repair changes.
 bool IsNoCalendar(const char* name) {
   const std::optional<uint32_t> tag = StoredTag(name);
@@ -209,8 +218,9 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
   if (told_by_start && IsNoCalendar(name)) {
     sentence = ids::kNotCalendarFile;
     remedy = Remedy::kBackup;
-  } else if (sentence != ids::kNotCalendarFile && sentence != ids::kFileBlankAtStart &&
-             IsCutShort(name)) {
+  } else if (sentence != ids::kNotCalendarFile && !IsBlankAtStart(name) && IsCutShort(name)) {
+    // A file cut past its header keeps its start, whatever a reader met first in it: reading past
+    // its end finds only blanks.
     sentence = ids::kFileCutShort;
     remedy = Remedy::kBackup;
   }

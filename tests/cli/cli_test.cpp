@@ -639,6 +639,13 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
        "The file " + file + " is not a calendar file; restore it from a backup."},
       {"cut short", whole.substr(0, 600),
        "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      // Whatever a reader meets first in a file cut past its header, its start is whole.
+      {"cut past its header", whole.substr(0, 513),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      {"cut further on", whole.substr(0, 3000),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      {"cut near its end", whole.substr(0, whole.size() - 100),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
       {"cut to less than a header", whole.substr(0, 100),
        "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
       {"blank at its start", std::string(whole).replace(0, 4, 4, '\0'),
