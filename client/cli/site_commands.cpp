@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <filesystem>
 
 #include "client/cli/commands.h"
 #include "client/cli/logon.h"
@@ -312,17 +313,35 @@ std::optional<std::string> GivenUpOn(const char* file, const std::string& user, 
   return opened ? opened : DescribeDamage(stopped, file, user, stage);
 }
 
+/// Puts the copy that the repair just kept of `file` back over it, as the file was before the
+/// repair; false, with the error recorded, when it cannot.
+bool PutKeptCopyBack(const char* file) {
+  const std::optional<std::string> path = HostPath(file);
+  const std::optional<std::string> copy = HostPath(KeptCopyOf(file));
+  if (!path || !copy) return Fail(RV_WriteFailure, file);
+  // Whole or not at all: the copy is made beside the file, then renamed over it.
+  const std::string putting = *path + ".putting-back";
+  std::error_code error;
+  std::filesystem::copy_file(*copy, putting, std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (!error) std::filesystem::rename(putting, *path, error);
+  if (!error) return true;
+  std::filesystem::remove(putting, error);
+  return Fail(RV_WriteFailure, HostPathText(file));
+}
+
 /// Once a repair gave up on `user`'s file `file` as it is, and kept a copy that holds just that:
-/// marks the file, so that nothing writes into it and makes it pass for one that a repair can mend,
-/// unless it still opens and lists as a calendar, which is then used as it is.
+/// marks the file, so that nothing advises another repair of it. The mark says whether it still
+/// opens and lists as a calendar: one that does is used as it is, and nothing writes into another.
 void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context) {
   // A mark that an earlier repair left would keep the file from opening.
   portdb::MarkRepairGaveUp(file, false);
+  bool lists = false;
   {
     const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
-    if (calendar && calendar->Entries()) return;
+    lists = calendar && calendar->Entries();
   }
-  if (!portdb::MarkRepairGaveUp(file, true)) {
+  if (!portdb::MarkRepairGaveUp(file, true, lists)) {
     PrintWarning(
         Format("No mark could be left beside the file of %s, so the agent may still write into it.",
                user));
@@ -381,6 +400,42 @@ bool RepairFile(const Arguments& arguments) {
       if (!losses.none()) EndWith(kExitLeftOut);
       return true;
     }
+    // The rebuilt file does not open as a calendar, so it would only pass for one that another
+    // repair might mend: the file as it was goes back, and is told as a file that a repair gave up
+    // on, with its copy.
+    if (!PutKeptCopyBack(file)) {
+      PrintWarning(Format("The file of %s was rebuilt.%s%s", user->name,
+                          DescribeKeptCopy(file, true), set_aside));
+      return false;
+    }
+    watch.stage = RepairStage::kGaveUp;
+    OSERRORCLEARERROR();
+    // Told before any mark is left, which would tell every file that opens as beyond repair.
+    std::optional<std::string> damage;
+    bool advised_repair = false;
+    {
+      const std::optional<Calendar> as_it_was =
+          Calendar::OpenUnattended(file, user->name, context.get());
+      if (as_it_was && as_it_was->Entries()) {
+        damage = DescribeStillOpens(file);
+      } else {
+        const OSERRORINFO failed = *OSERRORGETERRORINFO();
+        damage = DamageOf(file, user->name, watch.stage);
+        advised_repair = damage && DescribeDamage(failed, file, user->name) != damage;
+      }
+    }
+    OSERRORCLEARERROR();
+    // Only a file that was told as one that a repair mends needs the mark, which keeps that advice
+    // from coming back; another is told by its reason as it was.
+    if (advised_repair || damage == DescribeStillOpens(file))
+      MarkGivenUp(file, user->name, context.get());
+    if (!damage) {
+      PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s",
+                          user->name, DescribeKeptCopy(file), set_aside));
+      return false;
+    }
+    return Restate(
+        Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
   }
   const std::optional<std::string> damage =
       GivenUpOn(file, user->name, context.get(), watch.stage, losses);

@@ -30,8 +30,7 @@ BRV_VISIBLE std::string KeptCopyOf(const char* name);
 
 /// Whether the copy that a repair keeps holds what the file `name` holds now, so that replacing
 /// the copy loses nothing. A repair that rebuilds a file keeps the file as it was, which may be put
-/// back over it: this alone does not say that a repair gave up on the file, only that repairing it
-/// again would not help, which is what `DescribeDamage` asks of it. Only a file that
+/// back over it: this alone does not say that a repair gave up on the file. Only a file that
 /// matches is read whole: one without a copy costs a look-up, and one that differs from its copy
 /// its size, or else its header.
 BRV_VISIBLE bool KeptCopyMatches(const char* name);
@@ -47,18 +46,18 @@ BRV_VISIBLE BOOL FailMissingTable(const char* user);
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
 
-/// Whether a repair gave up on the file `name` as it is now and found that it no longer lists as a
-/// calendar: the repair left its mark beside it (portdb/repair.h), and the file still holds what
-/// its kept copy holds. This is the one test of that for every program: nothing writes into the
-/// file. A file restored from a backup, or rebuilt, is used again even where a mark stayed.
+/// Whether a repair gave up on the file `name` and none has rebuilt it since, so that repairing it
+/// again would not help: the repair left its mark beside it (portdb/repair.h), and either the mark
+/// says that the file still listed and was left in use, or the file still holds what its kept copy
+/// holds. A file restored from a backup after a repair found that it no longer lists is told anew.
 /// For a file without a mark, which is almost every file, it costs one look-up that fails.
 BRV_VISIBLE bool RepairGaveUpOn(const char* name);
 
-/// Whether a repair gave up on the file `name` as it is now; then the error that tells it is
-/// recorded, and the caller writes nothing into the file. The file is opened at the lowest level
-/// only, to learn why it cannot be used: one that does not open keeps the reason that its open
-/// gives, and one that opens gets `RV_IntegrityFailure` with its name, which `DescribeDamage` tells
-/// as damaged beyond repair, with the copy.
+/// Whether a repair gave up on the file `name` as it is now and found that it no longer lists as a
+/// calendar; then the error that tells it is recorded, and the caller writes nothing into the file.
+/// The file is opened at the lowest level only, to learn why it cannot be used: one that does not
+/// open keeps the reason that its open gives, and one that opens gets `RV_IntegrityFailure` with
+/// its name, which `DescribeDamage` tells as damaged beyond repair, with the copy.
 BRV_VISIBLE bool FailWhereRepairGaveUp(const char* name, HXPORT transport, HDIRCONTEXT context);
 
 /// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a

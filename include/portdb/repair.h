@@ -92,9 +92,10 @@ BRV_VISIBLE BOOL RepairWithLosses(HWND owner, const char* name, HXPORT transport
                                   RepairLosses& losses);
 
 /// Leaves the mark NAME.BAD beside the file `name` that says a repair gave up on it as it is, with
-/// the copy that the repair kept, or with `gave_up` false takes it away: once a repair rebuilt the
-/// file, or found that it still opens and lists as a calendar. `RepairGaveUpOn` (portdb/damage.h)
-/// reads it. Returns 0 on failure, with the error recorded when the mark could not be left.
-BRV_VISIBLE bool MarkRepairGaveUp(const char* name, bool gave_up);
+/// the copy that the repair kept and whether the file still opens and lists as a calendar
+/// (`still_lists`), which is then left in use; or with `gave_up` false takes it away, once a
+/// repair rebuilt the file. `RepairGaveUpOn` (portdb/damage.h) reads it. Returns 0 on failure,
+/// with the error recorded when the mark could not be left.
+BRV_VISIBLE bool MarkRepairGaveUp(const char* name, bool gave_up, bool still_lists = false);
 
 }  // namespace brevon::portdb

@@ -51,6 +51,15 @@ std::optional<uint32_t> StoredTag(const char* name) {
   return Load<uint32_t>(start, 0);
 }
 
+/// Whether the file's first bytes are all blank, as neither a calendar nor another kind of file is.
+bool IsBlankAtStart(const char* name) {
+  const std::optional<std::string> path = HostPath(name);
+  char start[portdb::kScrambleGroup];
+  std::ifstream file(path.value_or(""), std::ios::binary);
+  if (!file.read(start, sizeof start)) return false;
+  return std::ranges::all_of(start, [](char byte) { return byte == '\0'; });
+}
+
 /// Whether the file starts as no calendar does, which no repair changes.
 bool IsNoCalendar(const char* name) {
   const std::optional<uint32_t> tag = StoredTag(name);
@@ -82,6 +91,7 @@ enum class Detail : uint8_t {
   kBlankTag,           ///< `RV_BadID`: `UserFileTagFault::kBlank`.
   kForeignTag,         ///< `RV_BadID`: `UserFileTagFault::kForeign`.
   kDamagedObject,      ///< `RV_BadID`: `UserFileTagFault::kDamagedObject`.
+  kOwnerRefused,       ///< `RV_AccessViolation` of an open that needs the owner's access.
 };
 
 struct Reason {
@@ -110,6 +120,9 @@ constexpr Reason kReasons[] = {
     {RV_BadID, Detail::kDamagedObject, ids::kUserFileDamaged, Remedy::kRepair},
     // The record that names the user is gone or damaged; a rebuild keeps it as it is.
     {RV_NotSchedulingFile, Detail::kAny, ids::kUserSectionMissing, Remedy::kBackup},
+    // A user opens the own file with the owner's access: the access list that refuses it is
+    // damaged, and a rebuild keeps it as it is.
+    {RV_AccessViolation, Detail::kOwnerRefused, ids::kOwnerAccessLost, Remedy::kBackup},
 };
 
 bool Fits(Detail detail, const OSERRORINFO& error) {
@@ -128,6 +141,8 @@ bool Fits(Detail detail, const OSERRORINFO& error) {
       return TagFaultOf(error.number, error.number2) == UserFileTagFault::kForeign;
     case Detail::kDamagedObject:
       return TagFaultOf(error.number, error.number2) == UserFileTagFault::kDamagedObject;
+    case Detail::kOwnerRefused:
+      return error.high == DBACCESS_OWNER && error.low < DBACCESS_OWNER;
   }
   return false;
 }
@@ -203,14 +218,16 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
   if (told_by_start && IsNoCalendar(name)) {
     sentence = ids::kNotCalendarFile;
     remedy = Remedy::kBackup;
-  } else if (sentence != ids::kNotCalendarFile && sentence != ids::kFileBlankAtStart &&
-             IsCutShort(name)) {
+  } else if (sentence != ids::kNotCalendarFile && !IsBlankAtStart(name) && IsCutShort(name)) {
+    // A file cut past its header keeps its start, whatever a reader met first in it: reading past
+    // its end finds only blanks.
     sentence = ids::kFileCutShort;
     remedy = Remedy::kBackup;
   }
-  // Advice to repair holds only while no repair has been made of the file as it is now: one that
-  // gave up left its copy, which the file still holds, whether or not it still lists and is marked.
-  const bool repaired = stage != RepairStage::kNotTried || KeptCopyMatches(name);
+  // Advice to repair holds only while no repair has given up on the file since it was last rebuilt:
+  // one that gave up left its mark. A copy alone says nothing, for a repair that succeeded keeps
+  // one too, which may be put back over the file.
+  const bool repaired = stage != RepairStage::kNotTried || RepairGaveUpOn(name);
   if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
   if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +

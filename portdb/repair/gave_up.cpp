@@ -1,6 +1,7 @@
 // The mark that a repair which gave up on a file leaves beside it, so that nothing writes into it.
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/file.h"
 #include "platform/path.h"
@@ -24,17 +25,49 @@ std::optional<std::string> MarkOf(const char* name) {
   return HostPath(mark);
 }
 
-}  // namespace
+/// The line of the mark that says the file still listed when the repair gave up, and was left in
+/// use. A mark without it says that the file no longer lists, as every mark once did.
+constexpr char kStillListsLine[] = "The file still lists, and is left in use.";
 
-bool RepairGaveUpOn(const char* name) {
+/// What the mark beside the file `name` says; nothing where there is no mark.
+enum class Mark : uint8_t { kNone, kStillLists, kNoLongerLists };
+
+Mark MarkBeside(const char* name) {
   const std::optional<std::string> mark = MarkOf(name);
   std::error_code error;
   // Most files have no mark: for them this is one look-up that fails.
-  return mark && std::filesystem::exists(*mark, error) && KeptCopyMatches(name);
+  if (!mark || !std::filesystem::exists(*mark, error)) return Mark::kNone;
+  std::ifstream text(*mark);
+  for (std::string line; std::getline(text, line);) {
+    if (line == kStillListsLine) return Mark::kStillLists;
+  }
+  return Mark::kNoLongerLists;
+}
+
+/// Whether the mark beside `name` says that a repair gave up on it and found that it no longer
+/// lists, and the file still holds what its kept copy holds: nothing writes into it then.
+bool NoLongerListsSinceRepair(const char* name) {
+  return MarkBeside(name) == Mark::kNoLongerLists && KeptCopyMatches(name);
+}
+
+}  // namespace
+
+bool RepairGaveUpOn(const char* name) {
+  // A file left in use changes as it is used, and stays one that a repair gave up on; any other
+  // counts only while it holds its copy, so that one restored from a backup is told anew.
+  switch (MarkBeside(name)) {
+    case Mark::kNone:
+      return false;
+    case Mark::kStillLists:
+      return true;
+    case Mark::kNoLongerLists:
+      return KeptCopyMatches(name);
+  }
+  return false;
 }
 
 bool FailWhereRepairGaveUp(const char* name, HXPORT transport, HDIRCONTEXT context) {
-  if (!RepairGaveUpOn(name)) return false;
+  if (!NoLongerListsSinceRepair(name)) return false;
   // Opened at the lowest level only, to learn why it cannot be used: a file that does not open
   // keeps the reason that its open gives, and what is wrong with one that opens lies deeper, where
   // the repair met it.
@@ -46,7 +79,7 @@ bool FailWhereRepairGaveUp(const char* name, HXPORT transport, HDIRCONTEXT conte
 
 }  // namespace brevon
 
-bool brevon::portdb::MarkRepairGaveUp(const char* name, bool gave_up) {
+bool brevon::portdb::MarkRepairGaveUp(const char* name, bool gave_up, bool still_lists) {
   const std::optional<std::string> mark = MarkOf(name);
   const std::optional<std::string> file = HostPath(name);
   const std::optional<std::string> copy = HostPath(KeptCopyOf(name));
@@ -57,8 +90,10 @@ bool brevon::portdb::MarkRepairGaveUp(const char* name, bool gave_up) {
     std::filesystem::remove(*mark, error);
     return !error;
   }
-  const std::string text = "A repair gave up on " + *file + ", and kept a copy of it as " + *copy +
-                           ". While the file holds what that copy holds, no program writes into "
-                           "it. Restore it from a backup.\n";
+  const std::string text =
+      "A repair gave up on " + *file + ", and kept a copy of it as " + *copy + ".\n" +
+      (still_lists ? std::string(kStillListsLine) + "\n"
+                   : "While the file holds what that copy holds, no program writes into it. "
+                     "Restore it from a backup.\n");
   return WriteWholeFile(mark->c_str(), AsBytes(text));
 }

@@ -639,6 +639,13 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
        "The file " + file + " is not a calendar file; restore it from a backup."},
       {"cut short", whole.substr(0, 600),
        "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      // Whatever a reader meets first in a file cut past its header, its start is whole.
+      {"cut past its header", whole.substr(0, 513),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      {"cut further on", whole.substr(0, 3000),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
+      {"cut near its end", whole.substr(0, whole.size() - 100),
+       "The file " + file + " ends in the middle of its data; restore it from a backup."},
       {"cut to less than a header", whole.substr(0, 100),
        "The file " + file + " is cut short, or blank at its start; restore it from a backup."},
       {"blank at its start", std::string(whole).replace(0, 4, 4, '\0'),
@@ -659,12 +666,12 @@ TEST_F(CommandLine, SaysWhyAFileCannotBeUsedOrRepaired) {
       EXPECT_THAT(repaired,
                   AllOf(HasSubstr("The file of Ann could not be repaired."), HasSubstr(why),
                         ::testing::Not(HasSubstr("Repaired.")), ::testing::Not(HasSubstr("(RV_"))));
-      // A repair that went through says where the file as it was is kept.
+      // A repair that kept a copy says where it is. A rebuild that does not open is undone, so the
+      // copy holds the file as it is.
       if (damage == kCases[0].damage) {
-        EXPECT_THAT(repaired, HasSubstr("The file as it was is kept as " +
-                                        site_.Path("users/ann.OLD") + "."));
-      } else if (site_.Exists("users/ann.OLD")) {
-        // One that gave up after copying the file aside says where the copy is.
+        EXPECT_EQ(site_.Read("users/ann.brv"), content) << "a rebuild that does not open stayed";
+      }
+      if (site_.Exists("users/ann.OLD")) {
         EXPECT_THAT(repaired, HasSubstr("A copy of it is kept as " + site_.Path("users/ann.OLD")));
       }
     }
@@ -710,20 +717,17 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
        " is cut short, or blank at its start; restore it from a backup.", copy_of_it, copy_of_it},
       {"another kind", "PK\x03\x04" + std::string(whole.size() - 4, 'z'),
        " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
-      // A rebuild keeps the table under its name.
+      // A rebuild keeps the table under its name, and what it rebuilds does not open: the file as
+      // it was is put back, which its copy holds.
       {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       copy_of_it, copy_of_it},
       {"its user's name changed", unnamed,
        " is not set up for group scheduling: the record that names its user is missing or "
        "damaged; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       copy_of_it, copy_of_it},
       // A repair keeps the tag, and rebuilds what lies behind it.
       {"the tag of another kind", "PK\x03\x04" + whole.substr(4),
-       " is not a calendar file; restore it from a backup.",
-       " The file as it was is kept as " + copy + ".",
-       " An earlier repair kept a copy of the file as it was then: " + copy + "."},
+       " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
   };
   const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"};
   for (const auto& [damage, content, why, kept, after] : kCases) {
@@ -1010,8 +1014,9 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
                 site_.Path("users/ann.OLD") + "."));
   EXPECT_EQ(site_.Read("users/ann.brv"), damaged);
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);
-  // The file still opens and lists, so it is used as it is, by the agent and by Ann's commands.
-  EXPECT_FALSE(site_.Exists("users/ann.BAD"));
+  // The file still opens and lists, so it is used as it is, by the agent and by Ann's commands;
+  // its mark says so, and keeps any damage that a delivery meets from being told as repairable.
+  EXPECT_THAT(site_.Read("users/ann.BAD"), HasSubstr("The file still lists, and is left in use."));
   Invite({"invite", "--as", "Zoë", "--to", "Ann", "--at", "2027-03-09T09:00", "--minutes", "60",
           "--text", "Review"});
   Deliver();
@@ -1021,16 +1026,19 @@ TEST_F(CommandLine, ARepairThatGivesUpSaysWhyAndWhereTheCopyIs) {
 
   // A calendar that has lost a table is told by its file, not by its user's name.
   Do({"add-user", "Bob"});
+  // Only its header is left: a rebuild of it does not open, and the file as it was is put back,
+  // so every program gives it the reason that it gave before the repair.
   site_.Write("users/bob.brv", site_.Read("users/bob.brv").substr(0, 512));
-  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("The file as it was is kept as"));
+  const std::string cut = "The file " + site_.Path("users/bob.brv") +
+                          " ends in the middle of its data; restore it from a backup. A copy of "
+                          "it is kept as " +
+                          site_.Path("users/bob.OLD") + ".";
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}), HasSubstr(" ends in the middle of its data"));
+  EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr(cut));
   Invite(Invitation("Bob", "2027-03-08T09:00"));
   const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
   EXPECT_THAT(agent.output,
-              AllOf(HasSubstr("Error: The file " + site_.Path("users/bob.brv") +
-                              " is damaged beyond repair; restore it from a backup. An earlier "
-                              "repair kept a copy of the file as it was then: " +
-                              site_.Path("users/bob.OLD") + ".\n"),
-                    ::testing::Not(HasSubstr("The file Bob"))));
+              AllOf(HasSubstr("Error: " + cut + "\n"), ::testing::Not(HasSubstr("The file Bob"))));
 }
 
 TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
@@ -1117,6 +1125,15 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
   Deliver();
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
               HasSubstr("\tWalk\tZoë (organiser), Bob (accepted)\n"));
+  EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tWalk\t"));
+
+  // A file that a repair can mend, beside a copy of just what it holds, as a repair that succeeded
+  // keeps it: no repair gave up on it, so the advice is to repair, and the repair rebuilds it.
+  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  site_.Write("users/bob.OLD", site_.Read("users/bob.brv"));
+  EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}),
+              AllOf(HasSubstr("brevon repair"), ::testing::Not(HasSubstr("beyond repair"))));
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
   EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tWalk\t"));
 }
 

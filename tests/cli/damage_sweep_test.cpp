@@ -57,19 +57,26 @@ constexpr const char* kRepairAdvice[] = {"brevon repair", "should be repaired", 
 struct Damage {
   enum Kind { kCut, kChange } kind;
   size_t at;
+  char change = kChange;  ///< What a change turns over in the byte.
 
   std::string Name() const {
-    return (kind == kCut ? "cut to " : "changed at ") + std::to_string(at);
+    if (kind == kCut) return "cut to " + std::to_string(at);
+    return "changed at " + std::to_string(at) + (change == kChange ? "" : " (every bit)");
   }
 
   void ApplyTo(std::string& bytes) const {
     if (kind == kCut) {
       bytes.resize(at);
     } else {
-      bytes[at] = static_cast<char>(bytes[at] ^ kChange);
+      bytes[at] = static_cast<char>(bytes[at] ^ change);
     }
   }
 };
+
+/// Bytes whose every bit turned over leave a file that a repair rebuilds but that does not open
+/// after: where a table is described, or the list of who may use the file, which then no longer
+/// gives Bob the owner's access to his own file.
+constexpr size_t kEveryBitAt[] = {11110, 13130, 14847};
 
 std::vector<Damage> DamagesOf(size_t size) {
   std::vector<Damage> damages;
@@ -77,6 +84,7 @@ std::vector<Damage> DamagesOf(size_t size) {
     damages.push_back({Damage::kCut, odd});
   for (size_t at = kChunkSize; at < size; at += kChunkSize) damages.push_back({Damage::kCut, at});
   for (size_t at = 0; at < size; at += kChangeEvery) damages.push_back({Damage::kChange, at});
+  for (const size_t at : kEveryBitAt) damages.push_back({Damage::kChange, at, '\xFF'});
   return damages;
 }
 

@@ -411,7 +411,7 @@ const Signature kSignatures[] = {
     {kFileCutShort, 8, "s"},
     // Where a repair's walk broke: the path, and where the object starts.
     {kObjectHeaderDamaged, 2, "sl"},
-    {kUserSectionMissing, 3, "s"},
+    {kUserSectionMissing, 4, "s"},
     // An entry whose times cannot be: the path, the user and the IDs, or the path and the IDs.
     {kEntryTimesDamaged, 1, "sss"},
     {kEntryTimesCannotBe, 1, "ss"},

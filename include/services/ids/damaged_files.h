@@ -23,6 +23,8 @@ inline constexpr uint16_t kUserSectionMissing = 16514;    ///< The file's path.
 inline constexpr uint16_t kNotRebuiltStillOpens = 16515;  ///< The file's path.
 /// The file's path, where the user is not to hand.
 inline constexpr uint16_t kFileDamagedForSomebody = 16516;
+/// The file's path: its access list no longer gives its own user the owner's access.
+inline constexpr uint16_t kOwnerAccessLost = 16517;
 /// The file's path, the user, the IDs of the entries.
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
 /// The file's path and the IDs of the entries, where the user is not to hand.

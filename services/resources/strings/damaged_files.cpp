@@ -35,6 +35,9 @@ constexpr StringResource kStrings[] = {
     {kFileDamagedForSomebody,
      "The file %s is damaged. Run \"brevon repair\" with the name of its user once nobody has it "
      "open."},
+    {kOwnerAccessLost,
+     "The file %s is damaged: the list of who may use it no longer gives its own user the owner's "
+     "access; restore it from a backup."},
     {kUserSectionMissing,
      "The file %s is not set up for group scheduling: the record that names its user is missing "
      "or damaged; restore it from a backup."},
