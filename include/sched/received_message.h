@@ -55,6 +55,10 @@ class ReceivedMessage {
   bool AnswerAgain(const char* delegate);
   /// Takes a request served again whose meeting the calendar no longer holds as a first delivery.
   bool TakeAfresh();
+  /// Takes an entry that lost its link to the meeting as the meeting's own.
+  bool TakeBackLeftEntry();
+  /// Sets the sub-code by whether the entry, or a new one, would conflict.
+  bool CheckConflict();
   bool IsReplyToSeries() const;
   bool AcceptReplyToSeries();
   bool AcceptReplyToInstance(const OSDATETIME& start);
@@ -67,6 +71,7 @@ class ReceivedMessage {
   UniqueItem item_;  ///< A copy, because answering writes into it.
   SCHEDPREPROCESSINFO info_;
   Record made_;
+  Record left_;  ///< Lent to the info as its entry.
   BOOL conflicted_ = false;
   CALENGCONTEXT context_{.request = &info_, .conflict = &conflicted_};
 };

@@ -364,6 +364,40 @@ TEST_F(AgentClient, AnAnswerThatCannotBeMailedGoesWhenTheMessageIsServedAgain) {
   EXPECT_EQ(BRSMSGTYPE(answers[0].get()), kMsgAccepted);
 }
 
+// A kill in a commit, and the repair after it, can keep the entry of a meeting without the link to
+// its records, or without the records themselves. Served again, the invitation takes that entry
+// back and is accepted once more, where it would have met the entry as a conflict and declined.
+TEST_F(AgentClient, AnInvitationServedAgainTakesBackTheEntryThatARepairLeft) {
+  for (const bool records_lost : {false, true}) {
+    SCOPED_TRACE(records_lost ? "records lost" : "link lost");
+    const uint8_t day = records_lost ? 10 : 9;
+    const Letter invitation = Craft(kMsgInvitation, "Ann", day);
+    ASSERT_EQ(Serve(invitation, "Cat"), kClientServed);
+    ASSERT_EQ(Collect().size(), 1u);
+    {
+      const UserAtWork cat("Cat");
+      TableWriteLock lock(cat.calendar());
+      const Record entry = FindRecord(cat.calendar(), CalendarField::kStart, March(day, 9));
+      Record meeting = OpenLinkedRecord(entry.get(), kLinkToMeeting);
+      ASSERT_TRUE(meeting);
+      ASSERT_TRUE(records_lost
+                      ? meeting.Delete()
+                      : DBLINKDELETELINKBETWEENRECORDS(entry.get(), meeting.get(), kLinkToMeeting));
+      ASSERT_FALSE(DBRECISLINKED(entry.get(), kLinkToMeeting));
+      ASSERT_TRUE(lock.Finish(true));
+    }
+    // Once more the entry belongs to its meeting, which a third delivery only answers again.
+    for (int delivery = 2; delivery <= 3; ++delivery) {
+      SCOPED_TRACE(delivery);
+      EXPECT_EQ(Serve(invitation, "Cat"), kClientServed);
+      EXPECT_EQ(std::ranges::count(Times("Cat"), Format("%d 9:00", day)), 1);
+      const std::vector<Letter> answers = Collect();
+      ASSERT_EQ(answers.size(), 1u);
+      EXPECT_EQ(BRSMSGTYPE(answers[0].get()), kMsgAccepted);
+    }
+  }
+}
+
 TEST_F(AgentClient, AFollowUpGoesOnlyOnceTheOrganisersCalendarHoldsIt) {
   Invite({"Cat", "Room"});
   ASSERT_TRUE(Settle());

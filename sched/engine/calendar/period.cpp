@@ -8,6 +8,7 @@
 #include "portdb/file.h"
 #include "portdb/table.h"
 #include "sched/brs_fields.h"
+#include "sched/tables.h"
 #include "services/net.h"
 
 namespace brevon::sched {
@@ -78,6 +79,25 @@ std::optional<bool> FindConflict(DBTABLE table, DBRECORD record, const Period& p
     if (overlap == kOverlapping && (warns || WarnsOfConflicts(other))) return true;
   }
   return other.failed() ? std::nullopt : std::optional(false);
+}
+
+DBRECORD FindUnlinkedEntry(DBTABLE table, const Period& period) {
+  const TableReadLock lock(table);
+  if (!lock) return DBRECORD_ERROR;
+  Record other = FindRecord(table, kStart, period.start, kFindAtOrAfter);
+  for (; other; other = OpenRecord(table, kStart, DBREC_NEXT)) {
+    const auto stored = Period::Of(other);
+    if (!stored) return DBRECORD_ERROR;
+    if (stored->start != period.start) break;
+    if (stored->end != period.end || !other.Get<uint16_t>(kScheduled) ||
+        other.Get<uint16_t>(kRepeats)) {
+      continue;
+    }
+    const Record meeting = OpenLinkedRecord(other.get(), kLinkToMeeting);
+    if (meeting.failed()) return DBRECORD_ERROR;
+    if (!meeting) return other.release();
+  }
+  return other.failed() ? DBRECORD_ERROR : nullptr;
 }
 
 }  // namespace brevon::sched

@@ -26,4 +26,8 @@ struct Period {
 /// Whether `record` (null: a new one) would conflict during `period`; nothing on failure.
 std::optional<bool> FindConflict(DBTABLE table, DBRECORD record, const Period& period);
 
+/// An entry made from a scheduling item for exactly `period` that belongs to no meeting and to no
+/// series: null when there is none, `DBRECORD_ERROR` on failure.
+DBRECORD FindUnlinkedEntry(DBTABLE table, const Period& period);
+
 }  // namespace brevon::sched

@@ -4,6 +4,7 @@
 
 #include "sched/brs_fields.h"
 #include "sched/engine/attendees/list.h"
+#include "sched/engine/calendar/period.h"
 #include "sched/engine/items/conflict.h"
 #include "sched/engine/session/session.h"
 
@@ -42,7 +43,13 @@ ReceivedMessage::ReceivedMessage(SCHEDSESSION session, DBTABLE items, BRSDECOMPO
             .item = item_.get(),
             .messageType = BRSMSGTYPE(message)} {}
 
-ReceivedMessage::~ReceivedMessage() { SCHEDFREEPREPROCESSINFO(&info_); }
+ReceivedMessage::~ReceivedMessage() {
+  // The info closes a stored meeting's entry itself.
+  if (left_ && info_.entry == left_.get() && !info_.listFromMessage) {
+    static_cast<void>(left_.release());
+  }
+  SCHEDFREEPREPROCESSINFO(&info_);
+}
 
 bool ReceivedMessage::Preprocess() {
   return SCHEDPREPROCESSGROUPREQUEST(0, &info_, nullptr, nullptr);
@@ -76,6 +83,10 @@ bool ReceivedMessage::Accept() {
   const uint16_t type = info_.messageType;
   if (IsObsolete()) return true;
   if (IsReplyToSeries()) return AcceptReplyToSeries();
+  // What looks like a conflict may be the meeting's own entry, kept without its records.
+  if (info_.subCode == kSubConflict && IsOffer(type) && !info_.entry) {
+    if (!TakeBackLeftEntry() || (info_.entry && !CheckConflict())) return false;
+  }
   if (info_.subCode == kSubConflict) {
     conflicted_ = true;
     return (!IsOffer(type) || RemoveEntry()) && Process(kReplyDecline);
@@ -127,15 +138,32 @@ bool ReceivedMessage::IsDelegate(const char* delegate) const {
 }
 
 bool ReceivedMessage::TakeAfresh() {
-  info_.subCode = kSubNormal;
+  info_.reply = true;
+  return TakeBackLeftEntry() && CheckConflict() && Accept();
+}
+
+/// A commit that a kill cut short, and the repair after it, may keep the meeting's entry without
+/// the records that link it to the meeting. An entry made from a scheduling item for the very time
+/// that the request offers, and that belongs to no meeting, is then the meeting's own: taken as one
+/// that it meets, it would decline the meeting while the calendar holds it.
+bool ReceivedMessage::TakeBackLeftEntry() {
+  if (info_.entry || !IsOffer(info_.messageType)) return true;
+  const auto period = sched::Period::Of(info_.item);
+  if (!period) return true;
+  left_.reset(sched::FindUnlinkedEntry(info_.itemTable, *period));
+  if (left_.failed() || !left_) return !left_.failed();
+  info_.entry = left_.get();
+  return SCHEDSETATTENDEELISTHOSTREC(info_.list, info_.entry);
+}
+
+bool ReceivedMessage::CheckConflict() {
   BOOL conflict = false;
   if (!SCHEDCHECKITEMCONFLICT(info_.session, info_.itemTable, info_.entry, BRSITEMTYPE(info_.item),
                               info_.item, &conflict)) {
     return false;
   }
-  if (conflict) info_.subCode = kSubConflict;
-  info_.reply = true;
-  return Accept();
+  info_.subCode = conflict ? kSubConflict : kSubNormal;
+  return true;
 }
 
 /// Only an answer that the calendar bears out is given: a decline, a delegation to the delegate
@@ -143,7 +171,9 @@ bool ReceivedMessage::TakeAfresh() {
 /// and an update or a confirmation is answered only when preprocessing asked for it.
 bool ReceivedMessage::AnswerAgain(const char* delegate) {
   const sched::Attendee* user = info_.list->Find(info_.session->user_name, true);
-  if (!user || info_.messageType == kMsgCancellation) return true;
+  if (info_.messageType == kMsgCancellation) return true;
+  // The repair may have kept the meeting's records at this stage but not the user's.
+  if (!user) return !IsOffer(info_.messageType) || TakeAfresh();
   const BRSADDRESS& standing = user->address;
   std::optional<SCHEDREPLY> answer;
   switch (UserLeft()) {
