@@ -348,6 +348,65 @@ void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context)
   }
 }
 
+/// What `brevon repair` says of `user`'s file `file`, which it rebuilt into one that opens as the
+/// calendar `calendar`: what it kept, and what it left out, which ends the program with its status.
+bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
+                 const portdb::RepairLosses& losses, const std::string& set_aside) {
+  const std::string kept = DescribeKeptCopy(file, true) + set_aside + LossesOf(losses, file);
+  // A rebuild keeps each record as it was stored, so a time that cannot be stays.
+  const std::optional<Listing> listing = calendar.Entries();
+  // What the listing met is the pending error; where the copies went must still be told.
+  if (!listing) {
+    PrintWarning(Format("The file of %s was rebuilt.%s", user, kept));
+    return false;
+  }
+  if (!listing->damaged.empty()) {
+    return Restate(
+        Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s", user,
+               calendar.DamagedTimes(listing->damaged, true), set_aside, LossesOf(losses, file)));
+  }
+  PrintLine("Repaired." + kept);
+  if (!losses.none()) EndWith(kExitLeftOut);
+  return true;
+}
+
+/// The rebuilt file `file` of `user` does not open as a calendar, so it would only pass for one
+/// that another repair might mend: the file as it was goes back, and is told as a file that a
+/// repair gave up on, with its copy.
+bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTEXT context,
+                            const std::string& set_aside) {
+  if (!PutKeptCopyBack(file)) {
+    PrintWarning(
+        Format("The file of %s was rebuilt.%s%s", user, DescribeKeptCopy(file, true), set_aside));
+    return false;
+  }
+  watch.stage = RepairStage::kGaveUp;
+  OSERRORCLEARERROR();
+  // Told before any mark is left, which would tell every file that opens as beyond repair.
+  std::optional<std::string> damage;
+  bool advised_repair = false;
+  {
+    const std::optional<Calendar> as_it_was = Calendar::OpenUnattended(file, user, context);
+    if (as_it_was && as_it_was->Entries()) {
+      damage = DescribeStillOpens(file);
+    } else {
+      const OSERRORINFO failed = *OSERRORGETERRORINFO();
+      damage = DamageOf(file, user, watch.stage);
+      advised_repair = damage && DescribeDamage(failed, file, user) != damage;
+    }
+  }
+  OSERRORCLEARERROR();
+  // Only a file that was told as one that a repair mends needs the mark, which keeps that advice
+  // from coming back; another is told by its reason as it was.
+  if (advised_repair || damage == DescribeStillOpens(file)) MarkGivenUp(file, user, context);
+  if (!damage) {
+    PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s", user,
+                        DescribeKeptCopy(file), set_aside));
+    return false;
+  }
+  return Restate(Format("The file of %s could not be repaired. %s%s", user, *damage, set_aside));
+}
+
 }  // namespace
 
 bool RepairFile(const Arguments& arguments) {
@@ -379,67 +438,13 @@ bool RepairFile(const Arguments& arguments) {
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
   if (rebuilt) {
-    const std::optional<Calendar> calendar =
-        Calendar::OpenUnattended(file, user->name, context.get());
-    if (calendar) {
-      const std::string kept = DescribeKeptCopy(file, true) + set_aside + LossesOf(losses, file);
-      // A rebuild keeps each record as it was stored, so a time that cannot be stays.
-      const std::optional<Listing> listing = calendar->Entries();
-      // What the listing met is the pending error; where the copies went must still be told.
-      if (!listing) {
-        PrintWarning(Format("The file of %s was rebuilt.%s", user->name, kept));
-        return false;
-      }
-      if (!listing->damaged.empty()) {
-        return Restate(
-            Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s",
-                   user->name, calendar->DamagedTimes(listing->damaged, true), set_aside,
-                   LossesOf(losses, file)));
-      }
-      PrintLine("Repaired." + kept);
-      if (!losses.none()) EndWith(kExitLeftOut);
-      return true;
-    }
-    // The rebuilt file does not open as a calendar, so it would only pass for one that another
-    // repair might mend: the file as it was goes back, and is told as a file that a repair gave up
-    // on, with its copy.
-    if (!PutKeptCopyBack(file)) {
-      PrintWarning(Format("The file of %s was rebuilt.%s%s", user->name,
-                          DescribeKeptCopy(file, true), set_aside));
-      return false;
-    }
-    watch.stage = RepairStage::kGaveUp;
-    OSERRORCLEARERROR();
-    // Told before any mark is left, which would tell every file that opens as beyond repair.
-    std::optional<std::string> damage;
-    bool advised_repair = false;
-    {
-      const std::optional<Calendar> as_it_was =
-          Calendar::OpenUnattended(file, user->name, context.get());
-      if (as_it_was && as_it_was->Entries()) {
-        damage = DescribeStillOpens(file);
-      } else {
-        const OSERRORINFO failed = *OSERRORGETERRORINFO();
-        damage = DamageOf(file, user->name, watch.stage);
-        advised_repair = damage && DescribeDamage(failed, file, user->name) != damage;
-      }
-    }
-    OSERRORCLEARERROR();
-    // Only a file that was told as one that a repair mends needs the mark, which keeps that advice
-    // from coming back; another is told by its reason as it was.
-    if (advised_repair || damage == DescribeStillOpens(file))
-      MarkGivenUp(file, user->name, context.get());
-    if (!damage) {
-      PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s",
-                          user->name, DescribeKeptCopy(file), set_aside));
-      return false;
-    }
-    return Restate(
-        Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
+    std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user->name, context.get());
+    return calendar ? TellRebuilt(*calendar, file, user->name, losses, set_aside)
+                    : PutBackWhatDoesNotOpen(file, user->name, context.get(), set_aside);
   }
   const std::optional<std::string> damage =
       GivenUpOn(file, user->name, context.get(), watch.stage, losses);
-  if (damage && !rebuilt && KeptCopyMatches(file)) MarkGivenUp(file, user->name, context.get());
+  if (damage && KeptCopyMatches(file)) MarkGivenUp(file, user->name, context.get());
   if (damage) {
     return Restate(
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
