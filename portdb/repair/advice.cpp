@@ -224,14 +224,21 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
     sentence = ids::kFileCutShort;
     remedy = Remedy::kBackup;
   }
-  // Advice to repair holds only while no repair has given up on the file since it was last rebuilt:
-  // one that gave up left its mark. A copy alone says nothing, for a repair that succeeded keeps
-  // one too, which may be put back over the file.
-  const bool repaired = stage != RepairStage::kNotTried || RepairGaveUpOn(name);
-  if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
+  // Advice to repair holds only while no repair has given up on the file as it is: one that gave
+  // up left its mark, which then says what the repair said, and is named. A copy alone says
+  // nothing, for a repair that succeeded keeps one too, which may be put back over the file.
+  const std::optional<GivenUp> given_up =
+      stage == RepairStage::kNotTried ? RepairGaveUpOn(name) : std::nullopt;
+  std::string marked;
+  if (remedy == Remedy::kRepair && (stage != RepairStage::kNotTried || given_up)) {
+    sentence =
+        given_up && given_up->still_lists ? ids::kNotRebuiltStillOpens : ids::kFileBeyondRepair;
+    if (given_up)
+      marked = " " + Sentence(ids::kMarkSaysGaveUp, PackArgs(Utf8ToAnsi(given_up->mark)));
+  }
   if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +
-         CopyNote(name, stage == RepairStage::kRebuilt);
+         CopyNote(name, stage == RepairStage::kRebuilt) + marked;
 }
 
 std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,

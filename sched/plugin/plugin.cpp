@@ -2,6 +2,7 @@
 #include <list>
 
 #include "platform/module.h"
+#include "portdb/damage.h"
 #include "portdb/owners.h"
 #include "sched/free_time_plugin.h"
 #include "sched/plugin/busy_time.h"
@@ -22,6 +23,9 @@ struct Cache : FreeTimeCache {
 std::list<Cache>& Caches() { return LibraryData<std::list<Cache>>(); }
 
 FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& query) {
+  // A file that a repair gave up on, and that no longer lists, is told as every program tells it,
+  // even where what the busy time needs of it can still be read.
+  if (FailWhereRepairGaveUp(name, cache.transport, cache.context)) return kFbtNotServed;
   const ExpectedError no_name(RV_NoNamedFile);
   const ExpectedError no_file(RV_NoFile);
   const ExpectedError other_kind(RV_BadID);

@@ -482,7 +482,7 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
     EXPECT_THAT(agent.output, AllOf(HasSubstr("The calendar of Bob could not take the message"),
                                     ::testing::Not(HasSubstr("brevon repair"))));
     if (run < 2) {
-      EXPECT_THAT(agent.output, HasSubstr("Error: " + beyond + "\n"));
+      EXPECT_THAT(agent.output, HasSubstr("Error: " + beyond + MarkSays("bob") + "\n"));
     }
   }
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
@@ -872,6 +872,51 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
             HasSubstr("Error: The file " + site_.Path("users/eve.brv") +
                       " is cut short, or blank at its start; restore it from a backup.\n"),
             ::testing::Not(HasSubstr("should be repaired")), ::testing::Not(HasSubstr("RV_"))));
+}
+
+TEST_F(CommandLine, EveryProgramTellsAFileThatARepairGaveUpOnAsItsMarkSays) {
+  Do({"add-user", "Bob"});
+  for (const char* at : {"2027-03-08T09:00", "2027-03-09T09:00", "2027-03-10T09:00"}) {
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", "Own"});
+  }
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Waiting"));
+  Deliver();
+  const std::string message = FirstMessage("Bob");
+  const std::string whole = site_.Read("users/bob.brv");
+  // A record that names another place as its own: an entry, which every program reads, or an
+  // attendee, which the listing reads and busy time does not. A repair, which walks every object,
+  // gives up on both.
+  constexpr int32_t kAttendeeType = 2049;
+  for (const int32_t tag : {kEntryType, kAttendeeType}) {
+    SCOPED_TRACE(tag);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 1, layout::object::kOffset);
+    const std::string damaged = site_.Read("users/bob.brv");
+    EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("could not be repaired"));
+    ASSERT_TRUE(site_.Exists("users/bob.BAD"));
+
+    // One reason and one remedy from every program, with the mark that decides them named.
+    const std::string told = "brevon: " + BeyondRepair("bob") + MarkSays("bob") + "\n";
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+        {"invite", "--as", "Bob", "--to", "Zoë", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"inbox", "--as", "Bob"},
+        {"answer", "--as", "Bob", message, "accept"},
+    };
+    for (const Words& words : kPrograms) {
+      SCOPED_TRACE(words[0]);
+      EXPECT_EQ(Refusal(words), told);
+      EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the command wrote into the file";
+    }
+    Invite(Invitation("Bob", "2027-03-12T09:00"));
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_THAT(agent.output, HasSubstr("Error: " + told.substr(told.find(' ') + 1)));
+    EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the agent wrote into the file";
+  }
 }
 
 }  // namespace
