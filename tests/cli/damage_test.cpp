@@ -919,5 +919,126 @@ TEST_F(CommandLine, EveryProgramTellsAFileThatARepairGaveUpOnAsItsMarkSays) {
   }
 }
 
+TEST_F(CommandLine, AMarkSaysNothingOfAFileOtherThanTheOneThatItsRepairLeft) {
+  Do({"add-user", "Bob", "--auto"});
+  for (const char* at : {"2027-03-08T09:00", "2027-03-09T09:00", "2027-03-10T09:00"}) {
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", "Own"});
+  }
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string sound = site_.Read("users/bob.brv");
+  constexpr int32_t kAttendeeType = 2049;
+  constexpr size_t kCommitMarker = 24;
+
+  // What every program says of Bob's file, and whether the agent wrote into it; each starts from
+  // the same files, with the mark `mark` beside them or none.
+  int probe = 0;
+  const auto tell = [&](const std::string& content, const std::string& copy,
+                        const std::optional<std::string>& mark) {
+    const auto put = [&] {
+      site_.Write("users/bob.brv", content);
+      site_.Write("users/bob.OLD", copy);
+      site_.Remove("users/bob.1.OLD");
+      site_.Remove("users/bob.BAD");
+      if (mark) site_.Write("users/bob.BAD", *mark);
+    };
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+        {"invite", "--as", "Bob", "--to", "Zoë", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"repair", "Bob"},
+    };
+    std::string told;
+    for (const Words& words : kPrograms) {
+      put();
+      const ProgramResult result = Try(words);
+      told += words[0] + " " + std::to_string(result.status) + ": " + result.output;
+    }
+    put();
+    // Nothing left over from an earlier pass waits for the agent.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(site_.Path("mail/agent"))) {
+      if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+    }
+    // A new time each pass, so that the invitation is never one that the calendar already holds.
+    const std::string at = "2027-04-" + std::to_string(1 + probe++ % 28) + "T09:00";
+    Invite(Invitation("Bob", (at.size() == 15 ? at.substr(0, 8) + "0" + at.substr(8) : at).c_str(),
+                      "Probe"));
+    for (const std::string& line : Lines(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output)) {
+      if (line.find("Error: ") != std::string::npos) told += line.substr(line.find("Error: "));
+    }
+    told += site_.Read("users/bob.brv") == content ? "\nkept" : "\nwritten";
+    return told;
+  };
+
+  // A repair gives up on a file that no longer lists (an attendee names another place as its
+  // own), and on one that still does (a field's descriptor names no table that the file has).
+  const struct {
+    const char* state;
+    int32_t tag;
+    size_t at;
+  } kGivenUp[] = {
+      {"no longer lists", kAttendeeType, layout::object::kOffset},
+      {"still lists", layout::kFieldTag, layout::field::kTable},
+  };
+  std::vector<std::string> marks;
+  for (const auto& [state, tag, at] : kGivenUp) {
+    site_.Write("users/bob.brv", sound);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 0, at);
+    Refusal({"repair", "Bob"});
+    marks.push_back(site_.Read("users/bob.BAD"));
+  }
+
+  for (size_t given = 0; given < std::size(kGivenUp); ++given) {
+    SCOPED_TRACE(kGivenUp[given].state);
+    site_.Write("users/bob.brv", sound);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", kGivenUp[given].tag, 0, kGivenUp[given].at);
+    const std::string left = site_.Read("users/bob.brv");
+    // What follows the repair: the file restored from a backup, then damaged anew by one byte at
+    // a few places, or set aside as a commit that was interrupted leaves it.
+    std::vector<std::pair<std::string, std::string>> follow_ups;
+    for (const size_t at : {size_t{kCommitMarker}, sound.size() / 3, sound.size() - 1000}) {
+      std::string changed = sound;
+      changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+      follow_ups.emplace_back("restored, then changed at " + std::to_string(at), changed);
+    }
+    if (kGivenUp[given].tag == layout::kFieldTag) {
+      // A file left in use is written as it is used: then too the mark says nothing of it.
+      site_.Write("users/bob.BAD", marks[given]);
+      Invite(Invitation("Bob", "2027-05-03T09:00", "Later"));
+      Deliver();
+      std::string written = site_.Read("users/bob.brv");
+      ASSERT_NE(written, left) << "the agent did not write into the file";
+      follow_ups.emplace_back("written", written);
+      follow_ups.emplace_back("written, then interrupted",
+                              written.replace(kCommitMarker, 1, "\xFF"));
+    }
+    for (const auto& [follow_up, content] : follow_ups) {
+      SCOPED_TRACE(follow_up);
+      EXPECT_EQ(tell(content, left, marks[given]), tell(content, left, std::nullopt));
+    }
+    // The sound file restored, beside the copy that the repair kept or one of just what it holds,
+    // with the repair's own mark, an empty one that no repair wrote, or one that speaks of another
+    // file.
+    const std::pair<const char*, std::string> kMarks[] = {{"its own mark", marks[given]},
+                                                          {"an empty mark", ""},
+                                                          {"a foreign mark", marks[1 - given]}};
+    for (const std::string& copy : {left, sound}) {
+      SCOPED_TRACE(copy == sound ? "restored beside a copy of itself" : "restored");
+      const std::string unmarked = tell(sound, copy, std::nullopt);
+      EXPECT_THAT(unmarked, AllOf(::testing::StartsWith("calendar 0: "), HasSubstr("\nbusy 0: "),
+                                  HasSubstr("\ninvite 0: "), HasSubstr("\nrepair 0: ")));
+      for (const auto& [kind, mark] : kMarks) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(tell(sound, copy, mark), unmarked);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevon::testing
