@@ -916,6 +916,12 @@ TEST_F(CommandLine, EveryProgramTellsAFileThatARepairGaveUpOnAsItsMarkSays) {
     const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
     EXPECT_THAT(agent.output, HasSubstr("Error: " + told.substr(told.find(' ') + 1)));
     EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the agent wrote into the file";
+    // A mark that an earlier build left knows the file by its copy alone, and still holds.
+    site_.Write("users/bob.BAD", "A repair gave up on " + site_.Path("users/bob.brv") +
+                                     ", and kept a copy of it as " + site_.Path("users/bob.OLD") +
+                                     ".\nWhile the file holds what that copy holds, no program "
+                                     "writes into it. Restore it from a backup.\n");
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), told);
   }
 }
 
@@ -1038,6 +1044,34 @@ TEST_F(CommandLine, AMarkSaysNothingOfAFileOtherThanTheOneThatItsRepairLeft) {
       }
     }
   }
+}
+
+TEST_F(CommandLine, WhatMeetsTheDamageOfAFileLeftInUseSaysWhatItsRepairSaid) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string message = FirstMessage("Bob");
+  const std::string listed = Do({"calendar", "--as", "Bob"});
+  // The message in Bob's inbox names another place as its own: the calendar lists as before, the
+  // inbox cannot be read, and a repair, which walks every object, gives up on the file and leaves
+  // it in use.
+  constexpr int32_t kInboxType = -16777221;
+  DamageObject("users/bob.brv", kInboxType, 0, layout::object::kOffset);
+  const std::string damaged = site_.Read("users/bob.brv");
+  EXPECT_THAT(Refusal({"repair", "Bob"}),
+              HasSubstr("The file is left as it was, and still opens: keep using it"));
+  EXPECT_EQ(Do({"calendar", "--as", "Bob"}), listed);
+  const std::string told =
+      "brevon: The file " + site_.Path("users/bob.brv") +
+      " is damaged beyond repair. It could not be rebuilt from what it holds. The file is left as "
+      "it was, and still opens: keep using it, since a backup would restore it only without what "
+      "has changed since. A copy of it is kept as " +
+      site_.Path("users/bob.OLD") + "." + MarkSays("bob") + "\n";
+  EXPECT_EQ(Refusal({"inbox", "--as", "Bob"}), told);
+  EXPECT_EQ(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
+  EXPECT_TRUE(site_.Read("users/bob.brv") == damaged);
 }
 
 }  // namespace
