@@ -114,7 +114,9 @@ MarkText ReadMark(const std::string& mark) {
   said.from_repair = true;
   const std::string_view named = std::string_view(line).substr(std::size(kGaveUpOn) - 1);
   said.file = named.substr(0, named.find(", and kept a copy of it as "));
-  while (std::getline(text, line)) {
+  // A repair writes a few short lines; what follows them is none of its.
+  constexpr int kMostLines = 8;
+  for (int lines = 1; lines < kMostLines && std::getline(text, line); ++lines) {
     if (line == kStillListsLine) said.still_lists = true;
     if (const std::optional<Identity> identity = ParseIdentity(line)) said.identity = identity;
   }
