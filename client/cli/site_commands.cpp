@@ -288,6 +288,14 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   return cut;
 }
 
+/// What is said of the entries of `calendar` whose times cannot be, empty when it has none; nothing
+/// when it does not open or list, and then the error that tells why is pending.
+std::optional<std::string> DamagedTimesIfItLists(const std::optional<Calendar>& calendar) {
+  const std::optional<Listing> listing = calendar ? calendar->Entries() : std::nullopt;
+  if (!listing) return std::nullopt;
+  return listing->damaged.empty() ? "" : calendar->DamagedTimes(listing->damaged);
+}
+
 /// What is said of `user`'s file `file` once a repair at `stage` has failed, with the error that
 /// stopped it pending: where the repair's walk through the file broke, or that the file still
 /// opens and lists as it was, or else the reason that opening the file gives, as every command
@@ -298,18 +306,24 @@ std::optional<std::string> GivenUpOn(const char* file, const std::string& user, 
   if (!losses.broken && !IsDamageError(stopped)) return std::nullopt;
   OSERRORCLEARERROR();
   std::optional<std::string> opened;
-  bool lists = false;
+  // Entries whose times cannot be send a person to a backup, as every command does, even where the
+  // rest of the file lists.
+  std::optional<std::string> damaged_times;
   {
     const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
-    lists = calendar && calendar->Entries();
-    if (!lists) opened = DamageOf(file, user, stage);
+    damaged_times = DamagedTimesIfItLists(calendar);
+    if (!damaged_times) opened = DamageOf(file, user, stage);
     OSERRORCLEARERROR();
   }
+  const bool lists = damaged_times.has_value();
   // The walk tells where it broke, except at the file's start, which opening tells as well.
   if (losses.broken) {
-    if (const auto broken = DescribeWalkBreak(*losses.broken, file, lists)) return broken;
+    if (const auto broken =
+            DescribeWalkBreak(*losses.broken, file, lists, damaged_times.value_or(""))) {
+      return broken;
+    }
   }
-  if (lists && stage != RepairStage::kRebuilt) return DescribeStillOpens(file);
+  if (lists && stage != RepairStage::kRebuilt) return DescribeStillOpens(file, *damaged_times);
   return opened ? opened : DescribeDamage(stopped, file, user, stage);
 }
 
@@ -385,10 +399,12 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
   // Told before any mark is left, which would tell every file that opens as beyond repair.
   std::optional<std::string> damage;
   bool advised_repair = false;
+  bool lists = false;
   {
     const std::optional<Calendar> as_it_was = Calendar::OpenUnattended(file, user, context);
-    if (as_it_was && as_it_was->Entries()) {
-      damage = DescribeStillOpens(file);
+    if (const auto damaged_times = DamagedTimesIfItLists(as_it_was)) {
+      lists = true;
+      damage = DescribeStillOpens(file, *damaged_times);
     } else {
       const OSERRORINFO failed = *OSERRORGETERRORINFO();
       damage = DamageOf(file, user, watch.stage);
@@ -398,7 +414,7 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
   OSERRORCLEARERROR();
   // Only a file that was told as one that a repair mends needs the mark, which keeps that advice
   // from coming back; another is told by its reason as it was.
-  if (advised_repair || damage == DescribeStillOpens(file)) MarkGivenUp(file, user, context);
+  if (advised_repair || lists) MarkGivenUp(file, user, context);
   if (!damage) {
     PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s", user,
                         DescribeKeptCopy(file), set_aside));
