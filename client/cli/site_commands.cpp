@@ -229,6 +229,14 @@ BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
   }
 }
 
+/// Ends a repair that failed with `said`: told ahead of the pending error, which says why, or as
+/// the whole reason where no error is pending, so that a failure never reads as a success.
+bool FailSaying(const std::string& said) {
+  if (OSERRORGETERRORVALUE() == RV_Success) return Restate(said);
+  PrintWarning(said);
+  return false;
+}
+
 /// What `brevon repair` says of what the rebuild of `file` did not find or could not keep; empty
 /// for nothing.
 std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
@@ -370,10 +378,7 @@ bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
   // A rebuild keeps each record as it was stored, so a time that cannot be stays.
   const std::optional<Listing> listing = calendar.Entries();
   // What the listing met is the pending error; where the copies went must still be told.
-  if (!listing) {
-    PrintWarning(Format("The file of %s was rebuilt.%s", user, kept));
-    return false;
-  }
+  if (!listing) return FailSaying(Format("The file of %s was rebuilt.%s", user, kept));
   if (!listing->damaged.empty()) {
     return Restate(
         Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s", user,
@@ -390,9 +395,8 @@ bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
 bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTEXT context,
                             const std::string& set_aside) {
   if (!PutKeptCopyBack(file)) {
-    PrintWarning(
+    return FailSaying(
         Format("The file of %s was rebuilt.%s%s", user, DescribeKeptCopy(file, true), set_aside));
-    return false;
   }
   watch.stage = RepairStage::kGaveUp;
   OSERRORCLEARERROR();
@@ -400,13 +404,15 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
   std::optional<std::string> damage;
   bool advised_repair = false;
   bool lists = false;
+  // Why the file as it was does not open, where that is no damage: it is told after all.
+  OSERRORINFO failed{};
   {
     const std::optional<Calendar> as_it_was = Calendar::OpenUnattended(file, user, context);
     if (const auto damaged_times = DamagedTimesIfItLists(as_it_was)) {
       lists = true;
       damage = DescribeStillOpens(file, *damaged_times);
     } else {
-      const OSERRORINFO failed = *OSERRORGETERRORINFO();
+      failed = *OSERRORGETERRORINFO();
       damage = DamageOf(file, user, watch.stage);
       advised_repair = damage && DescribeDamage(failed, file, user) != damage;
     }
@@ -416,9 +422,10 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
   // from coming back; another is told by its reason as it was.
   if (advised_repair || lists) MarkGivenUp(file, user, context);
   if (!damage) {
-    PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s", user,
-                        DescribeKeptCopy(file), set_aside));
-    return false;
+    OSERRORCLEARERROR();
+    if (failed.rv != RV_Success) *OSERRORGETERRORINFO() = failed;
+    return FailSaying(Format("The file of %s could not be rebuilt, and is left as it was.%s%s",
+                             user, DescribeKeptCopy(file), set_aside));
   }
   return Restate(Format("The file of %s could not be repaired. %s%s", user, *damage, set_aside));
 }
@@ -466,6 +473,9 @@ bool RepairFile(const Arguments& arguments) {
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
   }
   // The pending error tells why; where the earlier copy went must still be told.
+  if (OSERRORGETERRORVALUE() == RV_Success) {
+    return Restate(Format("The file of %s could not be repaired.%s", user->name, set_aside));
+  }
   if (!set_aside.empty()) PrintWarning(set_aside.substr(1));
   return false;
 }
