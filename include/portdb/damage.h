@@ -42,6 +42,9 @@ BRV_VISIBLE bool IsDamageError(const OSERRORINFO& error);
 /// user and not the file, which `DescribeDamage` and the agents know by this alone.
 BRV_VISIBLE BOOL FailMissingTable(const char* user);
 
+/// Whether `error` names a file: by a virtual file name, a drive or a host path.
+BRV_VISIBLE bool NamesFile(const OSERRORINFO& error);
+
 /// Whether `error` names a user's file by the user, `user` or, when that is empty, any user: as
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);

@@ -194,16 +194,19 @@ bool IsDamageError(const OSERRORINFO& error) { return ReasonFor(error) != nullpt
 
 BOOL FailMissingTable(const char* user) { return Fail(RV_IntegrityFailure, user); }
 
+bool NamesFile(const OSERRORINFO& error) {
+  const std::string_view text = TextIn(error.text);
+  constexpr char kEncodedName = '\xFF';
+  return !text.empty() &&
+         (text[0] == kEncodedName || text[0] == '/' || (text.size() > 1 && text[1] == ':'));
+}
+
 bool NamesUser(const OSERRORINFO& error, std::string_view user) {
   if (error.rv != RV_IntegrityFailure && error.rv != RV_NotSchedulingFile) return false;
   const std::string_view text = TextIn(error.text);
   if (!user.empty()) return text == user;
-  // Other integrity failures name a file: by a virtual name, a drive or a host path, none of which
-  // a user's name looks like.
-  constexpr char kEncodedName = '\xFF';
-  const bool names_file = text.empty() || text[0] == kEncodedName || text[0] == '/' ||
-                          (text.size() > 1 && text[1] == ':');
-  return !names_file;
+  // Other integrity failures name a file, which a user's name does not look like.
+  return !text.empty() && !NamesFile(error);
 }
 
 std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
