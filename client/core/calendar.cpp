@@ -101,6 +101,7 @@ std::optional<Calendar> Calendar::OpenUnattended(const char* name, const std::st
 bool Calendar::OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context) {
   const char* user = user_.c_str();
   name_ = name;
+  NoteFileRead(name_, user_);
   if (FailWhereRepairGaveUp(name, transport, context)) return false;
   file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
   const DBFILE file = file_.get();

@@ -194,16 +194,19 @@ bool IsDamageError(const OSERRORINFO& error) { return ReasonFor(error) != nullpt
 
 BOOL FailMissingTable(const char* user) { return Fail(RV_IntegrityFailure, user); }
 
+bool NamesFile(const OSERRORINFO& error) {
+  const std::string_view text = TextIn(error.text);
+  constexpr char kEncodedName = '\xFF';
+  return !text.empty() &&
+         (text[0] == kEncodedName || text[0] == '/' || (text.size() > 1 && text[1] == ':'));
+}
+
 bool NamesUser(const OSERRORINFO& error, std::string_view user) {
   if (error.rv != RV_IntegrityFailure && error.rv != RV_NotSchedulingFile) return false;
   const std::string_view text = TextIn(error.text);
   if (!user.empty()) return text == user;
-  // Other integrity failures name a file: by a virtual name, a drive or a host path, none of which
-  // a user's name looks like.
-  constexpr char kEncodedName = '\xFF';
-  const bool names_file = text.empty() || text[0] == kEncodedName || text[0] == '/' ||
-                          (text.size() > 1 && text[1] == ':');
-  return !names_file;
+  // Other integrity failures name a file, which a user's name does not look like.
+  return !text.empty() && !NamesFile(error);
 }
 
 std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* name,
@@ -234,18 +237,30 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
          CopyNote(name, stage == RepairStage::kRebuilt);
 }
 
-std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,
-                                             const char* name, bool still_opens) {
-  // The file's own header: opening the file tells what it is as well as the walk does.
-  if (broken.offset == 0) return std::nullopt;
-  const uint16_t sentence = broken.cut_short ? ids::kFileCutShort
-                            : still_opens    ? ids::kNotRebuiltButOpens
-                                             : ids::kObjectHeaderDamaged;
-  return Sentence(sentence, PackArgs(HostPathText(name), broken.offset)) + CopyNote(name, false);
+/// What follows the reason why a file that still opens and lists was not rebuilt: that it stays in
+/// use, or what its entries whose times cannot be send a person to.
+std::string StillOpensRemedy(const char* name, std::string_view damaged_times) {
+  return " " + (damaged_times.empty() ? SystemString(ids::kLeftInUse) + CopyNote(name, false)
+                                      : std::string(damaged_times));
 }
 
-std::string DescribeStillOpens(const char* name) {
-  return Sentence(ids::kNotRebuiltStillOpens, PackArgs(HostPathText(name))) + CopyNote(name, false);
+std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,
+                                             const char* name, bool still_opens,
+                                             std::string_view damaged_times) {
+  // The file's own header: opening the file tells what it is as well as the walk does.
+  if (broken.offset == 0) return std::nullopt;
+  const std::string path = HostPathText(name);
+  if (still_opens && !broken.cut_short) {
+    return Sentence(ids::kWalkBrokeNotRebuilt, PackArgs(path, broken.offset)) +
+           StillOpensRemedy(name, damaged_times);
+  }
+  const uint16_t sentence = broken.cut_short ? ids::kFileCutShort : ids::kObjectHeaderDamaged;
+  return Sentence(sentence, PackArgs(path, broken.offset)) + CopyNote(name, false);
+}
+
+std::string DescribeStillOpens(const char* name, std::string_view damaged_times) {
+  return Sentence(ids::kNotRebuiltFromWhatItHolds, PackArgs(HostPathText(name))) +
+         StillOpensRemedy(name, damaged_times);
 }
 
 std::string DescribeKeptCopy(const char* name, bool rebuilt) { return CopyNote(name, rebuilt); }

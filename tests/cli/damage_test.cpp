@@ -874,5 +874,147 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
             ::testing::Not(HasSubstr("should be repaired")), ::testing::Not(HasSubstr("RV_"))));
 }
 
+TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Plan", "--repeat", "weekly", "--until", "2027-04-30"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T10:00", "--minutes", "60",
+          "--text", "Review"});
+  Deliver();
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string file = site_.Path("users/bob.brv");
+  const auto wide = [](std::string_view text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+  };
+  const auto stored = [](uint16_t year, char month, char day, char hour, char minute) {
+    const char bytes[] = {
+        static_cast<char>(year), static_cast<char>(year >> 8), month, day, hour, minute, 0, 0};
+    return std::string(bytes, sizeof bytes);
+  };
+  // The zero that ends a table's name in the catalog, made a letter by its low or its high byte.
+  const auto name_end = [&](std::string_view name, std::string_view letter) {
+    return [=, this] {
+      Damage("users/bob.brv", wide(name) + std::string(2, '\0'), wide(name) + std::string(letter));
+    };
+  };
+  const auto impossible_start = [&] {
+    Damage("users/bob.brv", stored(2027, 3, 9, 10, 0) + stored(2027, 3, 9, 11, 0),
+           stored(50421, 3, 9, 10, 0));
+  };
+  const auto broken_header = [&] {
+    DamageObject("users/bob.brv", layout::kTableTag, 0, layout::object::kSize);
+  };
+  const struct {
+    const char* damage;
+    std::function<void()> make;
+  } kDamages[] = {
+      {"the end of the series table's name", name_end("__REPEAT", "A")},
+      {"the other byte of that end", name_end("__REPEAT", std::string_view("\0A", 2))},
+      {"the end of the section table's name", name_end("__SECTIONS", "x")},
+      {"an impossible start and a broken object header",
+       [&] {
+         impossible_start();
+         broken_header();
+       }},
+      {"an impossible start", impossible_start},
+      {"a broken object header", broken_header},
+      {"an interrupted commit",
+       [&] { site_.Write("users/bob.brv", std::string(whole).replace(24, 1, "\xFF")); }},
+      {"cut short", [&] { site_.Write("users/bob.brv", whole.substr(0, 600)); }},
+  };
+
+  const std::string kRemedies[] = {"brevon repair", "keep using it", "from a backup"};
+  // The one remedy that a report gives, as the index of its words.
+  const auto remedy_of = [&](const std::string& told) {
+    std::optional<size_t> remedy;
+    for (size_t index = 0; index < std::size(kRemedies); ++index) {
+      if (told.find(kRemedies[index]) == told.npos) continue;
+      EXPECT_FALSE(remedy) << "more than one remedy: " << told;
+      remedy = index;
+    }
+    EXPECT_TRUE(remedy) << "no remedy: " << told;
+    return remedy.value_or(0);
+  };
+  // The reason, as it stands after the file's path, told alike of a file and of its user's file,
+  // without what follows of the copy that a repair kept.
+  const auto reason_of = [&](std::string told) {
+    told = told.substr(told.find(file) + file.size());
+    if (told.starts_with(" of Bob")) told.erase(0, std::string_view(" of Bob").size());
+    for (const char* copy : {" A copy of it", " The file as it was", " An earlier repair"})
+      told = told.substr(0, told.find(copy));
+    return told.substr(0, told.find('\n'));
+  };
+  // What every program says of Bob's file: the outputs that fail, and the agent's errors that name
+  // the file.
+  const auto tell = [&] {
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"inbox", "--as", "Bob"},
+        {"answer", "--as", "Bob", "999", "accept"},
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+    };
+    std::vector<std::string> told;
+    for (const Words& words : kPrograms) {
+      const ProgramResult result = Try(words);
+      EXPECT_THAT(result.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                       ::testing::Not(HasSubstr("which has no message")),
+                                       ::testing::Not(HasSubstr("Success"))))
+          << words[0];
+      if (result.output.find(file) != std::string::npos) told.push_back(result.output);
+      // Every failure but a message that is not there names the file that it could not use.
+      if (result.status != 0 && words[0] != "answer") {
+        EXPECT_THAT(result.output, HasSubstr(file)) << words[0];
+      }
+    }
+    Do(Invitation("Bob", "2027-03-15T14:00"));
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_THAT(agent.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                    ::testing::Not(HasSubstr("which has no message"))));
+    for (const std::string& line : Lines(agent.output)) {
+      if (line.find("Error: ") != line.npos && line.find(file) != line.npos) told.push_back(line);
+    }
+    return told;
+  };
+  // All reports of one state give one reason and one remedy.
+  const auto one_remedy = [&](const std::vector<std::string>& told) -> std::optional<size_t> {
+    for (const std::string& each : told) {
+      EXPECT_EQ(remedy_of(each), remedy_of(told.front())) << each << "\nand\n" << told.front();
+      EXPECT_EQ(reason_of(each), reason_of(told.front())) << each << "\nand\n" << told.front();
+    }
+    return told.empty() ? std::nullopt : std::optional(remedy_of(told.front()));
+  };
+
+  for (const auto& [damage, make] : kDamages) {
+    SCOPED_TRACE(damage);
+    site_.Write("users/bob.brv", whole);
+    for (const char* left : {"users/bob.OLD", "users/bob.1.OLD", "users/bob.BAD"})
+      site_.Remove(left);
+    make();
+    one_remedy(tell());
+    const ProgramResult repaired = Try({"repair", "Bob"});
+    EXPECT_THAT(repaired.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                       ::testing::Not(HasSubstr("which has no message")),
+                                       ::testing::Not(HasSubstr("Success"))));
+    const std::vector<std::string> after = tell();
+    const std::optional<size_t> remedy = one_remedy(after);
+    // A repair that did not make the file sound tells it as every program then does.
+    if (repaired.status != 0) {
+      EXPECT_THAT(repaired.output, HasSubstr(file));
+      if (remedy) {
+        EXPECT_EQ(remedy_of(repaired.output), *remedy) << repaired.output;
+        std::string named = repaired.output;
+        for (size_t at = named.find(file + " of Bob"); at != named.npos;
+             at = named.find(file + " of Bob"))
+          named.erase(at + file.size(), std::string_view(" of Bob").size());
+        EXPECT_THAT(named, HasSubstr(reason_of(after.front())));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevon::testing
