@@ -582,5 +582,54 @@ TEST_F(DatabaseTest, RepairCopesWithMoreThanABufferCanGrowAtOnce) {
   EXPECT_EQ(DBINDEXGETRECCOUNT(OpenTable(file.get(), "Data").get(), kUniqueIdField), 7);
 }
 
+/// What a program reads of the file: each item with its text and the items it links to.
+std::optional<std::map<int32_t, std::tuple<std::string, int32_t, int32_t>>> ReadItemsAndLinks(
+    DBFILE file) {
+  const std::optional<Items> items = ReadItems(file);
+  if (!items) return std::nullopt;
+  const Table table = OpenTable(file, "Items");
+  std::map<int32_t, std::tuple<std::string, int32_t, int32_t>> read;
+  for (const auto& [number, text] : *items) {
+    read[number] = {text, Linked(table, number, kNextType), Linked(table, number, kPreviousType)};
+  }
+  return read;
+}
+
+TEST_F(RepairTest, ASecondRepairFindsNothingToMend) {
+  const PlainFile sound(site_);
+  constexpr size_t kStride = 211;
+  constexpr uint8_t kFlips[] = {0x01, 0x10, 0xFF, 0x80};
+  int rebuilt = 0;
+  for (size_t at = 0; at < sound.bytes.size(); at += kStride) {
+    const uint8_t flip = kFlips[at / kStride % std::size(kFlips)];
+    SCOPED_TRACE(::testing::Message() << at << " ^ " << int{flip});
+    PlainFile damaged = sound;
+    damaged.bytes[at] ^= flip;
+    damaged.Save(site_);
+    site_.Remove(kBackup);
+    portdb::RepairLosses first;
+    if (!portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                  DBREPAIR_TAG_KEEP, first)) {
+      OSERRORCLEARERROR();
+      continue;
+    }
+    std::optional<std::map<int32_t, std::tuple<std::string, int32_t, int32_t>>> read;
+    if (const DatabaseFile file = OpenDatabase()) read = ReadItemsAndLinks(file.get());
+    OSERRORCLEARERROR();
+    if (!read) continue;
+    ++rebuilt;
+    EXPECT_THAT(CheckStructure(PlainFile(site_)).faults, IsEmpty());
+
+    portdb::RepairLosses second{99, 99, 99, 99, true, true, true, true, true};
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_KEEP, second));
+    EXPECT_TRUE(second.none() && !second.cut_short && !second.refers_past_end)
+        << second.records << " records, " << second.links << " links, " << second.users
+        << " users, " << second.missing << " missing";
+    EXPECT_EQ(ReadItemsAndLinks(OpenDatabase().get()), read);
+  }
+  EXPECT_GT(rebuilt, 100);
+}
+
 }  // namespace
 }  // namespace brevon::testing
