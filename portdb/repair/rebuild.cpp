@@ -239,16 +239,27 @@ class Builder {
     if (plan) ++plan->seen;
   }
 
-  /// What the file says it held and the rebuild did not find.
+  /// What the file says it held and the rebuild did not find. A count beyond what the file could
+  /// hold is damaged itself, and tells nothing of how many records are missing.
   bool Tally() {
     if (!job_.losses) return true;
+    const uint64_t room = survey_.LengthHeld() / record_header::kSize;
+    uint64_t seen = 0;
+    uint64_t missing = 0;
+    bool implausible = false;
     for (const TablePlan* plan : order_) {
-      if (plan->counted && *plan->counted > plan->seen)
-        job_.losses->missing += *plan->counted - plan->seen;
+      seen += plan->seen;
+      if (!plan->counted || *plan->counted <= plan->seen) continue;
+      implausible |= *plan->counted > room;
+      if (*plan->counted <= room) missing += *plan->counted - plan->seen;
     }
+    const uint64_t unseen = room - std::min(room, seen);
+    implausible |= missing > unseen;
+    job_.losses->missing = static_cast<uint32_t>(std::min(missing, unseen));
     for (const Object& end : survey_.LostEnds()) LoseEnd(end);
     job_.losses->links += CountLinks(lost_ends_);
     survey_.Tell(*job_.losses);
+    job_.losses->uncounted_tables |= implausible;
     return true;
   }
 
