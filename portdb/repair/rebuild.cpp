@@ -125,6 +125,9 @@ uint32_t CountLinks(const std::map<DBUNIQID, DBUNIQID>& ends) {
 /// The passes that fill the new file.
 class Builder {
  public:
+  /// A record by its table's type and its id.
+  using Owner = std::pair<Tag, DBUNIQID>;
+
   Builder(const RepairJob& job, File& file) : job_(job), file_(file), survey_(job) {}
 
   bool Run() {
@@ -328,7 +331,34 @@ class Builder {
       LoseEnd(end->second);
       end = ends_.erase(end);
     }
+    ChainEnds();
     return true;
+  }
+
+  /// The record of the new file that a chosen end belongs to.
+  Owner OwnerOf(const Object& end) {
+    return {TableOf(end.Get(link_end::kTable))->type(), end.Get(link_end::kRecord)};
+  }
+
+  /// Orders the chosen ends of each record as its chain did, so that a repair changes no order in
+  /// which a record's links are read. Those that the chain no longer reaches follow in the order of
+  /// the file.
+  void ChainEnds() {
+    std::map<Owner, std::vector<uint32_t>> by_owner;
+    for (const auto& [offset, end] : ends_) by_owner[OwnerOf(end)].push_back(offset);
+    for (auto& [owner, offsets] : by_owner) {
+      std::vector<uint32_t> chain;
+      std::set<uint32_t> placed;
+      for (uint32_t at = kept_records_.at(owner);
+           std::ranges::binary_search(offsets, at) && placed.insert(at).second;
+           at = ends_.at(at).Get(link_end::kNext)) {
+        chain.push_back(at);
+      }
+      for (const uint32_t at : offsets) {
+        if (!placed.contains(at)) chain.push_back(at);
+      }
+      chains_.emplace(offsets.front(), std::move(chain));
+    }
   }
 
   bool NoteFieldOrUser(const ScannedObject& object) {
@@ -435,9 +465,10 @@ class Builder {
     CountFound(image->Get(record_header::kTable), object.tag);
     Table* const table = TableOf(image->Get(record_header::kTable));
     if (!table || table->type() != object.tag) return Drop(DroppedRecords());
+    const uint32_t first_link = image->Get(record_header::kFirstLink);
     const auto store = [&] {
       if (!Store(*table, std::move(*image))) return false;
-      kept_records_.emplace(object.tag, object.id);
+      kept_records_.emplace(Owner{object.tag, object.id}, first_link);
       return true;
     };
     return MakeRoom(object.size) && UnlessRefused(store, DroppedRecords());
@@ -455,16 +486,23 @@ class Builder {
     return record.Commit();
   }
 
-  /// Stores the ends that were chosen, in the order of the file.
+  /// Stores the chosen ends of a record where the first of them lies. Each end goes in front of
+  /// those stored before it, so the chain is stored from its last end.
   bool CopyLink(const ScannedObject& object) {
-    const auto chosen = ends_.find(object.offset);
-    if (object.tag != kLinkTag || chosen == ends_.end()) return true;
-    Object end = std::move(chosen->second);
-    ends_.erase(chosen);
-    Table* const table = TableOf(end.Get(link_end::kTable));
-    const RecordRef record(OpenRecordById(*table, end.Get(link_end::kRecord)));
-    if (!record) return !record.failed() && LoseEnd(end);
-    return MakeRoom(end.size()) && AddEnd(*record.get(), std::move(end));
+    const auto chain = chains_.find(object.offset);
+    if (object.tag != kLinkTag || chain == chains_.end()) return true;
+    const Object& first = ends_.at(chain->second.front());
+    Table* const table = TableOf(first.Get(link_end::kTable));
+    const RecordRef record(OpenRecordById(*table, first.Get(link_end::kRecord)));
+    if (!record) {
+      for (const uint32_t at : chain->second) LoseEnd(ends_.at(at));
+      return !record.failed();
+    }
+    for (auto at = chain->second.rbegin(); at != chain->second.rend(); ++at) {
+      Object& end = ends_.at(*at);
+      if (!MakeRoom(end.size()) || !AddEnd(*record.get(), std::move(end))) return false;
+    }
+    return true;
   }
 
   const RepairJob& job_;
@@ -472,8 +510,11 @@ class Builder {
   std::map<DBUNIQID, TablePlan> plans_;
   std::vector<TablePlan*> order_;  ///< As found in the file.
   Survey survey_;
-  std::set<std::pair<Tag, DBUNIQID>> kept_records_;  ///< By their tables' types.
-  std::map<uint32_t, Object> ends_;                  ///< The link ends to store, by their places.
+  /// The records kept, with where their chains of link ends began in the damaged file.
+  std::map<Owner, uint32_t> kept_records_;
+  std::map<uint32_t, Object> ends_;  ///< The link ends to store, by their places.
+  /// The places of each record's ends in the order of its chain, by the place of its first end.
+  std::map<uint32_t, std::vector<uint32_t>> chains_;
   // Only for a caller who counts the losses.
   std::map<DBUNIQID, DBUNIQID> lost_ends_;  ///< With the ids of their partners.
 };
