@@ -1016,5 +1016,43 @@ TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
   }
 }
 
+TEST_F(CommandLine, ASecondRepairFindsNothingLeftToLeaveOutAndChangesNoEntry) {
+  for (int day = 10; day < 30; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation(day % 2 ? "Zoë" : "Library", at.c_str(), at.c_str()));
+  }
+  const PlainFile sound(site_, "users/ann.brv");
+  const auto ends = sound.ObjectsTagged(layout::kLinkTag);
+  ASSERT_GT(ends.size(), 20u);
+  // Every word of a link end that tells where it belongs and what it leads to.
+  constexpr size_t kWords[] = {layout::object::kTag,    layout::object::kId,
+                               layout::link::kPrevious, layout::link::kNext,
+                               layout::link::kRecord,   layout::link::kOtherRecord,
+                               layout::link::kPartner};
+  int repaired = 0;
+  for (size_t index = 0; index < ends.size(); index += 11) {
+    for (const size_t word : kWords) {
+      {
+        const uint8_t flip = (index + word) % 2 ? 0x01 : 0x10;
+        SCOPED_TRACE(::testing::Message()
+                     << "end " << index << ", word " << word << " ^ " << int{flip});
+        PlainFile damaged = sound;
+        damaged.bytes.at(ends[index].offset + word) ^= flip;
+        damaged.Save(site_, "users/ann.brv");
+        site_.Remove("users/ann.OLD");
+        const ProgramResult first = Try({"repair", "Ann"});
+        if (first.status != 0 && first.status != kLeftOut) continue;
+        ++repaired;
+        const std::string calendar = Do({"calendar", "--as", "Ann"});
+        const ProgramResult second = Try({"repair", "Ann"});
+        EXPECT_EQ(second.status, 0) << first.output << second.output;
+        EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+        EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
+      }
+    }
+  }
+  EXPECT_GT(repaired, 10);
+}
+
 }  // namespace
 }  // namespace brevon::testing
