@@ -274,12 +274,10 @@ class CommandLine {
     answer.add_option("N", given_.number, "As the inbox shows it")
         ->required()
         ->check(ListedNumber("inbox"));
-    WordOption(answer, "ANSWER", given_.choice,
-               {{"accept", Choice::kAccept},
-                {"decline", Choice::kDecline},
-                {"delegate", Choice::kDelegate}},
-               "What to say")
-        ->required();
+    std::map<std::string, Choice> choices;
+    for (size_t choice = 0; choice < std::size(kChoiceWords); ++choice)
+      choices[kChoiceWords[choice]] = static_cast<Choice>(choice);
+    WordOption(answer, "ANSWER", given_.choice, choices, "What to say")->required();
     answer.add_option("NAME", given_.person, "The delegate")->check(Storable("A name"));
   }
 
