@@ -31,8 +31,9 @@ namespace {
 using Command = bool (*)(const Arguments&);
 
 constexpr char kExamples[] =
-    R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
-taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
+    R"(The site is the directory that BREVON_HOME names (default ./site). Whoever was added with
+--password is asked for it by each command --as them, which takes it from BREVON_PASSWORD instead
+when that is set. The agent, BRVAGNT, carries requests and answers between calendars.
 A message keeps the number N that the inbox shows until it is answered, and an entry its ID for good.
 
 Examples:

@@ -6,11 +6,12 @@ namespace brevon::testing {
 namespace {
 
 TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
-  const std::pair<Words, const char*> kCases[] = {
+  const std::string names = " The names are the sections of " + site_.Path("directory.ini") + ".";
+  const std::pair<Words, std::string> kCases[] = {
       {{"init"}, "There is a site"},
       {{"add-user", "ANN"}, "already has an entry"},
       {{"add-user", "日本"}, "code page 1252"},
-      {Invitation("Nobody", "2027-03-08T09:00"), "nobody called \"Nobody\""},
+      {Invitation("Nobody", "2027-03-08T09:00"), "nobody called \"Nobody\"." + names},
       {Invitation("Zoë", "2027-02-30T09:00"), "is not a time"},
       {Invitation("Zoë", "2027-03-08T09:00x"), "is not a time"},
       {Invitation("Zoë", "2500-06-01T09:00"),
@@ -27,7 +28,7 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {{"cancel", "--as", "Ann", "-1"},
        "ID: Give a number that \"brevon calendar --as NAME\" shows, not \"-1\"."},
       {{"move", "--as", "Ann", "99999999999", "--at", "2027-03-08T09:00"}, "not \"99999999999\"."},
-      {{"calendar", "--as", "Nobody"}, "nobody called Nobody"},
+      {{"calendar", "--as", "Nobody"}, "nobody called Nobody." + names},
       {{"frobnicate"}, "There is no command \"frobnicate\". The commands are init, add-user,"},
       {{}, "A command comes first. The commands are init,"},
       {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "abc",
@@ -244,7 +245,9 @@ TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
     const ScopeExit restore_mask([&] { umask(old_mask); });
 
     EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
-    Do({"init"});
+    EXPECT_EQ(Do({"init"}), "Made the site " + home +
+                                ", with the agent Agent, whose password is in " + home +
+                                "/BREVON.INI.\n");
     Do({"add-user", "Ann", "--auto"});
     Do({"add-user", "Bob"});
     Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
