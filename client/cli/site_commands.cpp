@@ -132,7 +132,11 @@ bool InitSite(const Arguments&) {
   if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings)))
     return Fail(RV_WriteFailure, "WIN.INI");
   // The directory comes last: until it exists, a start that failed can simply be made again.
-  return directory::AddEntry({.name = kAgentName, .is_agent = true}, password);
+  if (!directory::AddEntry({.name = kAgentName, .is_agent = true}, password)) return false;
+  const std::string site = Utf8ToAnsi(SiteDirectory());
+  PrintLine(Format("Made the site %s, with the agent %s, whose password is in %s/%s.", site,
+                   kAgentName, site, profile));
+  return true;
 }
 
 bool AddUser(const Arguments& arguments) {

@@ -173,9 +173,11 @@ std::optional<std::string> Calendar::Resolve(const std::string& name) const {
   const DIRRESULT found = DIRRESOLVENAME(directory_.get(), name.c_str(), 0, resolved,
                                          sizeof resolved, nullptr, nullptr);
   if (found == kDirOk) return resolved;
-  Refuse(found == kDirAmbiguous ? "Several people go by the name \"%s\"."
-                                : "The directory has nobody called \"%s\".",
-         name);
+  if (found == kDirAmbiguous) {
+    Refuse("Several people go by the name \"%s\".", name);
+  } else {
+    Refuse("The directory has nobody called \"%s\". %s", name, WhereNamesAre());
+  }
   return std::nullopt;
 }
 
