@@ -9,6 +9,8 @@
 
 namespace brevon::portdb {
 
+class Buffer;
+
 /// An object's kind. A record's tag is its table's type, and the header's is the file's tag.
 using Tag = uint32_t;
 inline constexpr Tag kTableTag = -1;
@@ -203,6 +205,24 @@ constexpr uint32_t AllocatedSize(uint32_t size) { return (size + 3) & ~3u; }
 inline constexpr uint32_t kMinGrowth = 8192;
 /// The file grows by multiples of this, which is a multiple of `kMinGrowth`.
 uint32_t GrowthUnit(const File& file);
+
+/// Whether a file may end at `offset`: it grows by whole units from nothing, or after a repair
+/// from its header. Any other end is not where its objects end.
+constexpr bool CanBeEndOfFile(uint64_t offset) {
+  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+}
+
+/// Where the objects of the buffer's file end when the walk from one to the next by their sizes
+/// stops at `offset`, before the end of the file, and nothing past it is an object: at `offset`
+/// itself, where a file can end, when the bytes that follow are left over from something else; or,
+/// past the end of the file, at the end of the free block that starts at `offset`, when the file
+/// lost only the tail of that free space. Nothing when more of the file's data may lie past
+/// `offset`, or on an error.
+std::optional<uint64_t> ObjectsEndAt(Buffer& buffer, uint32_t offset);
+
+/// Where the walk through all of the file's objects ends, as above; its size when the objects lead
+/// to its very end.
+std::optional<uint64_t> ObjectsEnd(Buffer& buffer);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.
