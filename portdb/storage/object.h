@@ -212,6 +212,10 @@ constexpr bool CanBeEndOfFile(uint64_t offset) {
   return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
 }
 
+/// Whether an object starts anywhere from `from` to the end of the buffer's file. Nothing on an
+/// error.
+std::optional<bool> HoldsObject(Buffer& buffer, uint32_t from);
+
 /// Where the objects of the buffer's file end when the walk from one to the next by their sizes
 /// stops at `offset`, before the end of the file, and nothing past it is an object: at `offset`
 /// itself, where a file can end, when the bytes that follow are left over from something else; or,

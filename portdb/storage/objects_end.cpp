@@ -19,7 +19,8 @@ bool NamesItsPlace(const Head& head, uint32_t offset) {
          size <= object::kMaxSize;
 }
 
-/// Whether an object starts anywhere from `from` to the end of the file.
+}  // namespace
+
 std::optional<bool> HoldsObject(Buffer& buffer, uint32_t from) {
   Head head;
   Bytes scratch;
@@ -31,8 +32,6 @@ std::optional<bool> HoldsObject(Buffer& buffer, uint32_t from) {
   }
   return false;
 }
-
-}  // namespace
 
 std::optional<uint64_t> ObjectsEndAt(Buffer& buffer, uint32_t offset) {
   const uint32_t end = buffer.size();

@@ -147,29 +147,37 @@ uint32_t GrowthStart(File& file, const FreeList& list) {
     const std::optional<uint64_t> objects_end = ObjectsEndAt(buffer, offset);
     if (objects_end > end && objects_end <= UINT32_MAX) return static_cast<uint32_t>(*objects_end);
   }
-  // Only a length that no whole file has is worth a walk through all of the objects.
-  if (CanBeEndOfFile(end)) return end;
+  // Only a length that no whole file has, or a last unit in which no object starts, as when whole
+  // units were added past the objects, is worth a walk through all of them.
+  if (CanBeEndOfFile(end) && HoldsObject(buffer, end - std::min(end, kMinGrowth)) != false) {
+    OSERRORCLEARERROR();
+    return end;
+  }
   const std::optional<uint64_t> objects_end = ObjectsEnd(buffer);
   OSERRORCLEARERROR();
   return objects_end && objects_end <= UINT32_MAX ? static_cast<uint32_t>(*objects_end) : end;
 }
 
-/// New space at the end of the objects: at least `size` bytes, in whole units, and as far as the
-/// end of the file at least. Returns its offset and its size.
-std::pair<uint32_t, uint32_t> PlanGrowth(File& file, const FreeList& list, uint32_t size) {
+struct Growth {
+  uint32_t offset;
+  uint32_t size;
+};
+
+/// New space at the end of the objects: at least `size` bytes, in whole units, and past the end of
+/// the file, so that it is all new.
+Growth PlanGrowth(File& file, const FreeList& list, uint32_t size) {
   const uint32_t unit = GrowthUnit(file);
   const uint32_t start = GrowthStart(file, list);
   uint32_t growth = (size + unit - 1) / unit * unit;
   if (growth != size && growth - size < kMinRemainder) growth += unit;
-  while (uint64_t{start} + growth < file.buffer->size()) growth += unit;
+  while (uint64_t{start} + growth <= file.buffer->size()) growth += unit;
   return {start, growth};
 }
 
-/// A new list opens a growth unit of its own at the end of the file.
-bool StartList(File& file, FreeList& list) {
-  const auto [offset, size] = PlanGrowth(file, list, GrowthUnit(file));
-  return file.buffer->Fix(offset, size) && list.Create(offset) &&
-         FileBlock(file, list, offset + FreeList::kSize, size - FreeList::kSize);
+/// A new list opens new space of its own.
+bool StartList(File& file, FreeList& list, Growth space) {
+  return file.buffer->Fix(space.offset, space.size) && list.Create(space.offset) &&
+         FileBlock(file, list, space.offset + FreeList::kSize, space.size - FreeList::kSize);
 }
 
 /// Takes the first block of an entry off its chain.
@@ -230,8 +238,8 @@ uint32_t AllocateSpace(File& file, uint32_t size) {
   }
   FreeList list(file);
   if (!list.Load()) return 0;
-  const auto [start, growth] = PlanGrowth(file, list, size);
-  if (!FreeSpace(file, start, growth)) return 0;
+  const Growth growth = PlanGrowth(file, list, size);
+  if (!FreeSpace(file, growth.offset, growth.size)) return 0;
   const uint32_t offset = TakeBlock(file, size).value_or(0);
   return offset != 0 ? offset : Fail(RV_FreeListFailure);
 }
@@ -239,9 +247,16 @@ uint32_t AllocateSpace(File& file, uint32_t size) {
 bool FreeSpace(File& file, uint32_t offset, uint32_t size) {
   if (offset < header::kSize || size < free_block::kHeadSize) return Fail(RV_FreeListFailure);
   // Only new space must be written whole; an old block changes in its head alone.
-  if (!Fits(offset, size, file.buffer->size()) && !file.buffer->Fix(offset, size)) return false;
+  const bool grows = !Fits(offset, size, file.buffer->size());
+  if (grows && !file.buffer->Fix(offset, size)) return false;
   FreeList list(file);
-  return list.Load() && (list.exists() || StartList(file, list)) &&
+  if (!list.Load()) return false;
+  // New space ends the objects, which its block does not lead to yet: a new list follows it.
+  const auto list_space = [&] {
+    return grows ? Growth{file.buffer->size(), GrowthUnit(file)}
+                 : PlanGrowth(file, list, GrowthUnit(file));
+  };
+  return (list.exists() || StartList(file, list, list_space())) &&
          FileBlock(file, list, offset, size) && list.Save();
 }
 

@@ -897,7 +897,7 @@ TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveA
     size_t past_end;  ///< The bytes that lie past the end of the objects.
   };
   std::vector<Shape> shapes;
-  for (const size_t count : {1, 17, 511, 2048, 4096}) {
+  for (const size_t count : {1, 17, 511, 2048, 4096, 8192}) {
     std::string junk;
     for (size_t at = 0; at < count; ++at) junk += static_cast<char>(at * 7919 % 251 + 1);
     shapes.push_back({std::to_string(count) + " zeros", whole + std::string(count, '\0'), count});
