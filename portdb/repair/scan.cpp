@@ -28,7 +28,7 @@ std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_
 /// objects, past which lie only bytes that are no object or the tail of a free block.
 bool EndsHere(const RepairJob& job, uint32_t offset) {
   const ErrorAside aside;
-  const bool ends = ObjectsEndAt(job.damaged, offset).has_value();
+  const bool ends = ObjectsEndAt(FileBytes::Of(job.damaged), offset).has_value();
   OSERRORCLEARERROR();
   return ends;
 }
@@ -51,7 +51,7 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
     if (count % kObjectsPerCursorStep == 0) OSREWAIT(false);
     Head head;
     if (searching && !Fits(offset, head.size(), end)) break;
-    if (!job.interrupted() && !Fits(offset, head.size(), end) && EndsHere(job, offset)) {
+    if (!Fits(offset, head.size(), end) && EndsHere(job, offset)) {
       end = offset;
       break;
     }

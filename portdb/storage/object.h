@@ -1,6 +1,7 @@
 // The tagged objects that a database file consists of. See docs/database-format.md.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "foundation/datetime.h"
@@ -212,21 +213,31 @@ constexpr bool CanBeEndOfFile(uint64_t offset) {
   return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
 }
 
-/// Whether an object starts anywhere from `from` to the end of the buffer's file. Nothing on an
-/// error.
-std::optional<bool> HoldsObject(Buffer& buffer, uint32_t from);
+/// A file's bytes as its objects lie in them, from its start to `size`.
+struct FileBytes {
+  uint32_t size;
+  std::function<bool(uint32_t offset, ByteSpan bytes)> read;
 
-/// Where the objects of the buffer's file end when the walk from one to the next by their sizes
-/// stops at `offset`, before the end of the file, and nothing past it is an object: at `offset`
-/// itself, where a file can end, when the bytes that follow are left over from something else; or,
-/// past the end of the file, at the end of the free block that starts at `offset`, when the file
-/// lost only the tail of that free space. Nothing when more of the file's data may lie past
-/// `offset`, or on an error.
-std::optional<uint64_t> ObjectsEndAt(Buffer& buffer, uint32_t offset);
+  /// Those of the buffer's file, which record their errors.
+  static FileBytes Of(Buffer& buffer);
+  /// Those that are given, as they would be cached.
+  static FileBytes Of(ByteView stored);
+};
+
+/// Whether an object starts anywhere from `from` to the end of the file. Nothing on an error.
+std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from);
+
+/// Where the objects of the file end when the walk from one to the next by their sizes stops at
+/// `offset`, before the end of the file, and nothing past it is an object: at `offset` itself,
+/// where a file can end, when the bytes that follow are left over from something else; or, past
+/// the end of the file, at the end of the free block that starts at `offset`, when the file lost
+/// only the tail of that free space. Nothing when more of the file's data may lie past `offset`,
+/// or on an error.
+std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset);
 
 /// Where the walk through all of the file's objects ends, as above; its size when the objects lead
 /// to its very end.
-std::optional<uint64_t> ObjectsEnd(Buffer& buffer);
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.

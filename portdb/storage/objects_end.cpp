@@ -21,25 +21,36 @@ bool NamesItsPlace(const Head& head, uint32_t offset) {
 
 }  // namespace
 
-std::optional<bool> HoldsObject(Buffer& buffer, uint32_t from) {
+FileBytes FileBytes::Of(Buffer& buffer) {
+  return {buffer.size(),
+          [&buffer](uint32_t offset, ByteSpan bytes) { return buffer.Read(offset, bytes); }};
+}
+
+FileBytes FileBytes::Of(ByteView stored) {
+  return {static_cast<uint32_t>(std::min<size_t>(stored.size(), UINT32_MAX)),
+          [stored](uint32_t offset, ByteSpan bytes) {
+            if (!Fits(offset, bytes.size(), stored.size())) return false;
+            std::copy_n(stored.begin() + offset, bytes.size(), bytes.begin());
+            return true;
+          }};
+}
+
+std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from) {
   Head head;
-  Bytes scratch;
-  for (uint32_t at = from; Fits(at, head.size(), buffer.size()); at += kObjectAlignment) {
-    const std::optional<ByteView> bytes = buffer.View(at, head.size(), scratch);
-    if (!bytes) return std::nullopt;
-    std::copy(bytes->begin(), bytes->end(), head.begin());
+  for (uint32_t at = from; Fits(at, head.size(), file.size); at += kObjectAlignment) {
+    if (!file.read(at, head)) return std::nullopt;
     if (NamesItsPlace(head, at)) return true;
   }
   return false;
 }
 
-std::optional<uint64_t> ObjectsEndAt(Buffer& buffer, uint32_t offset) {
-  const uint32_t end = buffer.size();
-  // No file ends before its header.
-  if (offset < header::kSize) return std::nullopt;
+std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset) {
+  const uint32_t end = file.size;
+  // No file ends with its header, which the tables follow.
+  if (offset <= header::kSize) return std::nullopt;
   Head head;
   if (Fits(offset, head.size(), end)) {
-    if (!buffer.Read(offset, head)) return std::nullopt;
+    if (!file.read(offset, head)) return std::nullopt;
     if (NamesItsPlace(head, offset)) {
       // A free block that runs past the end: the file lost the tail of that space, and nothing
       // else, if the block ends where a file can and nothing else starts within it.
@@ -47,29 +58,29 @@ std::optional<uint64_t> ObjectsEndAt(Buffer& buffer, uint32_t offset) {
       const bool free_tail =
           Get(head, object::kTag) == kFreeTag && block_end > end && CanBeEndOfFile(block_end);
       const std::optional<bool> more =
-          free_tail ? HoldsObject(buffer, offset + kObjectAlignment) : std::nullopt;
+          free_tail ? HoldsObject(file, offset + kObjectAlignment) : std::nullopt;
       return more == false ? std::optional(block_end) : std::nullopt;
     }
   }
   // Bytes that start as no object where a file can end: if no object follows them either, they
   // were added past the end.
   if (!CanBeEndOfFile(offset)) return std::nullopt;
-  const std::optional<bool> more = HoldsObject(buffer, offset + kObjectAlignment);
+  const std::optional<bool> more = HoldsObject(file, offset + kObjectAlignment);
   return more == false ? std::optional<uint64_t>(offset) : std::nullopt;
 }
 
-std::optional<uint64_t> ObjectsEnd(Buffer& buffer) {
-  const uint32_t end = buffer.size();
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file) {
+  const uint32_t end = file.size;
   Head head;
   uint32_t offset = 0;
   while (offset < end) {
     if (!Fits(offset, head.size(), end)) break;
-    if (!buffer.Read(offset, head)) return std::nullopt;
+    if (!file.read(offset, head)) return std::nullopt;
     const uint32_t size = Get(head, object::kSize);
     if (!NamesItsPlace(head, offset) || !Fits(offset, size, end)) break;
     offset += size;
   }
-  return offset == end ? std::optional<uint64_t>(end) : ObjectsEndAt(buffer, offset);
+  return offset == end ? std::optional<uint64_t>(end) : ObjectsEndAt(file, offset);
 }
 
 }  // namespace brevon::portdb

@@ -144,16 +144,17 @@ uint32_t GrowthStart(File& file, const FreeList& list) {
   for (uint32_t index = 0; index < list.count(); ++index) {
     const auto [size, offset] = list.At(index);
     if (offset >= end || Fits(offset, size, end)) continue;
-    const std::optional<uint64_t> objects_end = ObjectsEndAt(buffer, offset);
+    const std::optional<uint64_t> objects_end = ObjectsEndAt(FileBytes::Of(buffer), offset);
     if (objects_end > end && objects_end <= UINT32_MAX) return static_cast<uint32_t>(*objects_end);
   }
   // Only a length that no whole file has, or a last unit in which no object starts, as when whole
   // units were added past the objects, is worth a walk through all of them.
-  if (CanBeEndOfFile(end) && HoldsObject(buffer, end - std::min(end, kMinGrowth)) != false) {
+  if (CanBeEndOfFile(end) &&
+      HoldsObject(FileBytes::Of(buffer), end - std::min(end, kMinGrowth)) != false) {
     OSERRORCLEARERROR();
     return end;
   }
-  const std::optional<uint64_t> objects_end = ObjectsEnd(buffer);
+  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer));
   OSERRORCLEARERROR();
   return objects_end && objects_end <= UINT32_MAX ? static_cast<uint32_t>(*objects_end) : end;
 }
@@ -188,8 +189,8 @@ bool Unchain(File& file, FreeList& list, uint32_t place) {
   if (!Fits(offset, size, buffer.size())) {
     // The last free block, whose tail was lost, is brought back whole.
     const ErrorAside aside;
-    const bool tail_lost =
-        Fits(offset, size, UINT32_MAX) && ObjectsEndAt(buffer, offset) == uint64_t{offset} + size;
+    const bool tail_lost = Fits(offset, size, UINT32_MAX) &&
+                           ObjectsEndAt(FileBytes::Of(buffer), offset) == uint64_t{offset} + size;
     OSERRORCLEARERROR();
     if (!tail_lost) return Fail(RV_FreeListFailure);
     if (!buffer.Fix(buffer.size(), offset + size - buffer.size())) return false;

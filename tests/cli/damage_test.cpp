@@ -971,6 +971,17 @@ TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveA
     EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("restore it from a backup")));
     EXPECT_EQ(Do(calendar), written);
   }
+
+  // Other damage is told as it is, whatever lies past the end of the objects.
+  constexpr size_t kCommitMarker = 24;
+  set(std::string(whole).replace(kCommitMarker, 1, "\xFF") + std::string(17, 'j'));
+  EXPECT_EQ(Refusal(calendar), "brevon: The file " + site_.Path("users/bob.brv") +
+                                   " of Bob is damaged. Run \"brevon repair Bob\" once nobody "
+                                   "has it open.\n");
+  const ProgramResult repaired = Try({"repair", "Bob"});
+  EXPECT_EQ(repaired.status, 0) << repaired.output;
+  EXPECT_THAT(repaired.output, HasSubstr(dropped(17)));
+  EXPECT_EQ(Do(calendar), listed);
 }
 
 }  // namespace
