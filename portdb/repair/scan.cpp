@@ -10,13 +10,6 @@ constexpr uint32_t kObjectsPerCursorStep = 50;
 
 using Head = std::array<uint8_t, object::kHeaderSize>;
 
-/// Whether a head can be that of an object at `offset`, whatever the file's length.
-bool IsSoundHead(const Head& head, uint32_t offset) {
-  const uint32_t size = Get(head, object::kSize);
-  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
-         size <= object::kMaxSize;
-}
-
 /// The object that a head describes, if that can be at `offset` in a file of `end` bytes.
 std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_t end) {
   const uint32_t size = Get(head, object::kSize);

@@ -213,6 +213,13 @@ constexpr bool CanBeEndOfFile(uint64_t offset) {
   return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
 }
 
+/// Whether an object's head can be that of an object at `offset`, whatever the file's length.
+inline bool IsSoundHead(ByteView head, uint32_t offset) {
+  const uint32_t size = Get(head, object::kSize);
+  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
+         size <= object::kMaxSize;
+}
+
 /// A file's bytes as its objects lie in them, from its start to `size`.
 struct FileBytes {
   uint32_t size;

@@ -12,13 +12,6 @@ using Head = std::array<uint8_t, object::kHeaderSize>;
 /// Objects start at multiples of this.
 constexpr uint32_t kObjectAlignment = 4;
 
-/// Whether the head is that of an object at `offset`, whatever the file's length.
-bool NamesItsPlace(const Head& head, uint32_t offset) {
-  const uint32_t size = Get(head, object::kSize);
-  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
-         size <= object::kMaxSize;
-}
-
 }  // namespace
 
 FileBytes FileBytes::Of(Buffer& buffer) {
@@ -39,7 +32,7 @@ std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from) {
   Head head;
   for (uint32_t at = from; Fits(at, head.size(), file.size); at += kObjectAlignment) {
     if (!file.read(at, head)) return std::nullopt;
-    if (NamesItsPlace(head, at)) return true;
+    if (IsSoundHead(head, at)) return true;
   }
   return false;
 }
@@ -51,7 +44,7 @@ std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset) {
   Head head;
   if (Fits(offset, head.size(), end)) {
     if (!file.read(offset, head)) return std::nullopt;
-    if (NamesItsPlace(head, offset)) {
+    if (IsSoundHead(head, offset)) {
       // A free block that runs past the end: the file lost the tail of that space, and nothing
       // else, if the block ends where a file can and nothing else starts within it.
       const uint64_t block_end = uint64_t{offset} + Get(head, object::kSize);
@@ -77,7 +70,7 @@ std::optional<uint64_t> ObjectsEnd(const FileBytes& file) {
     if (!Fits(offset, head.size(), end)) break;
     if (!file.read(offset, head)) return std::nullopt;
     const uint32_t size = Get(head, object::kSize);
-    if (!NamesItsPlace(head, offset) || !Fits(offset, size, end)) break;
+    if (!IsSoundHead(head, offset) || !Fits(offset, size, end)) break;
     offset += size;
   }
   return offset == end ? std::optional<uint64_t>(end) : ObjectsEndAt(file, offset);
