@@ -308,6 +308,16 @@ std::optional<std::string> DamagedTimesIfItLists(const std::optional<Calendar>& 
   return listing->damaged.empty() ? "" : calendar->DamagedTimes(listing->damaged);
 }
 
+/// What `brevon repair` says of the bytes past the end of the objects of `file`, which the rebuild
+/// dropped; empty for none.
+std::string DroppedOf(const portdb::RepairLosses& losses, const char* file) {
+  if (losses.dropped_bytes == 0) return "";
+  const bool one = losses.dropped_bytes == 1;
+  return Format(" The file %s had %lu %s past the end of its objects; the repair dropped %s.",
+                HostPathText(file), losses.dropped_bytes, one ? "byte" : "bytes",
+                one ? "it" : "them");
+}
+
 /// What is said of `user`'s file `file` once a repair at `stage` has failed, with the error that
 /// stopped it pending: where the repair's walk through the file broke, or that the file still
 /// opens and lists as it was, or else the reason that opening the file gives, as every command
@@ -378,7 +388,8 @@ void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context)
 /// calendar `calendar`: what it kept, and what it left out, which ends the program with its status.
 bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
                  const portdb::RepairLosses& losses, const std::string& set_aside) {
-  const std::string kept = DescribeKeptCopy(file, true) + set_aside + LossesOf(losses, file);
+  const std::string kept =
+      DescribeKeptCopy(file, true) + set_aside + DroppedOf(losses, file) + LossesOf(losses, file);
   // A rebuild keeps each record as it was stored, so a time that cannot be stays.
   const std::optional<Listing> listing = calendar.Entries();
   // What the listing met is the pending error; where the copies went must still be told.
@@ -386,7 +397,8 @@ bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
   if (!listing->damaged.empty()) {
     return Restate(
         Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s", user,
-               calendar.DamagedTimes(listing->damaged, true), set_aside, LossesOf(losses, file)));
+               calendar.DamagedTimes(listing->damaged, true), set_aside,
+               DroppedOf(losses, file) + LossesOf(losses, file)));
   }
   PrintLine("Repaired." + kept);
   if (!losses.none()) EndWith(kExitLeftOut);

@@ -66,14 +66,25 @@ bool IsNoCalendar(const char* name) {
   return tag && std::ranges::count(kUserFileTags, *tag) == 0;
 }
 
-/// Whether the file ends where no whole file does. Whatever a reader met first in it, the file is
-/// then cut short, and every program says so.
+/// Whether the objects of the file at `path` lead to where they end, which bytes past them or the
+/// loss of the tail of the free space at the end does not change.
+bool ObjectsEndWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string content{std::istreambuf_iterator<char>(file), {}};
+  content.resize(content.size() / portdb::kScrambleGroup * portdb::kScrambleGroup);
+  const ByteSpan bytes(reinterpret_cast<uint8_t*>(content.data()), content.size());
+  portdb::Unscramble(bytes);
+  return portdb::ObjectsEnd(portdb::FileBytes::Of(bytes)).has_value();
+}
+
+/// Whether the file ends where no whole file does, and not past the end of its objects. Whatever a
+/// reader met first in it, the file is then cut short, and every program says so.
 bool IsCutShort(const char* name) {
   const std::optional<std::string> path = HostPath(name);
   std::error_code error;
   const uintmax_t size = path ? std::filesystem::file_size(*path, error) : 0;
   return path && !error && size > portdb::header::kSize &&
-         !portdb::CanBeEndOfFile(static_cast<uint32_t>(size));
+         !portdb::CanBeEndOfFile(static_cast<uint32_t>(size)) && !ObjectsEndWhole(*path);
 }
 
 /// What mends the file, as far as the error tells.

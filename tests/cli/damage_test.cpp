@@ -1054,5 +1054,115 @@ TEST_F(CommandLine, ASecondRepairFindsNothingLeftToLeaveOutAndChangesNoEntry) {
   EXPECT_GT(repaired, 10);
 }
 
+TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveARepair) {
+  Do({"add-user", "Bob"});
+  // Enough meetings for the file to have grown, so that it ends in free space.
+  for (int day = 10; day < 30; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", at});
+  }
+  const std::string whole = site_.Read("users/bob.brv");
+  const PlainFile::Object last = PlainFile(site_, "users/bob.brv").Objects().back();
+  ASSERT_EQ(last.tag, layout::kFreeTag);
+  ASSERT_EQ(last.offset + last.size, whole.size());
+  ASSERT_GT(last.size, 4096u);
+  const Words calendar = {"calendar", "--as", "Bob"};
+  const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-04-01"};
+  const std::string listed = Do(calendar);
+  const std::string busy_times = Do(busy);
+
+  struct Shape {
+    std::string name;
+    std::string content;
+    size_t past_end;  ///< The bytes that lie past the end of the objects.
+  };
+  std::vector<Shape> shapes;
+  for (const size_t count : {1, 17, 511, 2048, 4096, 8192}) {
+    std::string junk;
+    for (size_t at = 0; at < count; ++at) junk += static_cast<char>(at * 7919 % 251 + 1);
+    shapes.push_back({std::to_string(count) + " zeros", whole + std::string(count, '\0'), count});
+    shapes.push_back({std::to_string(count) + " bytes of junk", whole + junk, count});
+  }
+  // Cut where only free space is lost: at each chunk past the head of the last free block, and
+  // one sector short.
+  constexpr size_t kChunk = 2048, kSector = 512;
+  for (size_t length = (last.offset + layout::object::kNext + kChunk) / kChunk * kChunk;
+       length < whole.size(); length += kChunk) {
+    shapes.push_back({"cut to " + std::to_string(length), whole.substr(0, length), 0});
+  }
+  shapes.push_back({"cut by a sector", whole.substr(0, whole.size() - kSector), 0});
+
+  // What the writers below add does not fit in the free space, so the file grows.
+  const std::string longer_than_the_free_space(last.size + 1000, 'w');
+  const std::string dropped_sentence = " past the end of its objects";
+  const auto dropped = [&](size_t count) {
+    return "The file " + site_.Path("users/bob.brv") + " had " + std::to_string(count) +
+           (count == 1 ? " byte past the end of its objects; the repair dropped it."
+                       : " bytes past the end of its objects; the repair dropped them.");
+  };
+  const auto set = [&](const std::string& content) {
+    for (const std::string& name : site_.List("C:\\users")) {
+      if (name.starts_with("bob.") && !name.ends_with(".brv")) site_.Remove("users/" + name);
+    }
+    site_.Write("users/bob.brv", content);
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    // What only reads it needs nothing past the end of the objects, and a repair drops that.
+    set(shape.content);
+    EXPECT_EQ(Do(calendar), listed);
+    EXPECT_EQ(Do(busy), busy_times);
+    ProgramResult repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, AllOf(HasSubstr("Repaired."),
+                                       ::testing::Not(HasSubstr("restore it from a backup"))));
+    if (shape.past_end != 0) {
+      EXPECT_THAT(repaired.output, HasSubstr(dropped(shape.past_end)));
+    } else {
+      EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr(dropped_sentence)));
+    }
+    EXPECT_EQ(Do(calendar), listed);
+    const PlainFile::Object rebuilt_last = PlainFile(site_, "users/bob.brv").Objects().back();
+    EXPECT_EQ(rebuilt_last.offset + rebuilt_last.size, site_.Read("users/bob.brv").size());
+    repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr(dropped_sentence)));
+
+    // What writes into it grows it from the end of its objects, so that they still lead from one
+    // to the next, and a repair afterwards keeps every entry.
+    set(shape.content);
+    // A day of its own for each shape, for Ann keeps what she accepted before.
+    const std::string date = std::to_string(&shape - shapes.data() + 10);
+    const std::string day = "2027-04-" + date + "T";
+    Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", day + "09:00", "--minutes", "60",
+            "--text", longer_than_the_free_space});
+    Do(Invitation("Bob", (day + "11:00").c_str(), "From Ann"));
+    // Ann's answer comes back with the second pass.
+    for (int pass = 0; pass < 2; ++pass) {
+      const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+      EXPECT_THAT(agent.output, ::testing::Not(HasSubstr("Error:")));
+    }
+    const std::string written = Do(calendar);
+    EXPECT_NE(written.find(longer_than_the_free_space + "\tBob (organiser), Ann (accepted)"),
+              std::string::npos);
+    EXPECT_THAT(Do({"inbox", "--as", "Bob"}), HasSubstr("From Ann"));
+    repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("restore it from a backup")));
+    EXPECT_EQ(Do(calendar), written);
+  }
+
+  // Other damage is told as it is, whatever lies past the end of the objects.
+  constexpr size_t kCommitMarker = 24;
+  set(std::string(whole).replace(kCommitMarker, 1, "\xFF") + std::string(17, 'j'));
+  EXPECT_EQ(Refusal(calendar), "brevon: The file " + site_.Path("users/bob.brv") +
+                                   " of Bob is damaged. Run \"brevon repair Bob\" once nobody "
+                                   "has it open.\n");
+  const ProgramResult repaired = Try({"repair", "Bob"});
+  EXPECT_EQ(repaired.status, 0) << repaired.output;
+  EXPECT_THAT(repaired.output, HasSubstr(dropped(17)));
+  EXPECT_EQ(Do(calendar), listed);
+}
+
 }  // namespace
 }  // namespace brevon::testing
