@@ -532,6 +532,30 @@ TEST_F(CommandLine, AChangeWhoseMailFailsAfterItsCommitSaysWhatIsKeptAndHowToTel
                     ::testing::Not(::testing::StartsWith(message + "\t"))));
 }
 
+// A move sends again a single meeting, without files: it cannot stand in for the invitation to a
+// series, or to one with files, and the command says so instead of offering it.
+TEST_F(CommandLine, OffersNoMoveForAnUntoldInvitationThatAMoveCannotSendAgain) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  Deliver();
+  const std::string tmp = site_.Path("mail/agent/tmp");
+  std::filesystem::remove_all(tmp);
+  site_.Write("mail/agent/tmp", "");
+  site_.Write("plan.txt", "plan");
+  const std::pair<Words, const char*> kCases[] = {
+      {{"--repeat", "weekly", "--until", "2027-03-29"}, "its first meeting"},
+      {{"--attach", site_.Path("plan.txt")}, "its files"},
+  };
+  for (const auto& [more, lost] : kCases) {
+    Words words = Invitation("Zoë", "2027-03-09T09:00");
+    words.insert(words.end(), more.begin(), more.end());
+    const ProgramResult result = Try(words);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_THAT(result.output, AllOf(HasSubstr("but the mail that invites Zoë could not be sent."),
+                                     HasSubstr(lost), HasSubstr("tell them by other means."),
+                                     ::testing::Not(HasSubstr("brevon move"))));
+  }
+}
+
 TEST_F(CommandLine, NumbersEachMessageForGoodUntilItIsAnswered) {
   Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
   Invite(Invitation("Zoë", "2027-03-09T09:00", "Review"));
