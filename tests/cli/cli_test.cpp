@@ -556,6 +556,24 @@ TEST_F(CommandLine, OffersNoMoveForAnUntoldInvitationThatAMoveCannotSendAgain) {
   }
 }
 
+// An acceptance that became a decline where it overlaps says so, though its mail failed.
+TEST_F(CommandLine, AnUntoldAnswerSaysThatItDeclinedWhereItOverlaps) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
+  Deliver();
+  Do({"answer", "--as", "Zoë", FirstMessage("Zoë"), "accept"});
+  Invite(Invitation("Zoë", "2027-03-08T09:30", "Review"));
+  Deliver();
+  const std::string tmp = site_.Path("mail/agent/tmp");
+  std::filesystem::remove_all(tmp);
+  site_.Write("mail/agent/tmp", "");
+  const std::string review = FirstMessage("Zoë");
+  const ProgramResult result = Try({"answer", "--as", "Zoë", review, "accept"});
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("The answer to message " + review +
+                                       " is kept in the calendar of Zoë, declined where it "
+                                       "overlaps another meeting, but the mail that tells Ann"));
+}
+
 TEST_F(CommandLine, NumbersEachMessageForGoodUntilItIsAnswered) {
   Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
   Invite(Invitation("Zoë", "2027-03-09T09:00", "Review"));
