@@ -154,9 +154,18 @@ uint32_t GrowthStart(File& file, const FreeList& list) {
     OSERRORCLEARERROR();
     return end;
   }
-  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer));
+  uint32_t last = 0;
+  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer), &last);
+  // Objects never start inside one another. A head inside the last object that the walk passed
+  // tells of a size that was changed, which led the walk over the objects that follow, such as a
+  // free block that is still filed: space from there on would be handed out twice.
+  const bool passed_over =
+      objects_end < end &&
+      HoldsObject(FileBytes::Of(buffer), last + kObjectAlignment, *objects_end) != false;
   OSERRORCLEARERROR();
-  return objects_end && objects_end <= UINT32_MAX ? static_cast<uint32_t>(*objects_end) : end;
+  return objects_end && objects_end <= UINT32_MAX && !passed_over
+             ? static_cast<uint32_t>(*objects_end)
+             : end;
 }
 
 struct Growth {
