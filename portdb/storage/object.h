@@ -234,6 +234,10 @@ struct FileBytes {
   static FileBytes Of(ByteView stored);
 };
 
+/// The offset of the first object that starts from `from` up to `to`, or to the end of the file;
+/// `to` when none does. Nothing on an error.
+std::optional<uint32_t> NextObject(const FileBytes& file, uint32_t from, uint32_t to = UINT32_MAX);
+
 /// Whether an object starts anywhere from `from` up to `to`, or to the end of the file. Nothing on
 /// an error.
 std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from, uint32_t to = UINT32_MAX);
@@ -246,9 +250,11 @@ std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from, uint32_t t
 /// or on an error.
 std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset);
 
-/// Where the walk through all of the file's objects ends, as above; its size when the objects lead
-/// to its very end. `last`, if given, takes the offset of the last object that the walk passed.
-std::optional<uint64_t> ObjectsEnd(const FileBytes& file, uint32_t* last = nullptr);
+/// Where the walk through the file's objects from the one at `from` ends, as above; its size when
+/// the objects lead to its very end. `last`, if given, takes the offset of the last object that the
+/// walk passed.
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file, uint32_t from = 0,
+                                   uint32_t* last = nullptr);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.
