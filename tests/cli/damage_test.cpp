@@ -705,15 +705,15 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
   ASSERT_FALSE(access.empty());
   const PlainFile::Object end = sound.ObjectsTagged(layout::kLinkTag).at(3);
   const PlainFile::Object entry = sound.ObjectsTagged(layout::kAccessTag).at(0);
-  // What each must own up to: the far side of a link, the tag of a link end, the only entry of
-  // the access list.
+  // What each must own up to: the tag of a link end, the only entry of the access list; nothing
+  // for the far side of a link or the partner's id, which the link's other end tells again.
   const struct {
     size_t at;
     uint8_t flip;
-    const char* lost;
+    const char* lost;  ///< Empty when the repair keeps everything.
   } cases[] = {
-      {end.offset + layout::link::kOtherRecord, 0x10, "1 link between records"},
-      {end.offset + layout::link::kPartner, 0x01, "1 link between records"},
+      {end.offset + layout::link::kOtherRecord, 0x10, ""},
+      {end.offset + layout::link::kPartner, 0x01, ""},
       {end.offset + layout::object::kTag, 0x10, "1 link between records"},
       {entry.offset + layout::object::kTag, 0xFF, "1 entry of the access list"},
   };
@@ -735,7 +735,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
     // No byte of a whole file makes it one that was cut.
     EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("cut short")));
     if (lost) {
-      EXPECT_EQ(repaired.status, kLeftOut) << repaired.output;
+      EXPECT_EQ(repaired.status, *lost ? kLeftOut : 0) << repaired.output;
     }
     // A repair that could not rebuild the file, or rebuilt one that cannot be used, says why.
     if (repaired.status == 1) {
@@ -1362,6 +1362,53 @@ TEST_F(CommandLine, WhatMeetsTheDamageOfAFileLeftInUseSaysWhatItsRepairSaid) {
   EXPECT_EQ(Refusal({"inbox", "--as", "Bob"}), told);
   EXPECT_EQ(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
   EXPECT_TRUE(site_.Read("users/bob.brv") == damaged);
+}
+
+TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReaderFollows) {
+  for (int day = 10; day < 14; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation(day % 2 ? "Zoë" : "Zoë,Library", at.c_str(), at.c_str()));
+  }
+  const std::string calendar = Do({"calendar", "--as", "Ann"});
+  const PlainFile sound(site_, "users/ann.brv");
+  const auto ends = sound.ObjectsTagged(layout::kLinkTag);
+  ASSERT_GE(ends.size(), 12u);
+  namespace link = layout::link;
+  // What an end holds of its own and of its partner that only the partner tells again: its own id,
+  // its table's, the far record, the reference to another file, its partner's id. A run of zeros
+  // wipes three of them at once.
+  const struct {
+    size_t at;
+    size_t length;  ///< Of the run of zeros; 0 turns over some bits of one byte.
+  } cases[] = {
+      {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
+      {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
+      {link::kPartner, 0},          {link::kPartner + 7, 0},
+  };
+  int whole = 0;
+  for (size_t index = 0; index < ends.size(); ++index) {
+    for (const auto& [at, length] : cases) {
+      SCOPED_TRACE(::testing::Message() << "end " << index << ", byte " << at << ", " << length);
+      PlainFile damaged = sound;
+      uint8_t* const bytes = damaged.bytes.data() + ends[index].offset + at;
+      if (length)
+        std::fill_n(bytes, length, 0);
+      else
+        *bytes ^= 0x5A;
+      damaged.Save(site_, "users/ann.brv");
+      site_.Remove("users/ann.OLD");
+      if (Try({"calendar", "--as", "Ann"}).output != calendar) continue;
+      ++whole;
+      const ProgramResult first = Try({"repair", "Ann"});
+      EXPECT_EQ(first.status, 0) << first.output;
+      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
+      const ProgramResult second = Try({"repair", "Ann"});
+      EXPECT_EQ(second.status, 0) << second.output;
+      EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+    }
+  }
+  // Each end that the calendar does not follow, in most of the ways.
+  EXPECT_GT(whole, static_cast<int>(ends.size()) * 2);
 }
 
 }  // namespace
