@@ -153,6 +153,13 @@ struct Damage {
   }
 };
 
+/// The length of a file of `size` bytes once `damage` is done to it.
+size_t DamagedSize(const Damage& damage, size_t size) {
+  std::string bytes(size, '\0');
+  damage.ApplyTo(bytes);
+  return bytes.size();
+}
+
 /// Bytes whose every bit turned over leave a file that a repair rebuilds but that does not open
 /// after: where a table is described, or the list of who may use the file, which then no longer
 /// gives Bob the owner's access to his own file.
@@ -701,9 +708,7 @@ class Verdict : public Judge {
       Breaks("crash", "sweep", "the worker did not finish this copy");
       return;
     }
-    std::string damaged(sound_.size, '\0');
-    damage_.ApplyTo(damaged);
-    HoldsEveryRun(damaged.size());
+    HoldsEveryRun(DamagedSize(damage_, sound_.size));
     // The organiser's own calendar is sound.
     for (const Step step : {kInvite, kOrganiserFirst, kOrganiser}) {
       if (Status(step) != 0) Breaks("organiser", kStepNames[step], Output(step));
@@ -1038,6 +1043,46 @@ class MarkVerdict : public Judge {
   }
 };
 
+/// The copies that a repair gave up on, leaving a mark: first those that still list, which are left
+/// in use, and are the likeliest to be damaged anew.
+std::vector<size_t> GivenUp(const std::vector<Outcome>& outcomes) {
+  std::vector<size_t> given_up;
+  for (size_t index = 0; index < outcomes.size(); ++index) {
+    const std::vector<Run>& runs = outcomes[index].runs;
+    if (runs.size() == kSteps && runs[kRepair].result.status == 1 && runs[kRepair].mark)
+      given_up.push_back(index);
+  }
+  std::ranges::stable_partition(given_up, [&](size_t index) {
+    return outcomes[index].runs[kCalendarAfter].result.status == 0;
+  });
+  return given_up;
+}
+
+/// A few of the copies `given_up`, each with another copy whose damage the calendar tells, one that
+/// it sends to a repair first: the file is restored and damaged as that one was.
+std::vector<std::pair<size_t, size_t>> Restorable(const std::vector<size_t>& given_up,
+                                                  const std::vector<Outcome>& outcomes) {
+  std::vector<size_t> told;
+  for (size_t index = 0; index < outcomes.size(); ++index) {
+    const std::vector<Run>& runs = outcomes[index].runs;
+    if (runs.size() == kSteps && runs[kCalendar].result.status != 0) told.push_back(index);
+  }
+  std::ranges::stable_partition(told, [&](size_t index) {
+    return AdvisesRepair(outcomes[index].runs[kCalendar].result.output);
+  });
+  std::vector<std::pair<size_t, size_t>> restored;
+  for (const size_t first : given_up) {
+    if (restored.size() == kRestoredCopies) break;
+    const auto anew = std::ranges::find_if(told, [&](size_t index) {
+      return index != first &&
+             std::ranges::none_of(restored, [&](const auto& pair) { return pair.second == index; });
+    });
+    if (anew == told.end()) break;
+    restored.emplace_back(first, *anew);
+  }
+  return restored;
+}
+
 /// The rules as the failure tells them.
 const std::map<std::string, std::string> kRules = {
     {"crash", "every program ends, of itself, without a sanitizer's report"},
@@ -1095,9 +1140,13 @@ enum class MakeUp { kAccepted, kMixed };
 
 using Sweeping = std::tuple<MakeUp, Family>;
 
+constexpr const char* kMakeUps[] = {"Accepted", "Mixed"};
+constexpr const char* kFamilies[] = {"Ends", "Bytes", "MoreBytes", "Blocks"};
+
+void PrintTo(MakeUp make_up, std::ostream* out) { *out << kMakeUps[static_cast<int>(make_up)]; }
+void PrintTo(Family family, std::ostream* out) { *out << kFamilies[static_cast<int>(family)]; }
+
 std::string NameOf(const ::testing::TestParamInfo<Sweeping>& info) {
-  static const char* const kMakeUps[] = {"Accepted", "Mixed"};
-  static const char* const kFamilies[] = {"Ends", "Bytes", "MoreBytes", "Blocks"};
   return std::string(kMakeUps[static_cast<int>(std::get<MakeUp>(info.param))]) +
          kFamilies[static_cast<int>(std::get<Family>(info.param))];
 }
@@ -1239,38 +1288,11 @@ class DamageSweep : public SiteTest, public ::testing::WithParamInterface<Sweepi
       breaches.Add(verdict.broken());
     }
 
-    // The copies that a repair gave up on with a mark, and those that the calendar tells as
-    // damaged, those that it sends to a repair first: each of a few of the first is restored and
-    // damaged as one of the second.
-    std::vector<size_t> given_up;
-    std::vector<size_t> told;
-    for (size_t index = 0; index < damages.size(); ++index) {
-      const Outcome& outcome = outcomes[index];
-      if (outcome.runs.size() != kSteps) continue;
-      if (outcome.runs[kRepair].result.status == 1 && outcome.runs[kRepair].mark)
-        given_up.push_back(index);
-      if (outcome.runs[kCalendar].result.status != 0) told.push_back(index);
-    }
-    // A file that still lists is left in use, and is the likeliest to be damaged anew.
-    std::ranges::stable_partition(given_up, [&](size_t index) {
-      return outcomes[index].runs[kCalendarAfter].result.status == 0;
-    });
-    std::ranges::stable_partition(told, [&](size_t index) {
-      return AdvisesRepair(outcomes[index].runs[kCalendar].result.output);
-    });
+    const std::vector<size_t> given_up = GivenUp(outcomes);
+    const auto restored = Restorable(given_up, outcomes);
     std::vector<Job> followed;
-    std::vector<std::pair<size_t, size_t>> restored;
-    for (size_t taken = 0; taken < std::min(kRestoredCopies, given_up.size()); ++taken) {
-      const size_t first = given_up[taken];
-      const auto anew = std::ranges::find_if(told, [&](size_t index) {
-        return index != first && std::ranges::none_of(restored, [&](const auto& pair) {
-                 return pair.second == index;
-               });
-      });
-      if (anew == told.end()) break;
-      restored.emplace_back(first, *anew);
-      followed.push_back(Restored(damages[first], damages[*anew]));
-    }
+    for (const auto& [first, anew] : restored)
+      followed.push_back(Restored(damages[first], damages[anew]));
     followed.push_back(BesideMark("an empty mark", ""));
     followed.push_back(BesideMark("a mark of text", "Nothing to see here.\n"));
     if (!given_up.empty()) {
@@ -1283,9 +1305,8 @@ class DamageSweep : public SiteTest, public ::testing::WithParamInterface<Sweepi
     for (size_t index = 0; index < followed.size(); ++index) {
       MarkVerdict verdict(followed[index], after[index], sound);
       if (index < restored.size()) {
-        std::string damaged(whole.size(), '\0');
-        damages[restored[index].second].ApplyTo(damaged);
-        verdict.CheckRestored(outcomes[restored[index].second], damaged.size());
+        const size_t anew = restored[index].second;
+        verdict.CheckRestored(outcomes[anew], DamagedSize(damages[anew], whole.size()));
       } else {
         verdict.CheckBesideMark();
       }
