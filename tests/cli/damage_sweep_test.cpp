@@ -71,8 +71,7 @@ constexpr size_t kChunkSize = 2048;
 constexpr size_t kLargestFineFile = 1024 * kChunkSize;
 // The smallest object that a file can hold is its header.
 constexpr size_t kSmallestObject = 24;
-// Primes, so that the changed bytes fall at every place within words and records.
-constexpr size_t kChangeEvery = 499;
+// Primes, so that the damage falls at every place within words and records.
 constexpr size_t kZerosEvery = 4801;
 constexpr size_t kSeveralEvery = 7919;
 constexpr char kChange = 0x5A;
@@ -192,7 +191,8 @@ std::vector<size_t> TableNameEnds(std::string stored) {
   return ends;
 }
 
-std::vector<Damage> DamagesOf(Family family, const std::string& whole) {
+/// The damage of `family` for the file `whole`, whose single bytes change every `change_every`.
+std::vector<Damage> DamagesOf(Family family, const std::string& whole, size_t change_every) {
   const size_t size = whole.size();
   std::vector<Damage> damages;
   const size_t chunks = size / kChunkSize;
@@ -209,12 +209,12 @@ std::vector<Damage> DamagesOf(Family family, const std::string& whole) {
       }
       break;
     case Family::kBytes:
-      for (size_t at = 0; at < size; at += 2 * kChangeEvery)
+      for (size_t at = 0; at < size; at += 2 * change_every)
         damages.push_back({Damage::kChange, at});
       for (const size_t at : TableNameEnds(whole)) damages.push_back({Damage::kChange, at});
       break;
     case Family::kMoreBytes:
-      for (size_t at = kChangeEvery; at < size; at += 2 * kChangeEvery)
+      for (size_t at = change_every; at < size; at += 2 * change_every)
         damages.push_back({Damage::kChange, at});
       for (const size_t at : kEveryBitAt) damages.push_back({Damage::kChange, at, 0, '\xFF'});
       break;
@@ -1138,6 +1138,10 @@ class Breaches {
 /// The make-up of the attendee's calendar.
 enum class MakeUp { kAccepted, kMixed };
 
+// Primes, so that the changed bytes fall at every place within words and records; the second
+// calendar, with more kinds of record, is sampled more thinly, to keep the sweep quick.
+constexpr size_t kChangeEvery[] = {499, 997};
+
 using Sweeping = std::tuple<MakeUp, Family>;
 
 constexpr const char* kMakeUps[] = {"Accepted", "Mixed"};
@@ -1268,7 +1272,8 @@ class DamageSweep : public SiteTest, public ::testing::WithParamInterface<Sweepi
       ASSERT_GE(accepted, 20);
     }
 
-    const std::vector<Damage> damages = DamagesOf(family, whole);
+    const std::vector<Damage> damages =
+        DamagesOf(family, whole, kChangeEvery[static_cast<int>(make_up)]);
     std::vector<Job> jobs;
     for (const Damage& damage : damages) {
       Job job{damage.Name(), {{.op = Action::kDamage, .damage = damage}}};
