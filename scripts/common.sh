@@ -26,11 +26,14 @@ install_packages() {
 }
 
 # build PRESET [TARGET...]: configures and builds, and sets $build_dir. Warnings are errors in CI.
+# The tests are configured whatever the folder's cache holds, such as the BREVON_TESTS=OFF of a
+# site's build: without them the tests, benchmarks and fuzz targets would be old or missing.
 build() {
   local preset=$1
   shift
   build_dir=build
   [[ $preset == default ]] || build_dir=build-$preset
-  cmake --preset "$preset" --log-level=WARNING -DBREVON_WERROR="${CI:-OFF}" >/dev/null
+  cmake --preset "$preset" --log-level=WARNING -DBREVON_WERROR="${CI:-OFF}" -DBREVON_TESTS=ON \
+    >/dev/null
   cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${1:+--target "$@"} >&2
 }

@@ -1,5 +1,7 @@
 #include "agent/addin/add_in.h"
 
+#include <utility>
+
 #include "agent/engine/agent.h"
 #include "platform/window.h"
 #include "services/host.h"
@@ -36,7 +38,6 @@ class AddIn final : public FrontEnd {
     });
 
     if (!Require(AGENTOPENSESSION())) return false;
-    if (agent_.settings.poll_frequency == 0) Say(kLevelWarning, ids::kPollingOff);
     Serve();
     AGENTCLOSESESSION();
     return true;
@@ -69,7 +70,11 @@ class AddIn final : public FrontEnd {
   void Serve() {
     const Settings& settings = agent_.settings;
     RunCycles({kCycleFinalRetry, kCycleRetry, kCycleNewMail});
+    // A single pass has looked at the new mail: only an agent that goes on would miss it.
+    bool first_turn = true;
     while (agent_.state != AGENT_QUIT && !HOSTIDLE()) {
+      if (std::exchange(first_turn, false) && settings.poll_frequency == 0)
+        Say(kLevelWarning, ids::kPollingOff);
       if (IsDue(settings.retry_frequency)) RunCycles({kCycleFinalRetry, kCycleRetry});
       if (IsDue(settings.poll_frequency)) RunCycles({kCycleNewMail});
       if (IsDue(settings.stats_frequency)) AGENTREPORTSTATISTICS(false);

@@ -17,13 +17,14 @@
 namespace brevon::agent {
 namespace {
 
-/// Records why the recipient's file `name`, a virtual file name, is damaged, and what mends it.
-/// Without a name, the error is put back as it was.
-bool RefuseBadId(const OSERRORINFO& error, const std::string& user, const char* name) {
-  const std::optional<std::string> damage =
-      name[0] ? DescribeDamage(error, name, user) : std::nullopt;
-  if (damage) return Refuse(ids::kPlainText, *damage);
-  if (error.rv == RV_BadID) return Refuse(ids::kFileHasBadId);
+/// Records why the recipient's file `name`, a virtual file name, is damaged, and what mends it;
+/// without a name, that the directory names no file of the recipient to tell it by. Where the table
+/// of reasons has none, the error is put back as it was.
+bool RefuseDamaged(const OSERRORINFO& error, const std::string& user, const char* name) {
+  if (!name[0]) return Refuse(ids::kDamagedFileUnnamed);
+  if (const std::optional<std::string> damage = DescribeDamage(error, name, user)) {
+    return Refuse(ids::kPlainText, *damage);
+  }
   *OSERRORGETERRORINFO() = error;
   return false;
 }
@@ -41,11 +42,15 @@ std::string ExplainFailure(const CollectedErrors& collected, const BRSADDRESS& r
   if (IsDamageError(*OSERRORGETERRORINFO())) {
     const OSERRORINFO error = *OSERRORGETERRORINFO();
     OSERRORCLEARERROR();
+    // The file that the message names for the recipient, or else the one that the directory does.
+    const HDIRCONTEXT directory = TheAgent().session.directory.get();
     char name[kVirtualNameSize] = "";
-    if (!BRSCREATEVIRTUALFILE(TheAgent().session.directory.get(), message, name, recipient.name))
+    if (!BRSCREATEVIRTUALFILE(directory, message, name, recipient.name) &&
+        !NETMAKENAME(directory, recipient.name, name)) {
       name[0] = '\0';
+    }
     OSERRORCLEARERROR();
-    RefuseBadId(error, recipient.name, name);
+    RefuseDamaged(error, recipient.name, name);
   } else if (code == RV_Success) {
     Refuse(ids::kNoReasonGiven);
   }

@@ -11,6 +11,9 @@ namespace brevon::client {
 /// What separates the names that one argument gives, as in "--to Ann,Bob".
 inline constexpr char kNameSeparator = ',';
 
+/// The words that `answer` takes, by `Choice`.
+inline constexpr const char* kChoiceWords[] = {"accept", "decline", "delegate"};
+
 /// What was typed, in UTF-8. Each verb uses some of it.
 struct Arguments {
   std::string user;    ///< Who acts, or whose entry or file is meant.

@@ -18,10 +18,9 @@ std::optional<directory::Entry> FindUser(const std::string& typed) {
   const std::string name = Utf8ToAnsi(typed);
   const auto entries = directory::FindEntries(name);
   if (entries && entries->size() == 1) return entries->front();
-  if (entries)
-    Refuse(entries->empty() ? "The directory knows nobody called %s."
-                            : "Several entries of the directory are called %s.",
-           name);
+  if (entries && entries->empty())
+    Refuse("The directory knows nobody called %s. %s", name, WhereNamesAre());
+  if (entries && !entries->empty()) Refuse("Several entries of the directory are called %s.", name);
   return std::nullopt;
 }
 

@@ -31,8 +31,9 @@ namespace {
 using Command = bool (*)(const Arguments&);
 
 constexpr char kExamples[] =
-    R"(The site is the directory that BREVON_HOME names (default ./site). A password is asked for, or
-taken from BREVON_PASSWORD. The agent, BRVAGNT, carries requests and answers between calendars.
+    R"(The site is the directory that BREVON_HOME names (default ./site). Whoever was added with
+--password is asked for it by each command --as them, which takes it from BREVON_PASSWORD instead
+when that is set. The agent, BRVAGNT, carries requests and answers between calendars.
 A message keeps the number N that the inbox shows until it is answered, and an entry its ID for good.
 
 Examples:
@@ -274,12 +275,10 @@ class CommandLine {
     answer.add_option("N", given_.number, "As the inbox shows it")
         ->required()
         ->check(ListedNumber("inbox"));
-    WordOption(answer, "ANSWER", given_.choice,
-               {{"accept", Choice::kAccept},
-                {"decline", Choice::kDecline},
-                {"delegate", Choice::kDelegate}},
-               "What to say")
-        ->required();
+    std::map<std::string, Choice> choices;
+    for (size_t choice = 0; choice < std::size(kChoiceWords); ++choice)
+      choices[kChoiceWords[choice]] = static_cast<Choice>(choice);
+    WordOption(answer, "ANSWER", given_.choice, choices, "What to say")->required();
     answer.add_option("NAME", given_.person, "The delegate")->check(Storable("A name"));
   }
 

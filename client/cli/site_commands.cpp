@@ -132,7 +132,11 @@ bool InitSite(const Arguments&) {
   if (!WriteWholeFile("WIN.INI", AsBytes(kInternationalSettings)))
     return Fail(RV_WriteFailure, "WIN.INI");
   // The directory comes last: until it exists, a start that failed can simply be made again.
-  return directory::AddEntry({.name = kAgentName, .is_agent = true}, password);
+  if (!directory::AddEntry({.name = kAgentName, .is_agent = true}, password)) return false;
+  const std::string site = Utf8ToAnsi(SiteDirectory());
+  PrintLine(Format("Made the site %s, with the agent %s, whose password is in %s/%s.", site,
+                   kAgentName, site, profile));
+  return true;
 }
 
 bool AddUser(const Arguments& arguments) {
@@ -229,6 +233,14 @@ BOOL FollowRepair(HWND, DBREPAIRCODE code, uint32_t, uint16_t value, void*) {
   }
 }
 
+/// Ends a repair that failed with `said`: told ahead of the pending error, which says why, or as
+/// the whole reason where no error is pending, so that a failure never reads as a success.
+bool FailSaying(const std::string& said) {
+  if (OSERRORGETERRORVALUE() == RV_Success) return Restate(said);
+  PrintWarning(said);
+  return false;
+}
+
 /// What `brevon repair` says of what the rebuild of `file` did not find or could not keep; empty
 /// for nothing.
 std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
@@ -288,6 +300,24 @@ std::string LossesOf(const portdb::RepairLosses& losses, const char* file) {
   return cut;
 }
 
+/// What is said of the entries of `calendar` whose times cannot be, empty when it has none; nothing
+/// when it does not open or list, and then the error that tells why is pending.
+std::optional<std::string> DamagedTimesIfItLists(const std::optional<Calendar>& calendar) {
+  const std::optional<Listing> listing = calendar ? calendar->Entries() : std::nullopt;
+  if (!listing) return std::nullopt;
+  return listing->damaged.empty() ? "" : calendar->DamagedTimes(listing->damaged);
+}
+
+/// What `brevon repair` says of the bytes past the end of the objects of `file`, which the rebuild
+/// dropped; empty for none.
+std::string DroppedOf(const portdb::RepairLosses& losses, const char* file) {
+  if (losses.dropped_bytes == 0) return "";
+  const bool one = losses.dropped_bytes == 1;
+  return Format(" The file %s had %lu %s past the end of its objects; the repair dropped %s.",
+                HostPathText(file), losses.dropped_bytes, one ? "byte" : "bytes",
+                one ? "it" : "them");
+}
+
 /// What is said of `user`'s file `file` once a repair at `stage` has failed, with the error that
 /// stopped it pending: where the repair's walk through the file broke, or that the file still
 /// opens and lists as it was, or else the reason that opening the file gives, as every command
@@ -298,18 +328,24 @@ std::optional<std::string> GivenUpOn(const char* file, const std::string& user, 
   if (!losses.broken && !IsDamageError(stopped)) return std::nullopt;
   OSERRORCLEARERROR();
   std::optional<std::string> opened;
-  bool lists = false;
+  // Entries whose times cannot be send a person to a backup, as every command does, even where the
+  // rest of the file lists.
+  std::optional<std::string> damaged_times;
   {
     const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
-    lists = calendar && calendar->Entries();
-    if (!lists) opened = DamageOf(file, user, stage);
+    damaged_times = DamagedTimesIfItLists(calendar);
+    if (!damaged_times) opened = DamageOf(file, user, stage);
     OSERRORCLEARERROR();
   }
+  const bool lists = damaged_times.has_value();
   // The walk tells where it broke, except at the file's start, which opening tells as well.
   if (losses.broken) {
-    if (const auto broken = DescribeWalkBreak(*losses.broken, file, lists)) return broken;
+    if (const auto broken =
+            DescribeWalkBreak(*losses.broken, file, lists, damaged_times.value_or(""))) {
+      return broken;
+    }
   }
-  if (lists && stage != RepairStage::kRebuilt) return DescribeStillOpens(file);
+  if (lists && stage != RepairStage::kRebuilt) return DescribeStillOpens(file, *damaged_times);
   return opened ? opened : DescribeDamage(stopped, file, user, stage);
 }
 
@@ -352,18 +388,17 @@ void MarkGivenUp(const char* file, const std::string& user, HDIRCONTEXT context)
 /// calendar `calendar`: what it kept, and what it left out, which ends the program with its status.
 bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
                  const portdb::RepairLosses& losses, const std::string& set_aside) {
-  const std::string kept = DescribeKeptCopy(file, true) + set_aside + LossesOf(losses, file);
+  const std::string kept =
+      DescribeKeptCopy(file, true) + set_aside + DroppedOf(losses, file) + LossesOf(losses, file);
   // A rebuild keeps each record as it was stored, so a time that cannot be stays.
   const std::optional<Listing> listing = calendar.Entries();
   // What the listing met is the pending error; where the copies went must still be told.
-  if (!listing) {
-    PrintWarning(Format("The file of %s was rebuilt.%s", user, kept));
-    return false;
-  }
+  if (!listing) return FailSaying(Format("The file of %s was rebuilt.%s", user, kept));
   if (!listing->damaged.empty()) {
     return Restate(
         Format("The file of %s was rebuilt, but a repair cannot mend what it keeps. %s%s%s", user,
-               calendar.DamagedTimes(listing->damaged, true), set_aside, LossesOf(losses, file)));
+               calendar.DamagedTimes(listing->damaged, true), set_aside,
+               DroppedOf(losses, file) + LossesOf(losses, file)));
   }
   PrintLine("Repaired." + kept);
   if (!losses.none()) EndWith(kExitLeftOut);
@@ -376,21 +411,24 @@ bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
 bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTEXT context,
                             const std::string& set_aside) {
   if (!PutKeptCopyBack(file)) {
-    PrintWarning(
+    return FailSaying(
         Format("The file of %s was rebuilt.%s%s", user, DescribeKeptCopy(file, true), set_aside));
-    return false;
   }
   watch.stage = RepairStage::kGaveUp;
   OSERRORCLEARERROR();
   // Told before any mark is left, which would tell every file that opens as beyond repair.
   std::optional<std::string> damage;
   bool advised_repair = false;
+  bool lists = false;
+  // Why the file as it was does not open, where that is no damage: it is told after all.
+  OSERRORINFO failed{};
   {
     const std::optional<Calendar> as_it_was = Calendar::OpenUnattended(file, user, context);
-    if (as_it_was && as_it_was->Entries()) {
-      damage = DescribeStillOpens(file);
+    if (const auto damaged_times = DamagedTimesIfItLists(as_it_was)) {
+      lists = true;
+      damage = DescribeStillOpens(file, *damaged_times);
     } else {
-      const OSERRORINFO failed = *OSERRORGETERRORINFO();
+      failed = *OSERRORGETERRORINFO();
       damage = DamageOf(file, user, watch.stage);
       advised_repair = damage && DescribeDamage(failed, file, user) != damage;
     }
@@ -398,11 +436,12 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
   OSERRORCLEARERROR();
   // Only a file that was told as one that a repair mends needs the mark, which keeps that advice
   // from coming back; another is told by its reason as it was.
-  if (advised_repair || damage == DescribeStillOpens(file)) MarkGivenUp(file, user, context);
+  if (advised_repair || lists) MarkGivenUp(file, user, context);
   if (!damage) {
-    PrintWarning(Format("The file of %s could not be rebuilt, and is left as it was.%s%s", user,
-                        DescribeKeptCopy(file), set_aside));
-    return false;
+    OSERRORCLEARERROR();
+    if (failed.rv != RV_Success) *OSERRORGETERRORINFO() = failed;
+    return FailSaying(Format("The file of %s could not be rebuilt, and is left as it was.%s%s",
+                             user, DescribeKeptCopy(file), set_aside));
   }
   return Restate(Format("The file of %s could not be repaired. %s%s", user, *damage, set_aside));
 }
@@ -450,6 +489,9 @@ bool RepairFile(const Arguments& arguments) {
         Format("The file of %s could not be repaired. %s%s", user->name, *damage, set_aside));
   }
   // The pending error tells why; where the earlier copy went must still be told.
+  if (OSERRORGETERRORVALUE() == RV_Success) {
+    return Restate(Format("The file of %s could not be repaired.%s", user->name, set_aside));
+  }
   if (!set_aside.empty()) PrintWarning(set_aside.substr(1));
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/core/damage.h"
 #include "client/core/refusal.h"
 #include "foundation/error_display.h"
 #include "foundation/format.h"
@@ -14,7 +15,6 @@
 #include "platform/path.h"
 #include "platform/resource.h"
 #include "platform/text.h"
-#include "portdb/damage.h"
 #include "services/resources.h"
 
 namespace brevon::client {
@@ -115,12 +115,11 @@ void ShowProgress(const char* activity, int percent) {
 void ReportError() {
   OSERRORINFO& pending = *OSERRORGETERRORINFO();
   const std::string_view text = TextIn(pending.text);
-  // Damage is told by the file that it names, as every program tells it.
-  if (IsDamageError(pending) && text.starts_with(kSiteDrive)) {
-    if (const auto damage = DescribeDamage(pending, std::string(text).c_str(), "")) {
-      OSERRORCLEARERROR();
-      return Complain(*damage);
-    }
+  // Damage is told by the file that it names, or else by the calendar that the command read, as
+  // every program tells it.
+  if (const auto damage = DamageNamedBy(pending)) {
+    OSERRORCLEARERROR();
+    return Complain(*damage);
   }
   // A file of the site is named as it is found on this machine.
   if (text.starts_with(kSiteDrive)) {
@@ -141,12 +140,14 @@ void ReportError() {
           Format("The meeting would reach outside the years %u to %u that a calendar holds.",
                  kFirstYear, kLastYear));
     default:
-      // Damage that names no file of the site; the commands name the calendars that they read.
+      // Damage of a file that is neither named nor read as a calendar.
       if (IsDamageError(error)) {
         return Complain(
             "A file that the command reads is damaged, and the database did not say which. Run "
             "\"brevon repair\" for the calendars that it reads, or restore them from a backup.");
       }
+      // Every failure records its reason; this one was lost on the way.
+      if (error.rv == RV_Success) return Complain("The command failed, and did not say why.");
       return Complain(Format("The command failed with the error %s, which has no message.",
                              OSERRORGETRVERRORSTRING(error.rv)));
   }

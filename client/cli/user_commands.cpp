@@ -1,5 +1,6 @@
 // What a user does with their calendar.
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -73,6 +74,37 @@ std::optional<std::string> DamageOfFileOf(HDIRCONTEXT context, const std::string
   return DescribeDamage(error, file, user);
 }
 
+/// `word` as a shell reads it back: quoted, unless it has only characters that need no quotes.
+/// None beyond ASCII means anything to a shell.
+std::string ShellWord(const std::string& word) {
+  constexpr std::string_view kPlain = "+,-./:=@_";
+  const bool plain = !word.empty() && std::ranges::all_of(word, [&](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || byte >= 0x80 || kPlain.find(c) != std::string_view::npos;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+/// A change that is kept, but whose mail failed after its commit: says why it failed, then what is
+/// kept, whom the mail was for, and the command that sends it again (`again`, in the system's code
+/// page), if any. Returns false.
+bool TellUntold(const Untold& untold, const std::vector<std::string>& again = {}) {
+  ReportError();
+  std::string command;
+  for (const std::string& word : again) command += (command.empty() ? "" : " ") + ShellWord(word);
+  return Restate(again.empty()
+                     ? untold.sentence
+                     : untold.sentence + " Once mail can be sent, this sends it again: " + command);
+}
+
+/// The words that run `verb` again as the user who ran it.
+std::vector<std::string> Again(const char* verb, const Arguments& arguments, uint32_t number) {
+  return {"brevon", verb, "--as", Utf8ToAnsi(arguments.user), std::to_string(number)};
+}
+
 bool WithCalendar(const Arguments& arguments, const std::function<bool(Calendar&)>& action) {
   return AsUser(arguments.user, [&](HXPORT transport) {
     auto calendar = Calendar::Open(transport);
@@ -100,29 +132,35 @@ bool Invite(const Arguments& arguments) {
     invitation.attachments.emplace_back(path);
   }
   return WithCalendar(arguments, [&](Calendar& calendar) {
-    EntryId untold = 0;
+    Untold untold;
     const auto id = calendar.Invite(invitation, &untold);
-    if (id || untold) PrintLine(std::to_string(id.value_or(untold)));
-    if (!id && untold) {
-      // The meeting is kept: a move to the start that it has already sends the invitations again.
-      Restate(Format("%s \"brevon move %lu --at %s\" sends them again.",
-                     std::string(TextIn(OSERRORGETERRORINFO()->text)), untold,
-                     TimeText(invitation.start)));
-    }
-    return id.has_value();
+    if (id || untold.entry) PrintLine(std::to_string(id.value_or(untold.entry)));
+    if (id || !untold.entry) return id.has_value();
+    // A move to the start that it has already sends the invitations again.
+    std::vector<std::string> again = Again("move", arguments, untold.entry);
+    again.insert(again.end(), {"--at", TimeText(invitation.start)});
+    return TellUntold(untold, again);
   });
 }
 
 bool Move(const Arguments& arguments) {
   const auto start = ParseTime(arguments.start);
   return start && WithCalendar(arguments, [&](Calendar& calendar) {
-           return calendar.Move(arguments.number, *start);
+           Untold untold;
+           if (calendar.Move(arguments.number, *start, &untold)) return true;
+           if (untold.sentence.empty()) return false;
+           std::vector<std::string> again = Again("move", arguments, arguments.number);
+           again.insert(again.end(), {"--at", TimeText(*start)});
+           return TellUntold(untold, again);
          });
 }
 
 bool Cancel(const Arguments& arguments) {
-  return WithCalendar(arguments,
-                      [&](Calendar& calendar) { return calendar.Cancel(arguments.number); });
+  return WithCalendar(arguments, [&](Calendar& calendar) {
+    Untold untold;
+    return calendar.Cancel(arguments.number, &untold) ||
+           (!untold.sentence.empty() && TellUntold(untold));
+  });
 }
 
 bool ShowInbox(const Arguments& arguments) {
@@ -145,8 +183,16 @@ bool Answer(const Arguments& arguments) {
   if ((arguments.choice == Choice::kDelegate) == arguments.person.empty())
     return Refuse("A NAME goes with \"delegate\", and only with that.");
   return WithCalendar(arguments, [&](Calendar& calendar) {
+    Untold untold;
     const auto outcome =
-        calendar.Answer(arguments.number, arguments.choice, Utf8ToAnsi(arguments.person));
+        calendar.Answer(arguments.number, arguments.choice, Utf8ToAnsi(arguments.person), &untold);
+    if (!untold.sentence.empty()) {
+      // The message stays in the inbox, and answering it again sends the answer that it has.
+      std::vector<std::string> again = Again("answer", arguments, arguments.number);
+      again.push_back(kChoiceWords[static_cast<int>(arguments.choice)]);
+      if (!arguments.person.empty()) again.push_back(Utf8ToAnsi(arguments.person));
+      return TellUntold(untold, again);
+    }
     if (outcome == Outcome::kConflict) PrintLine("Declined where it overlaps another meeting.");
     if (outcome == Outcome::kDiscarded)
       PrintLine("The message was removed, and the calendar is unchanged.");

@@ -101,6 +101,7 @@ std::optional<Calendar> Calendar::OpenUnattended(const char* name, const std::st
 bool Calendar::OpenFile(const char* name, HXPORT transport, HDIRCONTEXT context) {
   const char* user = user_.c_str();
   name_ = name;
+  NoteFileRead(name_, user_);
   if (FailWhereRepairGaveUp(name, transport, context)) return false;
   file_.reset(DBFILEOPEN(nullptr, name, kUserFileTags, transport, context, DBACCESS_OWNER));
   const DBFILE file = file_.get();
@@ -172,9 +173,11 @@ std::optional<std::string> Calendar::Resolve(const std::string& name) const {
   const DIRRESULT found = DIRRESOLVENAME(directory_.get(), name.c_str(), 0, resolved,
                                          sizeof resolved, nullptr, nullptr);
   if (found == kDirOk) return resolved;
-  Refuse(found == kDirAmbiguous ? "Several people go by the name \"%s\"."
-                                : "The directory has nobody called \"%s\".",
-         name);
+  if (found == kDirAmbiguous) {
+    Refuse("Several people go by the name \"%s\".", name);
+  } else {
+    Refuse("The directory has nobody called \"%s\". %s", name, WhereNamesAre());
+  }
   return std::nullopt;
 }
 

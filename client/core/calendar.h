@@ -2,9 +2,11 @@
 //
 // Texts are in the system's code page. A call that fails records its error, a mistake of the user's
 // as an `RV_FormattedText` sentence, and leaves the file as it was. Mail goes only once the change
-// is committed: a call whose mail then fails keeps the change, and records the transport's error.
+// is committed: a call whose mail then fails keeps the change, records the transport's error, and
+// can say what it kept (see `Untold`).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +17,21 @@
 #include "sched/message_box.h"
 #include "services/directory.h"
 
+namespace brevon {
+class MailHold;
+}  // namespace brevon
+
 namespace brevon::client {
 
 /// Names an entry within one user's file, for good.
 using EntryId = uint32_t;
+
+/// A change that is committed, but whose mail failed after the commit: the call fails with the
+/// transport's error recorded, and fills this in.
+struct Untold {
+  EntryId entry = 0;     ///< The entry that the change made or changed; 0 when it removed it.
+  std::string sentence;  ///< Says what is kept, and whom the mail that failed was for.
+};
 
 enum class Repeat { kNever, kDaily, kWeekly, kMonthly, kYearly };
 
@@ -97,14 +110,15 @@ class Calendar {
   /// Lets the agent apply every message to this calendar, where it would file it in the inbox.
   bool ApplyRequestsUnasked();
 
-  /// Enters a meeting and invites the attendees. Returns the entry, of a series the first. When the
-  /// meeting is committed but its mail fails, `untold` is given the entry.
-  std::optional<EntryId> Invite(const Invitation& invitation, EntryId* untold = nullptr);
+  /// Enters a meeting and invites the attendees. Returns the entry, of a series the first. A move
+  /// of a meeting that is kept untold to the start that it has sends the invitations again.
+  std::optional<EntryId> Invite(const Invitation& invitation, Untold* untold = nullptr);
 
   /// Act on one instance and tell the attendees. When the user is only an attendee, a move is a
-  /// proposal to the organiser, and a cancellation declines.
-  bool Move(EntryId id, const OSDATETIME& start);
-  bool Cancel(EntryId id);
+  /// proposal to the organiser, and a cancellation declines. A move that is kept untold goes again
+  /// when it is made again; a cancellation cannot.
+  bool Move(EntryId id, const OSDATETIME& start, Untold* untold = nullptr);
+  bool Cancel(EntryId id, Untold* untold = nullptr);
 
   /// The oldest first.
   std::optional<std::vector<InboxMessage>> Inbox() const;
@@ -113,7 +127,8 @@ class Calendar {
   /// applies a move, a cancellation or a reply. Declining discards whatever expects no answer, or
   /// comes from somebody without a say in the meeting. Only a request can be delegated. A message
   /// whose answer is kept but could not be mailed stays, and answering it again sends it.
-  std::optional<Outcome> Answer(MessageId id, Choice choice, const std::string& delegate = {});
+  std::optional<Outcome> Answer(MessageId id, Choice choice, const std::string& delegate = {},
+                                Untold* untold = nullptr);
 
   std::optional<Listing> Entries() const;
 
@@ -144,7 +159,11 @@ class Calendar {
   OwnedAttendeeList NewList(const Invitation& invitation, DBRECORD host) const;
   std::optional<OSDATETIME> UnusedStamp(const std::vector<Record>& instances) const;
   OwnedAttendeeList StoredList(DBRECORD entry) const;
-  std::string Recipients(SCHEDATTENDEELIST list) const;
+  /// Once the change is committed, sends the mail that `hold` kept back. When that fails, the
+  /// sentence of `untold`, if given, is what `kept` makes of the names of those whom it was for.
+  static bool SendHeld(MailHold& hold, EntryId entry,
+                       const std::function<std::string(const std::string& names)>& kept,
+                       Untold* untold);
   bool Tell(SCHEDATTENDEELIST list, BRSDECOMPOSEDITEM item, SCHEDREQUESTKIND kind,
             const OSDATETIME* created = nullptr, DBRECORD entry = nullptr) const;
 

@@ -13,4 +13,14 @@ namespace brevon::client {
 std::optional<std::string> DamageOf(const char* name, const std::string& user,
                                     RepairStage stage = RepairStage::kNotTried);
 
+/// Notes that the program reads `user`'s file `name`, a virtual file name. A command reads the
+/// calendar of the user that it acts as, and damage that an error tells without naming its file is
+/// told by the file noted last.
+void NoteFileRead(const std::string& name, const std::string& user);
+
+/// When `error` shows that a file is damaged: the sentence that `DescribeDamage` gives of the file
+/// that it names, or else of the file noted last, with its user. Nothing for other errors, or where
+/// no file is known.
+std::optional<std::string> DamageNamedBy(const OSERRORINFO& error);
+
 }  // namespace brevon::client

@@ -91,7 +91,8 @@ std::optional<std::vector<InboxMessage>> Calendar::Inbox() const {
   return inbox;
 }
 
-std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::string& delegate) {
+std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::string& delegate,
+                                        Untold* untold) {
   std::optional<Outcome> outcome;
   std::vector<std::string> attachments;
   {
@@ -108,7 +109,13 @@ std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::
     attachments = AttachmentsOf(filed->message);
     outcome =
         message ? CarryOut(message.get(), choice, delegate, attachments) : Outcome::kDiscarded;
-    if (!outcome || !lock.Commit() || !answer.Send()) return std::nullopt;
+    const auto kept = [&](const std::string& names) {
+      return Format(
+          "The answer to message %lu is kept in the calendar of %s, but the mail that tells %s "
+          "could not be sent, so the message stays in the inbox.",
+          id, user_, names);
+    };
+    if (!outcome || !lock.Commit() || !SendHeld(answer, 0, kept, untold)) return std::nullopt;
   }
   // The message leaves the box once the answer has gone: until then it can be answered again.
   TableWriteLock lock(entries_.get());

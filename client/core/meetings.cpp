@@ -94,7 +94,7 @@ UniqueItem ItemFor(const Record& entry, DBRECORD repeat = nullptr) {
 
 }  // namespace
 
-std::optional<EntryId> Calendar::Invite(const Invitation& invitation, EntryId* untold) {
+std::optional<EntryId> Calendar::Invite(const Invitation& invitation, Untold* untold) {
   if (!Check(invitation)) return std::nullopt;
   MailHold invitations(session_.get());
   TableWriteLock lock(entries_.get());
@@ -114,16 +114,16 @@ std::optional<EntryId> Calendar::Invite(const Invitation& invitation, EntryId* u
   }
   if (!lock.Commit()) return std::nullopt;
   const EntryId id = first.id().sequence;
-  if (invitations.Send()) return id;
-  if (untold) *untold = id;
-  Restate(
-      Format("Meeting %lu is kept in the calendar of %s, but the mail that invites %s could not "
-             "be sent.",
-             id, user_, Recipients(list.get())));
-  return std::nullopt;
+  const auto kept = [&](const std::string& names) {
+    return Format(
+        "Meeting %lu is kept in the calendar of %s, but the mail that invites %s could not be "
+        "sent.",
+        id, user_, names);
+  };
+  return SendHeld(invitations, id, kept, untold) ? std::optional(id) : std::nullopt;
 }
 
-bool Calendar::Move(EntryId id, const OSDATETIME& start) {
+bool Calendar::Move(EntryId id, const OSDATETIME& start, Untold* untold) {
   MailHold requests(session_.get());
   TableWriteLock lock(entries_.get());
   const Record entry = lock && CheckStart(start) ? FindEntry(id) : Record();
@@ -135,12 +135,25 @@ bool Calendar::Move(EntryId id, const OSDATETIME& start) {
   }
   BOOL organising = false;
   SCHEDGETORIGINATOR(list.get(), &organising);
-  return (!organising || SCHEDUPDATEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem,
-                                         item.get(), false, nullptr)) &&
-         Tell(list.get(), item.get(), kRequestReschedule) && lock.Commit() && requests.Send();
+  if ((organising && !SCHEDUPDATEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem,
+                                      item.get(), false, nullptr)) ||
+      !Tell(list.get(), item.get(), kRequestReschedule) || !lock.Commit()) {
+    return false;
+  }
+  const auto kept = [&](const std::string& names) {
+    return organising ? Format(
+                            "Meeting %lu is moved in the calendar of %s, but the mail that "
+                            "tells %s could not be sent.",
+                            id, user_, names)
+                      : Format(
+                            "The calendar of %s is unchanged, and the proposal to move "
+                            "meeting %lu could not be sent to %s.",
+                            user_, id, names);
+  };
+  return SendHeld(requests, id, kept, untold);
 }
 
-bool Calendar::Cancel(EntryId id) {
+bool Calendar::Cancel(EntryId id, Untold* untold) {
   MailHold cancellations(session_.get());
   TableWriteLock lock(entries_.get());
   const Record entry = lock ? FindEntry(id) : Record();
@@ -148,17 +161,19 @@ bool Calendar::Cancel(EntryId id) {
   const OwnedAttendeeList list = StoredList(entry.get());
   const UniqueItem item = ItemFor(entry);
   if (!list || !item) return false;
-  const std::string recipients = Recipients(list.get());
   if (!SCHEDREMOVEITEM(session_.get(), entries_.get(), entry.get(), kCalendarItem, item.get(),
                        nullptr) ||
       !SCHEDSETATTENDEELISTHOSTREC(list.get(), nullptr) ||
       !Tell(list.get(), item.get(), kRequestCancel) || !lock.Commit()) {
     return false;
   }
-  return cancellations.Send() ||
-         Restate(Format("The meeting is gone from the calendar of %s, but the mail that tells %s "
-                        "could not be sent: tell them by other means.",
-                        user_, recipients));
+  const auto kept = [&](const std::string& names) {
+    return Format(
+        "The meeting is gone from the calendar of %s, but the mail that tells %s could not be "
+        "sent: tell them by other means.",
+        user_, names);
+  };
+  return SendHeld(cancellations, 0, kept, untold);
 }
 
 bool Calendar::MakeEntries(const Invitation& invitation, Record& first, Record& repeat) const {
@@ -219,22 +234,18 @@ OwnedAttendeeList Calendar::StoredList(DBRECORD entry) const {
   return list;
 }
 
-/// Whom a request goes to: the organiser, or of the organiser's own meeting those who get mail.
-std::string Calendar::Recipients(SCHEDATTENDEELIST list) const {
-  BOOL organising = false;
-  const SCHEDATTENDEE organiser = SCHEDGETORIGINATOR(list, &organising);
-  if (!organising) return std::string(TextOrEmpty(SCHEDGETATTENDEEDETAILS(organiser)->name));
-  std::vector<std::string> names;
-  for (SCHEDATTENDEE person = SCHEDFIRSTATTENDEE(list); person; person = SCHEDNEXTATTENDEE(list)) {
-    const BRSADDRESS* address = SCHEDGETATTENDEEDETAILS(person);
-    if (!(address->state & kStateNoMail)) names.emplace_back(TextOrEmpty(address->name));
+bool Calendar::SendHeld(MailHold& hold, EntryId entry,
+                        const std::function<std::string(const std::string& names)>& kept,
+                        Untold* untold) {
+  if (hold.Send()) return true;
+  const std::vector<std::string>& unsent = hold.Unsent();
+  std::string names = unsent.empty() ? "them" : "";
+  for (size_t i = 0; i < unsent.size(); ++i) {
+    if (i > 0) names += i + 1 == unsent.size() ? " and " : ", ";
+    names += unsent[i];
   }
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
+  if (untold) *untold = {.entry = entry, .sentence = kept(names)};
+  return false;
 }
 
 /// Sends the request to wherever the directory says, and stores the list.

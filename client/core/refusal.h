@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/error.h"
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace brevon::client {
@@ -15,6 +16,12 @@ bool Refuse(const char* format, const T&... args) {
     CopyText({text, capacity}, sentence[0].Text());
   };
   return Fail(RV_FormattedText, write, Format(format, args...));
+}
+
+/// Where to look for the names that the directory knows, after one that it does not.
+inline std::string WhereNamesAre() {
+  return Format("The names are the sections of %s.",
+                Utf8ToAnsi(SiteDirectory() + "/directory.ini"));
 }
 
 /// Records `sentence` in place of the pending error. Returns false.

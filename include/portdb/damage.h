@@ -42,6 +42,9 @@ BRV_VISIBLE bool IsDamageError(const OSERRORINFO& error);
 /// user and not the file, which `DescribeDamage` and the agents know by this alone.
 BRV_VISIBLE BOOL FailMissingTable(const char* user);
 
+/// Whether `error` names a file: by a virtual file name, a drive or a host path.
+BRV_VISIBLE bool NamesFile(const OSERRORINFO& error);
+
 /// Whether `error` names a user's file by the user, `user` or, when that is empty, any user: as
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
@@ -70,13 +73,16 @@ BRV_VISIBLE std::optional<std::string> DescribeDamage(const OSERRORINFO& error, 
 /// What a repair that gave up says of the file `name`, where its walk through the objects broke:
 /// the sentence, with the copy that it kept; nothing where that break is at the file's start,
 /// which opening the file tells as well as the walk. `still_opens` says that the file opens and
-/// lists as it is, so that nothing sends a person to a backup.
+/// lists as it is, so that it is kept in use, unless `damaged_times` tells of entries whose times
+/// cannot be: that sentence, as `DescribeDamagedTimes` gives it with the copy, is then the remedy.
 BRV_VISIBLE std::optional<std::string> DescribeWalkBreak(const portdb::ObjectWalkBreak& broken,
-                                                         const char* name, bool still_opens);
+                                                         const char* name, bool still_opens,
+                                                         std::string_view damaged_times = {});
 
 /// What a repair that gave up for another reason says of the file `name`, which opens and lists
-/// as it is: that it is left as it was and still opens, with the copy that the repair kept.
-BRV_VISIBLE std::string DescribeStillOpens(const char* name);
+/// as it is: that it is left as it was and still opens, with the copy that the repair kept; or,
+/// where `damaged_times` tells of entries whose times cannot be, that sentence in its place.
+BRV_VISIBLE std::string DescribeStillOpens(const char* name, std::string_view damaged_times = {});
 
 /// What is said of the copy that a repair kept of the file `name`, led by a blank; empty where
 /// there is none. `rebuilt` says that the repair that kept it has just rebuilt the file.

@@ -77,6 +77,9 @@ struct RepairLosses {
   bool uncounted_tables = false;  ///< Tables, their fields, or the index that counts their records.
   bool uncounted_links = false;
   bool uncounted_users = false;  ///< Entries of the access list.
+  /// The bytes past the end of the file's objects, which held nothing of it, and which the rebuilt
+  /// file does not have.
+  uint32_t dropped_bytes = 0;
 
   /// Whether the rebuilt file holds all that the damaged one held or referred to.
   bool none() const {

@@ -8,6 +8,9 @@
 // Nobody is to hear of a change that the sender's own file does not hold.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "sched/session.h"
 
 namespace brevon {
@@ -29,11 +32,16 @@ class [[nodiscard]] MailHold {
   /// dropped: whatever mailed them must be done again.
   BRV_VISIBLE bool Send();
 
+  /// After a `Send` that failed: the names of the people whom the failed mail and those dropped
+  /// after it were for, each once, in the order in which they were mailed.
+  const std::vector<std::string>& Unsent() const { return unsent_; }
+
  private:
   void End();
 
   SCHEDSESSION session_;
   bool lasts_ = true;
+  std::vector<std::string> unsent_;
 };
 
 }  // namespace brevon

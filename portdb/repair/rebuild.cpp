@@ -125,14 +125,17 @@ uint32_t CountLinks(const std::map<DBUNIQID, DBUNIQID>& ends) {
 /// The passes that fill the new file.
 class Builder {
  public:
+  /// A record by its table's type and its id.
+  using Owner = std::pair<Tag, DBUNIQID>;
+
   Builder(const RepairJob& job, File& file) : job_(job), file_(file), survey_(job) {}
 
   bool Run() {
     return Pass(kTableStage, &Builder::NoteTableAndReferences) &&
            Pass(kFieldStage, &Builder::NoteFieldOrUser) && CreateTables() &&
            Pass(kIndexStage, &Builder::NoteIndex) && SetSecondaries() &&
-           Pass(kRecordStage, &Builder::CopyRecord) && Pass(kLinkStage, &Builder::CopyLink) &&
-           Tally();
+           Pass(kRecordStage, &Builder::CopyRecordOrNoteEnd) && ChooseEnds() &&
+           Pass(kLinkStage, &Builder::CopyLink) && Tally();
   }
 
  private:
@@ -148,14 +151,6 @@ class Builder {
     Table* table = nullptr;           ///< Stays null for an inclusion.
     std::optional<uint32_t> counted;  ///< The records that the file says the table has.
     uint32_t seen = 0;                ///< Those that the rebuild came across, kept or not.
-  };
-
-  /// What a kept link end needs of the new file to lead anywhere.
-  struct KeptEnd {
-    DBUNIQID partner;
-    DBUNIQID other_table;
-    DBUNIQID other_record;
-    DBUNIQID file_reference;
   };
 
   bool Pass(Stage stage, bool (Builder::*visit)(const ScannedObject&)) {
@@ -247,17 +242,27 @@ class Builder {
     if (plan) ++plan->seen;
   }
 
-  /// What the file says it held and the rebuild did not find.
+  /// What the file says it held and the rebuild did not find. A count beyond what the file could
+  /// hold is damaged itself, and tells nothing of how many records are missing.
   bool Tally() {
     if (!job_.losses) return true;
+    const uint64_t room = survey_.LengthHeld() / record_header::kSize;
+    uint64_t seen = 0;
+    uint64_t missing = 0;
+    bool implausible = false;
     for (const TablePlan* plan : order_) {
-      if (plan->counted && *plan->counted > plan->seen)
-        job_.losses->missing += *plan->counted - plan->seen;
+      seen += plan->seen;
+      if (!plan->counted || *plan->counted <= plan->seen) continue;
+      implausible |= *plan->counted > room;
+      if (*plan->counted <= room) missing += *plan->counted - plan->seen;
     }
+    const uint64_t unseen = room - std::min(room, seen);
+    implausible |= missing > unseen;
+    job_.losses->missing = static_cast<uint32_t>(std::min(missing, unseen));
     for (const Object& end : survey_.LostEnds()) LoseEnd(end);
-    CheckKeptEnds();
     job_.losses->links += CountLinks(lost_ends_);
     survey_.Tell(*job_.losses);
+    job_.losses->uncounted_tables |= implausible;
     return true;
   }
 
@@ -267,24 +272,92 @@ class Builder {
     return true;
   }
 
-  /// An end that was kept loses its link when the new file lacks its partner, one that names it
-  /// back, or the record or the reference to the file at its other side. A record in another file
-  /// is out of sight.
-  void CheckKeptEnds() {
-    for (const auto& [id, end] : kept_ends_) {
-      bool leads = false;
-      if (end.file_reference != DBUNIQID{}) {
-        leads = kept_records_.contains({kFileReferenceTag, end.file_reference});
-      } else if (const TablePlan* plan = PlanOf(end.other_table)) {
-        const auto partner = kept_ends_.find(end.partner);
-        const bool partnered = end.partner == DBUNIQID{} ||
-                               (partner != kept_ends_.end() && partner->second.partner == id);
-        const bool reached =
-            IsInclusion(plan->descriptor) ||
-            (plan->table && kept_records_.contains({plan->table->type(), end.other_record}));
-        leads = partnered && reached;
+  /// Whether the new file has the record with this id in the table with that one.
+  bool Kept(DBUNIQID table_id, DBUNIQID record) {
+    const Table* const table = TableOf(table_id);
+    return table && kept_records_.contains({table->type(), record});
+  }
+
+  /// Whether the end leads from a record of the new file to the record, or the reference to the
+  /// file, at its other side. A record in another file is out of sight.
+  bool Reaches(const Object& end) {
+    using namespace link_end;
+    if (end.Get(kType) == 0 || !Kept(end.Get(kTable), end.Get(kRecord))) return false;
+    if (end.Get(kFileReference) != DBUNIQID{})
+      return kept_records_.contains({kFileReferenceTag, end.Get(kFileReference)});
+    const TablePlan* const plan = PlanOf(end.Get(kOtherTable));
+    return plan &&
+           (IsInclusion(plan->descriptor) || Kept(end.Get(kOtherTable), end.Get(kOtherRecord)));
+  }
+
+  /// Whether `partner` is the other end of the link that `end` is one end of.
+  static bool Mirrors(const Object& end, const Object& partner) {
+    using namespace link_end;
+    return partner.Get(kPartner) == end.id() && partner.Get(kRecord) == end.Get(kOtherRecord) &&
+           partner.Get(kTable) == end.Get(kOtherTable) &&
+           partner.Get(kOtherRecord) == end.Get(kRecord) &&
+           partner.Get(kOtherTable) == end.Get(kTable) && partner.Get(kFileReference) == DBUNIQID{};
+  }
+
+  /// Decides which of the ends that the record pass came across the new file gets: those that lead
+  /// somewhere, with a partner, if they have one in this file, that is kept and names them back.
+  /// The others are left out, so that what a repair leaves out is gone from the new file, and
+  /// another repair finds nothing to leave out.
+  bool ChooseEnds() {
+    std::map<DBUNIQID, const Object*> candidates;
+    std::set<DBUNIQID> seen;
+    for (const auto& [offset, end] : ends_) {
+      // Of two ends with one id, the first is the one that its partner finds.
+      if (seen.insert(end.id()).second && Reaches(end)) candidates.emplace(end.id(), &end);
+    }
+    for (bool dropped = true; dropped;) {
+      dropped = false;
+      for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+        const Object& end = *candidate->second;
+        const DBUNIQID partner = end.Get(link_end::kPartner);
+        const auto other = candidates.find(partner);
+        const bool alone = partner == DBUNIQID{} || end.Get(link_end::kFileReference) != DBUNIQID{};
+        const bool partnered = alone || (other != candidates.end() && Mirrors(end, *other->second));
+        dropped |= !partnered;
+        candidate = partnered ? std::next(candidate) : candidates.erase(candidate);
       }
-      if (!leads) lost_ends_.emplace(id, end.partner);
+    }
+    for (auto end = ends_.begin(); end != ends_.end();) {
+      const auto chosen = candidates.find(end->second.id());
+      if (chosen != candidates.end() && chosen->second == &end->second) {
+        ++end;
+        continue;
+      }
+      LoseEnd(end->second);
+      end = ends_.erase(end);
+    }
+    ChainEnds();
+    return true;
+  }
+
+  /// The record of the new file that a chosen end belongs to.
+  Owner OwnerOf(const Object& end) {
+    return {TableOf(end.Get(link_end::kTable))->type(), end.Get(link_end::kRecord)};
+  }
+
+  /// Orders the chosen ends of each record as its chain did, so that a repair changes no order in
+  /// which a record's links are read. Those that the chain no longer reaches follow in the order of
+  /// the file.
+  void ChainEnds() {
+    std::map<Owner, std::vector<uint32_t>> by_owner;
+    for (const auto& [offset, end] : ends_) by_owner[OwnerOf(end)].push_back(offset);
+    for (auto& [owner, offsets] : by_owner) {
+      std::vector<uint32_t> chain;
+      std::set<uint32_t> placed;
+      for (uint32_t at = kept_records_.at(owner);
+           std::ranges::binary_search(offsets, at) && placed.insert(at).second;
+           at = ends_.at(at).Get(link_end::kNext)) {
+        chain.push_back(at);
+      }
+      for (const uint32_t at : offsets) {
+        if (!placed.contains(at)) chain.push_back(at);
+      }
+      chains_.emplace(offsets.front(), std::move(chain));
     }
   }
 
@@ -375,6 +448,15 @@ class Builder {
     return true;
   }
 
+  bool CopyRecordOrNoteEnd(const ScannedObject& object) {
+    return IfKind(object, kLinkTag, link_end::kSize,
+                  [&](Object end) {
+                    ends_.emplace(object.offset, std::move(end));
+                    return true;
+                  }) &&
+           CopyRecord(object);
+  }
+
   bool CopyRecord(const ScannedObject& object) {
     if (!IsRecordTag(object.tag) || object.size < record_header::kSize) return true;
     std::optional<Object> image = ReadScanned(job_, object, object.size);
@@ -383,9 +465,10 @@ class Builder {
     CountFound(image->Get(record_header::kTable), object.tag);
     Table* const table = TableOf(image->Get(record_header::kTable));
     if (!table || table->type() != object.tag) return Drop(DroppedRecords());
+    const uint32_t first_link = image->Get(record_header::kFirstLink);
     const auto store = [&] {
       if (!Store(*table, std::move(*image))) return false;
-      if (job_.losses) kept_records_.emplace(object.tag, object.id);
+      kept_records_.emplace(Owner{object.tag, object.id}, first_link);
       return true;
     };
     return MakeRoom(object.size) && UnlessRefused(store, DroppedRecords());
@@ -403,22 +486,23 @@ class Builder {
     return record.Commit();
   }
 
-  /// An end of no type is never stored: it was damaged.
+  /// Stores the chosen ends of a record where the first of them lies. Each end goes in front of
+  /// those stored before it, so the chain is stored from its last end.
   bool CopyLink(const ScannedObject& object) {
-    return IfKind(object, kLinkTag, link_end::kSize, [&](Object end) {
-      if (end.Get(link_end::kType) == 0) return LoseEnd(end);
-      Table* const table = TableOf(end.Get(link_end::kTable));
-      if (!table) return LoseEnd(end);
-      const RecordRef record(OpenRecordById(*table, end.Get(link_end::kRecord)));
-      if (!record) return !record.failed() && LoseEnd(end);
-      using namespace link_end;
-      const KeptEnd kept{end.Get(kPartner), end.Get(kOtherTable), end.Get(kOtherRecord),
-                         end.Get(kFileReference)};
-      const DBUNIQID id = end.id();
+    const auto chain = chains_.find(object.offset);
+    if (object.tag != kLinkTag || chain == chains_.end()) return true;
+    const Object& first = ends_.at(chain->second.front());
+    Table* const table = TableOf(first.Get(link_end::kTable));
+    const RecordRef record(OpenRecordById(*table, first.Get(link_end::kRecord)));
+    if (!record) {
+      for (const uint32_t at : chain->second) LoseEnd(ends_.at(at));
+      return !record.failed();
+    }
+    for (auto at = chain->second.rbegin(); at != chain->second.rend(); ++at) {
+      Object& end = ends_.at(*at);
       if (!MakeRoom(end.size()) || !AddEnd(*record.get(), std::move(end))) return false;
-      if (job_.losses) kept_ends_.emplace(id, kept);
-      return true;
-    });
+    }
+    return true;
   }
 
   const RepairJob& job_;
@@ -426,9 +510,12 @@ class Builder {
   std::map<DBUNIQID, TablePlan> plans_;
   std::vector<TablePlan*> order_;  ///< As found in the file.
   Survey survey_;
+  /// The records kept, with where their chains of link ends began in the damaged file.
+  std::map<Owner, uint32_t> kept_records_;
+  std::map<uint32_t, Object> ends_;  ///< The link ends to store, by their places.
+  /// The places of each record's ends in the order of its chain, by the place of its first end.
+  std::map<uint32_t, std::vector<uint32_t>> chains_;
   // Only for a caller who counts the losses.
-  std::set<std::pair<Tag, DBUNIQID>> kept_records_;  ///< By their tables' types.
-  std::map<DBUNIQID, KeptEnd> kept_ends_;
   std::map<DBUNIQID, DBUNIQID> lost_ends_;  ///< With the ids of their partners.
 };
 

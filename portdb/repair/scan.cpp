@@ -1,6 +1,7 @@
 #include "portdb/repair/scan.h"
 
 #include "foundation/wait.h"
+#include "portdb/storage/error_aside.h"
 
 namespace brevon::portdb {
 namespace {
@@ -9,13 +10,6 @@ constexpr uint32_t kObjectsPerCursorStep = 50;
 
 using Head = std::array<uint8_t, object::kHeaderSize>;
 
-/// Whether a head can be that of an object at `offset`, whatever the file's length.
-bool IsSoundHead(const Head& head, uint32_t offset) {
-  const uint32_t size = Get(head, object::kSize);
-  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
-         size <= object::kMaxSize;
-}
-
 /// The object that a head describes, if that can be at `offset` in a file of `end` bytes.
 std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_t end) {
   const uint32_t size = Get(head, object::kSize);
@@ -23,20 +17,37 @@ std::optional<ScannedObject> Describe(const Head& head, uint32_t offset, uint32_
   return ScannedObject{Get(head, object::kTag), offset, size, Get(head, object::kId)};
 }
 
-}  // namespace
-
-bool CanBeEndOfFile(uint32_t offset) {
-  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+/// Whether the walk, which stops at `offset` before the end of the file, has come to the end of the
+/// objects, past which lie only bytes that are no object or the tail of a free block.
+bool EndsHere(const RepairJob& job, uint32_t offset) {
+  const ErrorAside aside;
+  const bool ends = ObjectsEndAt(FileBytes::Of(job.damaged), offset).has_value();
+  OSERRORCLEARERROR();
+  return ends;
 }
+
+/// Notes the bytes of the file past `end`, where its objects end: the rebuilt file has none of
+/// them.
+void NoteDropped(const RepairJob& job, uint32_t end) {
+  if (!job.losses) return;
+  const std::optional<uint32_t> stored = job.damaged.disk().Size();
+  job.losses->dropped_bytes = stored > end ? *stored - end : 0;
+}
+
+}  // namespace
 
 ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
                        const std::function<bool(const ScannedObject&)>& visit) {
-  const uint32_t end = job.damaged.size();
+  uint32_t end = job.damaged.size();
   bool searching = false;
   for (uint32_t offset = 0, count = 0; offset < end; ++count) {
     if (count % kObjectsPerCursorStep == 0) OSREWAIT(false);
     Head head;
     if (searching && !Fits(offset, head.size(), end)) break;
+    if (!Fits(offset, head.size(), end) && EndsHere(job, offset)) {
+      end = offset;
+      break;
+    }
     if (!job.damaged.Read(offset, head)) {
       if (job.losses && !Fits(offset, head.size(), end)) {
         job.losses->broken = ObjectWalkBreak{offset, !CanBeEndOfFile(end)};
@@ -54,6 +65,11 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
       if (!job.Ask(DBREPAIR_PROGRESS, stage.At(offset, end), new_file)) return ScanResult::kStopped;
     } else if (job.interrupted()) {
       offset += AllocatedSize(1);
+    } else if (EndsHere(job, offset)) {
+      // What is left of a free block that lost its tail is free space, which the rebuild makes
+      // anew.
+      if (!IsSoundHead(head, offset)) end = offset;
+      break;
     } else {
       // A sound head whose object runs past an end that no whole file has tells of a file that is
       // cut short; at such an end, the head claims a size that its object does not have.
@@ -63,6 +79,7 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
       return ScanResult::kBroken;
     }
   }
+  NoteDropped(job, end);
   return ScanResult::kDone;
 }
 

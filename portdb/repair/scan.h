@@ -33,10 +33,6 @@ constexpr bool IsRecordTag(Tag tag) {
   return tag < kFirstOwnTag || (tag >= kLowestTableType && tag <= kFileReferenceTag);
 }
 
-/// Whether a file may end at `offset`: it grows by whole units from nothing, or after a repair
-/// from its header. A file that ends elsewhere is cut short.
-bool CanBeEndOfFile(uint32_t offset);
-
 /// Visits every object behind the header and reports progress with `new_file`.
 ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
                        const std::function<bool(const ScannedObject&)>& visit);

@@ -104,12 +104,21 @@ std::vector<Object> Survey::LostEnds() const {
   return ends;
 }
 
-void Survey::Tell(RepairLosses& losses) const {
+bool Survey::Cut() const {
   // One damaged byte changes one reference, or what one object seems to refer to when it is its
   // tag or the size of a node's keys that changed. A file that lost its end has references past it
   // in several objects, or has a length that no whole file has.
-  const bool cut =
-      referring_past_end_ > 1 || (referring_past_end_ == 1 && !CanBeEndOfFile(job_.damaged.size()));
+  return referring_past_end_ > 1 ||
+         (referring_past_end_ == 1 && !CanBeEndOfFile(job_.damaged.size()));
+}
+
+uint64_t Survey::LengthHeld() const {
+  const uint64_t length = job_.damaged.size();
+  return Cut() ? std::max(length, furthest_end_) : length;
+}
+
+void Survey::Tell(RepairLosses& losses) const {
+  const bool cut = Cut();
   losses.cut_short = cut;
   losses.refers_past_end = referring_past_end_ != 0 && !cut;
   // Past the end of a whole file lies nothing that could be lost.
@@ -130,6 +139,7 @@ bool Survey::Check(uint32_t offset, Loss loss) {
     if (loss == Loss::kUsers) user_targets_.push_back(offset);
     return false;
   }
+  furthest_end_ = std::max(furthest_end_, uint64_t{offset} + object::kHeaderSize);
   past_end_.uncounted_tables |= loss == Loss::kTable;
   past_end_.uncounted_links |= loss == Loss::kLinks;
   past_end_.uncounted_users |= loss == Loss::kUsers;

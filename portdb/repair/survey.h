@@ -31,11 +31,17 @@ class Survey {
   /// The objects that the chains of links lead to in the file, and that are link ends no more.
   std::vector<Object> LostEnds() const;
 
+  /// The length that the file had, as far as it tells: its own, or for a file that lost its end,
+  /// as far as its objects refer.
+  uint64_t LengthHeld() const;
+
   /// Adds what the references tell: whether the file was cut short or refers past its end, what lay
   /// past its end that no index counts, and the entries of the access list that are lost.
   void Tell(RepairLosses& losses) const;
 
  private:
+  /// Whether the file lost its end, as its references tell.
+  bool Cut() const;
   /// Whether the reference leads past the end.
   bool Check(uint32_t offset, Loss loss);
   bool CheckNode(const Object& node);
@@ -46,8 +52,9 @@ class Survey {
 
   const RepairJob& job_;
   uint32_t referring_past_end_ = 0;  ///< The objects, the header among them, that do.
-  RepairLosses past_end_;            ///< Only its flags: what lay past the end of a cut file.
-  bool uncounted_tables_ = false;    ///< An index that counts a table's records cannot be read.
+  uint64_t furthest_end_ = 0;      ///< Of an object header that a reference past the end leads to.
+  RepairLosses past_end_;          ///< Only its flags: what lay past the end of a cut file.
+  bool uncounted_tables_ = false;  ///< An index that counts a table's records cannot be read.
   // Where the chains of links and of access-list entries lead within the file, and where the walk
   // found link ends and entries, in the order of the file.
   std::vector<uint32_t> link_targets_;

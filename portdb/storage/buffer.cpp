@@ -38,6 +38,14 @@ std::unique_ptr<Buffer> Buffer::Open(DiskFile disk, bool scrambled) {
   return nullptr;
 }
 
+std::optional<uint32_t> Buffer::MeasureDisk() const {
+  const std::optional<uint32_t> size = disk_.Size();
+  // Bytes after the last whole group are past the end of a database, which needs none of them:
+  // only a plain file of such a length is refused.
+  if (!size || !scrambled_) return size;
+  return *size / kScrambleGroup * kScrambleGroup;
+}
+
 uint32_t Buffer::ChunkShiftFor(uint32_t size, Schema schema) {
   uint32_t shift = schema == Schema::kFine ? kFineShift : kCoarseShift;
   while (shift < kLargestShift && size > kPreferredChunks << shift) ++shift;
@@ -80,7 +88,7 @@ bool Buffer::Resize(uint32_t size) {
 bool Buffer::Reload() {
   transaction_.reset();
   Discard();
-  const std::optional<uint32_t> size = disk_.Size();
+  const std::optional<uint32_t> size = MeasureDisk();
   counters_.SetChanged();
   return Rechunk(size.value_or(disk_size_)) && size;
 }

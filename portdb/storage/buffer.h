@@ -135,6 +135,8 @@ class Buffer {
 
   Buffer(DiskFile disk, bool scrambled);
 
+  /// The size of the file on the disk, of which a scrambled buffer takes only the whole groups.
+  std::optional<uint32_t> MeasureDisk() const;
   uint32_t ChunksFor(uint64_t size) const;
   uint32_t BytesIn(uint32_t index, uint32_t file_size) const;
   static uint32_t ChunkShiftFor(uint32_t size, Schema schema);

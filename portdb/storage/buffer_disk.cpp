@@ -107,7 +107,7 @@ bool Buffer::Replace(const DiskFile& source, const CopyProgress& progress) {
 }
 
 bool Buffer::Reconnect() {
-  const std::optional<uint32_t> size = disk_.Size();
+  const std::optional<uint32_t> size = MeasureDisk();
   return size && Resize(*size) && counters_.Reopen();
 }
 
@@ -138,7 +138,7 @@ bool Buffer::OpenCounters(HDIRCONTEXT context) {
 
 bool Buffer::CatchUp() {
   std::optional<uint32_t> size;
-  const auto measure = [&] { return (size = disk_.Size()).has_value(); };
+  const auto measure = [&] { return (size = MeasureDisk()).has_value(); };
   if (!TryTwice(measure, [&] { return Reopen(); })) return false;
 
   const bool rechunk = ChunkShiftFor(*size, schema_) != chunk_shift_;

@@ -1,6 +1,7 @@
 // The tagged objects that a database file consists of. See docs/database-format.md.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "foundation/datetime.h"
@@ -8,6 +9,8 @@
 #include "portdb/types.h"
 
 namespace brevon::portdb {
+
+class Buffer;
 
 /// An object's kind. A record's tag is its table's type, and the header's is the file's tag.
 using Tag = uint32_t;
@@ -203,6 +206,45 @@ constexpr uint32_t AllocatedSize(uint32_t size) { return (size + 3) & ~3u; }
 inline constexpr uint32_t kMinGrowth = 8192;
 /// The file grows by multiples of this, which is a multiple of `kMinGrowth`.
 uint32_t GrowthUnit(const File& file);
+
+/// Whether a file may end at `offset`: it grows by whole units from nothing, or after a repair
+/// from its header. Any other end is not where its objects end.
+constexpr bool CanBeEndOfFile(uint64_t offset) {
+  return offset % kMinGrowth == 0 || offset % kMinGrowth == header::kSize;
+}
+
+/// Whether an object's head can be that of an object at `offset`, whatever the file's length.
+inline bool IsSoundHead(ByteView head, uint32_t offset) {
+  const uint32_t size = Get(head, object::kSize);
+  return Get(head, object::kOffset) == offset && size >= object::kHeaderSize &&
+         size <= object::kMaxSize;
+}
+
+/// A file's bytes as its objects lie in them, from its start to `size`.
+struct FileBytes {
+  uint32_t size;
+  std::function<bool(uint32_t offset, ByteSpan bytes)> read;
+
+  /// Those of the buffer's file, which record their errors.
+  static FileBytes Of(Buffer& buffer);
+  /// Those that are given, as they would be cached.
+  static FileBytes Of(ByteView stored);
+};
+
+/// Whether an object starts anywhere from `from` to the end of the file. Nothing on an error.
+std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from);
+
+/// Where the objects of the file end when the walk from one to the next by their sizes stops at
+/// `offset`, before the end of the file, and nothing past it is an object: at `offset` itself,
+/// where a file can end, when the bytes that follow are left over from something else; or, past
+/// the end of the file, at the end of the free block that starts at `offset`, when the file lost
+/// only the tail of that free space. Nothing when more of the file's data may lie past `offset`,
+/// or on an error.
+std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset);
+
+/// Where the walk through all of the file's objects ends, as above; its size when the objects lead
+/// to its very end.
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.

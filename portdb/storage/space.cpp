@@ -2,6 +2,7 @@
 // sizes heads the chains. Blocks are split but never joined, so the start of an object stays the
 // start of an object for good, which repair relies on.
 
+#include "portdb/storage/error_aside.h"
 #include "portdb/storage/file.h"
 
 namespace brevon::portdb {
@@ -132,19 +133,68 @@ bool FileBlock(File& file, FreeList& list, uint32_t offset, uint32_t size) {
   return WriteFreeBlock(file, offset, size, next);
 }
 
-/// A new list opens a growth unit of its own at the end of the file.
-bool StartList(File& file, FreeList& list) {
-  const uint32_t offset = file.buffer->size();
+/// Where the file grows: where its objects end. That is its end, unless the tail of its last free
+/// block was lost, which the growth brings back as it was, or unless bytes that are no object were
+/// added past them, which the growth takes in.
+uint32_t GrowthStart(File& file, const FreeList& list) {
+  Buffer& buffer = *file.buffer;
+  const uint32_t end = buffer.size();
+  const ErrorAside aside;
+  // A free block whose tail was lost heads its chain: it is the only one of its size.
+  for (uint32_t index = 0; index < list.count(); ++index) {
+    const auto [size, offset] = list.At(index);
+    if (offset >= end || Fits(offset, size, end)) continue;
+    const std::optional<uint64_t> objects_end = ObjectsEndAt(FileBytes::Of(buffer), offset);
+    if (objects_end > end && objects_end <= UINT32_MAX) return static_cast<uint32_t>(*objects_end);
+  }
+  // Only a length that no whole file has, or a last unit in which no object starts, as when whole
+  // units were added past the objects, is worth a walk through all of them.
+  if (CanBeEndOfFile(end) &&
+      HoldsObject(FileBytes::Of(buffer), end - std::min(end, kMinGrowth)) != false) {
+    OSERRORCLEARERROR();
+    return end;
+  }
+  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer));
+  OSERRORCLEARERROR();
+  return objects_end && objects_end <= UINT32_MAX ? static_cast<uint32_t>(*objects_end) : end;
+}
+
+struct Growth {
+  uint32_t offset;
+  uint32_t size;
+};
+
+/// New space at the end of the objects: at least `size` bytes, in whole units, and past the end of
+/// the file, so that it is all new.
+Growth PlanGrowth(File& file, const FreeList& list, uint32_t size) {
   const uint32_t unit = GrowthUnit(file);
-  return file.buffer->Fix(offset, unit) && list.Create(offset) &&
-         FileBlock(file, list, offset + FreeList::kSize, unit - FreeList::kSize);
+  const uint32_t start = GrowthStart(file, list);
+  uint32_t growth = (size + unit - 1) / unit * unit;
+  if (growth != size && growth - size < kMinRemainder) growth += unit;
+  while (uint64_t{start} + growth <= file.buffer->size()) growth += unit;
+  return {start, growth};
+}
+
+/// A new list opens new space of its own.
+bool StartList(File& file, FreeList& list, Growth space) {
+  return file.buffer->Fix(space.offset, space.size) && list.Create(space.offset) &&
+         FileBlock(file, list, space.offset + FreeList::kSize, space.size - FreeList::kSize);
 }
 
 /// Takes the first block of an entry off its chain.
 bool Unchain(File& file, FreeList& list, uint32_t place) {
   const auto [size, offset] = list.At(place);
   FreeBlockHead head;
-  if (!Fits(offset, size, file.buffer->size())) return Fail(RV_FreeListFailure);
+  Buffer& buffer = *file.buffer;
+  if (!Fits(offset, size, buffer.size())) {
+    // The last free block, whose tail was lost, is brought back whole.
+    const ErrorAside aside;
+    const bool tail_lost = Fits(offset, size, UINT32_MAX) &&
+                           ObjectsEndAt(FileBytes::Of(buffer), offset) == uint64_t{offset} + size;
+    OSERRORCLEARERROR();
+    if (!tail_lost) return Fail(RV_FreeListFailure);
+    if (!buffer.Fix(buffer.size(), offset + size - buffer.size())) return false;
+  }
   if (!file.buffer->Read(offset, head)) return false;
   const uint32_t next = Get(head, free_block::kNext);
   // Handing out what is not this very free block would overwrite somebody's data.
@@ -187,10 +237,10 @@ uint32_t AllocateSpace(File& file, uint32_t size) {
   if (const std::optional<uint32_t> offset = TakeBlock(file, size); offset != 0u) {
     return offset.value_or(0);
   }
-  const uint32_t unit = GrowthUnit(file);
-  uint32_t growth = (size + unit - 1) / unit * unit;
-  if (growth != size && growth - size < kMinRemainder) growth += unit;
-  if (!FreeSpace(file, file.buffer->size(), growth)) return 0;
+  FreeList list(file);
+  if (!list.Load()) return 0;
+  const Growth growth = PlanGrowth(file, list, size);
+  if (!FreeSpace(file, growth.offset, growth.size)) return 0;
   const uint32_t offset = TakeBlock(file, size).value_or(0);
   return offset != 0 ? offset : Fail(RV_FreeListFailure);
 }
@@ -198,9 +248,16 @@ uint32_t AllocateSpace(File& file, uint32_t size) {
 bool FreeSpace(File& file, uint32_t offset, uint32_t size) {
   if (offset < header::kSize || size < free_block::kHeadSize) return Fail(RV_FreeListFailure);
   // Only new space must be written whole; an old block changes in its head alone.
-  if (!Fits(offset, size, file.buffer->size()) && !file.buffer->Fix(offset, size)) return false;
+  const bool grows = !Fits(offset, size, file.buffer->size());
+  if (grows && !file.buffer->Fix(offset, size)) return false;
   FreeList list(file);
-  return list.Load() && (list.exists() || StartList(file, list)) &&
+  if (!list.Load()) return false;
+  // New space ends the objects, which its block does not lead to yet: a new list follows it.
+  const auto list_space = [&] {
+    return grows ? Growth{file.buffer->size(), GrowthUnit(file)}
+                 : PlanGrowth(file, list, GrowthUnit(file));
+  };
+  return (list.exists() || StartList(file, list, list_space())) &&
          FileBlock(file, list, offset, size) && list.Save();
 }
 

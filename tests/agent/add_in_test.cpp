@@ -158,15 +158,22 @@ TEST_F(AddIn, ASecondCopyOnTheMailboxSaysWhichProgramServesAndEnds) {
 }
 
 // An interval that reads as 0 would stop its work for good, and nothing else would tell.
+// A single pass looks at the new mail whatever the setting, and is not warned.
 TEST_F(AddIn, TellsOfAnIntervalThatIsNoNumberAndOfPollingThatIsOff) {
   SetAgentSetting("PollFrequency", "abc");
   EXPECT_THAT(RunOnce(),
               AllOf(HasSubstr("Brevon Agent: Warning: PollFrequency in section [Agent] of "
                               "BREVON.INI is \"abc\", which is no whole number"),
-                    HasSubstr("Brevon Agent: Warning: PollFrequency is 0, so new mail is looked at "
-                              "only at the start.\n")));
+                    Not(HasSubstr("PollFrequency is 0"))));
   SetAgentSetting("PollFrequency", "0");
-  EXPECT_THAT(RunOnce(), AllOf(Not(HasSubstr("whole number")), HasSubstr("PollFrequency is 0")));
+  EXPECT_THAT(RunOnce(), Not(HasSubstr("Warning")));
+  Child agent = Launch();
+  EXPECT_TRUE(
+      Logs("Brevon Agent: Warning: PollFrequency is 0, so new mail is looked at only at "
+           "the start.\n"));
+  agent.Signal(SIGTERM);
+  EXPECT_EQ(agent.Wait(), 0);
+  EXPECT_THAT(site_.Read(kLog), Not(HasSubstr("whole number")));
   SetAgentSetting("PollFrequency", "60");
   EXPECT_THAT(RunOnce(), Not(HasSubstr("Warning")));
 }

@@ -6,11 +6,12 @@ namespace brevon::testing {
 namespace {
 
 TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
-  const std::pair<Words, const char*> kCases[] = {
+  const std::string names = " The names are the sections of " + site_.Path("directory.ini") + ".";
+  const std::pair<Words, std::string> kCases[] = {
       {{"init"}, "There is a site"},
       {{"add-user", "ANN"}, "already has an entry"},
       {{"add-user", "日本"}, "code page 1252"},
-      {Invitation("Nobody", "2027-03-08T09:00"), "nobody called \"Nobody\""},
+      {Invitation("Nobody", "2027-03-08T09:00"), "nobody called \"Nobody\"." + names},
       {Invitation("Zoë", "2027-02-30T09:00"), "is not a time"},
       {Invitation("Zoë", "2027-03-08T09:00x"), "is not a time"},
       {Invitation("Zoë", "2500-06-01T09:00"),
@@ -27,7 +28,7 @@ TEST_F(CommandLine, SaysWhatIsWrongAndChangesNothing) {
       {{"cancel", "--as", "Ann", "-1"},
        "ID: Give a number that \"brevon calendar --as NAME\" shows, not \"-1\"."},
       {{"move", "--as", "Ann", "99999999999", "--at", "2027-03-08T09:00"}, "not \"99999999999\"."},
-      {{"calendar", "--as", "Nobody"}, "nobody called Nobody"},
+      {{"calendar", "--as", "Nobody"}, "nobody called Nobody." + names},
       {{"frobnicate"}, "There is no command \"frobnicate\". The commands are init, add-user,"},
       {{}, "A command comes first. The commands are init,"},
       {{"invite", "--as", "Ann", "--to", "Zoë", "--at", "2027-03-08T09:00", "--minutes", "abc",
@@ -244,7 +245,9 @@ TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
     const ScopeExit restore_mask([&] { umask(old_mask); });
 
     EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}), HasSubstr("brevon init"));
-    Do({"init"});
+    EXPECT_EQ(Do({"init"}), "Made the site " + home +
+                                ", with the agent Agent, whose password is in " + home +
+                                "/BREVON.INI.\n");
     Do({"add-user", "Ann", "--auto"});
     Do({"add-user", "Bob"});
     Invite(Invitation("Bob", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
@@ -432,6 +435,101 @@ TEST_F(CommandLine, TakesMeetingsFromInvitationToEveryCalendar) {
   EXPECT_EQ(Do({"busy", "--as", "Ann", "Cleo", "--from", "2027-03-10", "--to", "2027-04-01"}),
             "2027-03-16T10:00\t2027-03-16T11:00\tbusy\n"
             "2027-03-23T10:00\t2027-03-23T11:00\tbusy\n");
+}
+
+// Every mail fails once the agent's mailbox cannot take it: each change is kept, and each command
+// says so, names those who were not told and prints the command that tells them, which then runs.
+TEST_F(CommandLine, AChangeWhoseMailFailsAfterItsCommitSaysWhatIsKeptAndHowToTellThem) {
+  // Cy's mail goes to Cy's own mailbox, and reaches it. The shell must take Ona's name as one word.
+  const std::string ona = "Ona O'Day";
+  Do({"add-user", ona});
+  Do({"add-user", "Cy"});
+  const std::string directory = site_.Read("directory.ini");
+  site_.Write("directory.ini",
+              std::regex_replace(directory, std::regex("\\[Cy\\]\nServedBy=Agent\n"), "[Cy]\n"));
+  const std::string budget = Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
+  const std::string tea = Invite(Invitation("Zoë,Library", "2027-03-09T09:00", "Tea"));
+  Deliver();
+  const std::string message = FirstMessage("Zoë");
+
+  const std::string tmp = site_.Path("mail/agent/tmp");
+  std::filesystem::remove_all(tmp);
+  site_.Write("mail/agent/tmp", "");
+  constexpr char kWhy[] = "The mail store cannot be used: Not a directory (error 20).";
+  constexpr char kAgain[] = " Once mail can be sent, this sends it again: ";
+  Words again;
+  const auto untold = [&](const Words& words, const std::string& kept, bool can_send_again) {
+    const ProgramResult result = Try(words);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_THAT(result.output, AllOf(HasSubstr(kWhy), HasSubstr("brevon: " + kept)));
+    const size_t at = result.output.find(kAgain);
+    EXPECT_EQ(at != std::string::npos, can_send_again) << result.output;
+    if (at != std::string::npos) {
+      const size_t from = at + std::strlen(kAgain);
+      again.push_back(result.output.substr(from, result.output.find('\n', from) - from));
+    }
+    return result.output;
+  };
+
+  Words invitation = Invitation("Cy,Zoë,Library", "2027-03-10T09:00", "Untold");
+  invitation[2] = ona;
+  const std::string invited = untold(invitation, "", true);
+  std::smatch printed;  // On standard output, among the errors.
+  ASSERT_TRUE(std::regex_search(invited, printed, std::regex("(^|\n)([0-9]+)\n"))) << invited;
+  const std::string untold_id = printed[2];
+  EXPECT_THAT(invited, HasSubstr("Meeting " + untold_id +
+                                 " is kept in the calendar of Ona O'Day, but the mail that invites "
+                                 "Zoë and Library could not be sent."));
+  untold({"move", "--as", "Ann", budget, "--at", "2027-03-08T10:00"},
+         "Meeting " + budget +
+             " is moved in the calendar of Ann, but the mail that tells Zoë could not be sent.",
+         true);
+  untold({"answer", "--as", "zoë", message, "accept"},
+         "The answer to message " + message +
+             " is kept in the calendar of Zoë, but the mail that tells Ann could not be sent, so "
+             "the message stays in the inbox.",
+         true);
+  const std::string zoes = FirstFields(Do({"calendar", "--as", "Zoë"})).at(0);
+  untold({"move", "--as", "zoë", zoes, "--at", "2027-03-08T11:00"},
+         "The calendar of Zoë is unchanged, and the proposal to move meeting " + zoes +
+             " could not be sent to Ann.",
+         true);
+  untold({"cancel", "--as", "Ann", tea},
+         "The meeting is gone from the calendar of Ann, but the mail that tells Zoë and Library "
+         "could not be sent: tell them by other means.",
+         false);
+  EXPECT_EQ(again,
+            (Words{"brevon move --as 'Ona O'\\''Day' " + untold_id + " --at 2027-03-10T09:00",
+                   "brevon move --as Ann " + budget + " --at 2027-03-08T10:00",
+                   "brevon answer --as zoë " + message + " accept",
+                   "brevon move --as zoë " + zoes + " --at 2027-03-08T11:00"}));
+  EXPECT_EQ(Contents(site_.Path("mail/cy/new")).size(), 1u);
+  EXPECT_THAT(Do({"calendar", "--as", "Ann"}), AllOf(HasSubstr(budget + "\t2027-03-08T10:00\t"),
+                                                     ::testing::Not(HasSubstr("\tTea\t"))));
+  EXPECT_THAT(Do({"inbox", "--as", "Zoë"}), ::testing::StartsWith(message + "\t"));
+
+  // Run as printed, once mail goes again.
+  std::filesystem::remove(tmp);
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  const std::string path = getenv("PATH");
+  setenv("PATH", (BuildPath("bin") + ":" + path).c_str(), true);
+  const ScopeExit restore_path([&] { setenv("PATH", path.c_str(), true); });
+  for (const std::string& command : again) {
+    const ProgramResult result = RunToEnd({"/bin/sh", "-c", command});
+    EXPECT_EQ(result.status, 0) << command << ": " << result.output;
+  }
+  Deliver();
+  // The room has the invitation, and Ann the proposal, which she takes without asking.
+  EXPECT_EQ(Do({"calendar", "--as", ona}),
+            untold_id +
+                "\t2027-03-10T09:00\t60\tUntold\tOna O'Day (organiser), Cy (no answer), "
+                "Library (accepted), Zoë (no answer)\n");
+  EXPECT_THAT(Do({"calendar", "--as", "Ann"}),
+              HasSubstr(budget + "\t2027-03-08T11:00\t60\tBudget\t"));
+  // The invitation reaches Zoë as a move to its start, and the answered message is gone.
+  EXPECT_THAT(Do({"inbox", "--as", "Zoë"}),
+              AllOf(HasSubstr("\tmove\tOna O'Day\t2027-03-10T09:00\t60\tUntold\t"),
+                    ::testing::Not(::testing::StartsWith(message + "\t"))));
 }
 
 TEST_F(CommandLine, NumbersEachMessageForGoodUntilItIsAnswered) {

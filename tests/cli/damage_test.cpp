@@ -874,5 +874,295 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
             ::testing::Not(HasSubstr("should be repaired")), ::testing::Not(HasSubstr("RV_"))));
 }
 
+TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Plan", "--repeat", "weekly", "--until", "2027-04-30"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-09T10:00", "--minutes", "60",
+          "--text", "Review"});
+  Deliver();
+  const std::string whole = site_.Read("users/bob.brv");
+  const std::string file = site_.Path("users/bob.brv");
+  const auto wide = [](std::string_view text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+  };
+  const auto stored = [](uint16_t year, char month, char day, char hour, char minute) {
+    const char bytes[] = {
+        static_cast<char>(year), static_cast<char>(year >> 8), month, day, hour, minute, 0, 0};
+    return std::string(bytes, sizeof bytes);
+  };
+  // The zero that ends a table's name in the catalog, made a letter by its low or its high byte.
+  const auto name_end = [&](std::string_view name, std::string_view letter) {
+    return [=, this] {
+      Damage("users/bob.brv", wide(name) + std::string(2, '\0'), wide(name) + std::string(letter));
+    };
+  };
+  const auto impossible_start = [&] {
+    Damage("users/bob.brv", stored(2027, 3, 9, 10, 0) + stored(2027, 3, 9, 11, 0),
+           stored(50421, 3, 9, 10, 0));
+  };
+  const auto broken_header = [&] {
+    DamageObject("users/bob.brv", layout::kTableTag, 0, layout::object::kSize);
+  };
+  const struct {
+    const char* damage;
+    std::function<void()> make;
+  } kDamages[] = {
+      {"the end of the series table's name", name_end("__REPEAT", "A")},
+      {"the other byte of that end", name_end("__REPEAT", std::string_view("\0A", 2))},
+      {"the end of the section table's name", name_end("__SECTIONS", "x")},
+      {"an impossible start and a broken object header",
+       [&] {
+         impossible_start();
+         broken_header();
+       }},
+      {"an impossible start", impossible_start},
+      {"a broken object header", broken_header},
+      {"an interrupted commit",
+       [&] { site_.Write("users/bob.brv", std::string(whole).replace(24, 1, "\xFF")); }},
+      {"cut short", [&] { site_.Write("users/bob.brv", whole.substr(0, 600)); }},
+  };
+
+  const std::string kRemedies[] = {"brevon repair", "keep using it", "from a backup"};
+  // The one remedy that a report gives, as the index of its words.
+  const auto remedy_of = [&](const std::string& told) {
+    std::optional<size_t> remedy;
+    for (size_t index = 0; index < std::size(kRemedies); ++index) {
+      if (told.find(kRemedies[index]) == told.npos) continue;
+      EXPECT_FALSE(remedy) << "more than one remedy: " << told;
+      remedy = index;
+    }
+    EXPECT_TRUE(remedy) << "no remedy: " << told;
+    return remedy.value_or(0);
+  };
+  // The reason, as it stands after the file's path, told alike of a file and of its user's file,
+  // without what follows of the copy that a repair kept.
+  const auto reason_of = [&](std::string told) {
+    told = told.substr(told.find(file) + file.size());
+    if (told.starts_with(" of Bob")) told.erase(0, std::string_view(" of Bob").size());
+    for (const char* copy : {" A copy of it", " The file as it was", " An earlier repair"})
+      told = told.substr(0, told.find(copy));
+    return told.substr(0, told.find('\n'));
+  };
+  // What every program says of Bob's file: the outputs that fail, and the agent's errors that name
+  // the file.
+  const auto tell = [&] {
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"inbox", "--as", "Bob"},
+        {"answer", "--as", "Bob", "999", "accept"},
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+    };
+    std::vector<std::string> told;
+    for (const Words& words : kPrograms) {
+      const ProgramResult result = Try(words);
+      EXPECT_THAT(result.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                       ::testing::Not(HasSubstr("which has no message")),
+                                       ::testing::Not(HasSubstr("Success"))))
+          << words[0];
+      if (result.output.find(file) != std::string::npos) told.push_back(result.output);
+      // Every failure but a message that is not there names the file that it could not use.
+      if (result.status != 0 && words[0] != "answer") {
+        EXPECT_THAT(result.output, HasSubstr(file)) << words[0];
+      }
+    }
+    Do(Invitation("Bob", "2027-03-15T14:00"));
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_THAT(agent.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                    ::testing::Not(HasSubstr("which has no message"))));
+    for (const std::string& line : Lines(agent.output)) {
+      if (line.find("Error: ") != line.npos && line.find(file) != line.npos) told.push_back(line);
+    }
+    return told;
+  };
+  // All reports of one state give one reason and one remedy.
+  const auto one_remedy = [&](const std::vector<std::string>& told) -> std::optional<size_t> {
+    for (const std::string& each : told) {
+      EXPECT_EQ(remedy_of(each), remedy_of(told.front())) << each << "\nand\n" << told.front();
+      EXPECT_EQ(reason_of(each), reason_of(told.front())) << each << "\nand\n" << told.front();
+    }
+    return told.empty() ? std::nullopt : std::optional(remedy_of(told.front()));
+  };
+
+  for (const auto& [damage, make] : kDamages) {
+    SCOPED_TRACE(damage);
+    site_.Write("users/bob.brv", whole);
+    for (const char* left : {"users/bob.OLD", "users/bob.1.OLD", "users/bob.BAD"})
+      site_.Remove(left);
+    make();
+    one_remedy(tell());
+    const ProgramResult repaired = Try({"repair", "Bob"});
+    EXPECT_THAT(repaired.output, AllOf(::testing::Not(HasSubstr("RV_")),
+                                       ::testing::Not(HasSubstr("which has no message")),
+                                       ::testing::Not(HasSubstr("Success"))));
+    const std::vector<std::string> after = tell();
+    const std::optional<size_t> remedy = one_remedy(after);
+    // A repair that did not make the file sound tells it as every program then does.
+    if (repaired.status != 0) {
+      EXPECT_THAT(repaired.output, HasSubstr(file));
+      if (remedy) {
+        EXPECT_EQ(remedy_of(repaired.output), *remedy) << repaired.output;
+        std::string named = repaired.output;
+        for (size_t at = named.find(file + " of Bob"); at != named.npos;
+             at = named.find(file + " of Bob"))
+          named.erase(at + file.size(), std::string_view(" of Bob").size());
+        EXPECT_THAT(named, HasSubstr(reason_of(after.front())));
+      }
+    }
+  }
+}
+
+TEST_F(CommandLine, ASecondRepairFindsNothingLeftToLeaveOutAndChangesNoEntry) {
+  for (int day = 10; day < 30; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation(day % 2 ? "Zoë" : "Library", at.c_str(), at.c_str()));
+  }
+  const PlainFile sound(site_, "users/ann.brv");
+  const auto ends = sound.ObjectsTagged(layout::kLinkTag);
+  ASSERT_GT(ends.size(), 20u);
+  // Every word of a link end that tells where it belongs and what it leads to.
+  constexpr size_t kWords[] = {layout::object::kTag,    layout::object::kId,
+                               layout::link::kPrevious, layout::link::kNext,
+                               layout::link::kRecord,   layout::link::kOtherRecord,
+                               layout::link::kPartner};
+  int repaired = 0;
+  for (size_t index = 0; index < ends.size(); index += 11) {
+    for (const size_t word : kWords) {
+      {
+        const uint8_t flip = (index + word) % 2 ? 0x01 : 0x10;
+        SCOPED_TRACE(::testing::Message()
+                     << "end " << index << ", word " << word << " ^ " << int{flip});
+        PlainFile damaged = sound;
+        damaged.bytes.at(ends[index].offset + word) ^= flip;
+        damaged.Save(site_, "users/ann.brv");
+        site_.Remove("users/ann.OLD");
+        const ProgramResult first = Try({"repair", "Ann"});
+        if (first.status != 0 && first.status != kLeftOut) continue;
+        ++repaired;
+        const std::string calendar = Do({"calendar", "--as", "Ann"});
+        const ProgramResult second = Try({"repair", "Ann"});
+        EXPECT_EQ(second.status, 0) << first.output << second.output;
+        EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+        EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
+      }
+    }
+  }
+  EXPECT_GT(repaired, 10);
+}
+
+TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveARepair) {
+  Do({"add-user", "Bob"});
+  // Enough meetings for the file to have grown, so that it ends in free space.
+  for (int day = 10; day < 30; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", at});
+  }
+  const std::string whole = site_.Read("users/bob.brv");
+  const PlainFile::Object last = PlainFile(site_, "users/bob.brv").Objects().back();
+  ASSERT_EQ(last.tag, layout::kFreeTag);
+  ASSERT_EQ(last.offset + last.size, whole.size());
+  ASSERT_GT(last.size, 4096u);
+  const Words calendar = {"calendar", "--as", "Bob"};
+  const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-04-01"};
+  const std::string listed = Do(calendar);
+  const std::string busy_times = Do(busy);
+
+  struct Shape {
+    std::string name;
+    std::string content;
+    size_t past_end;  ///< The bytes that lie past the end of the objects.
+  };
+  std::vector<Shape> shapes;
+  for (const size_t count : {1, 17, 511, 2048, 4096, 8192}) {
+    std::string junk;
+    for (size_t at = 0; at < count; ++at) junk += static_cast<char>(at * 7919 % 251 + 1);
+    shapes.push_back({std::to_string(count) + " zeros", whole + std::string(count, '\0'), count});
+    shapes.push_back({std::to_string(count) + " bytes of junk", whole + junk, count});
+  }
+  // Cut where only free space is lost: at each chunk past the head of the last free block, and
+  // one sector short.
+  constexpr size_t kChunk = 2048, kSector = 512;
+  for (size_t length = (last.offset + layout::object::kNext + kChunk) / kChunk * kChunk;
+       length < whole.size(); length += kChunk) {
+    shapes.push_back({"cut to " + std::to_string(length), whole.substr(0, length), 0});
+  }
+  shapes.push_back({"cut by a sector", whole.substr(0, whole.size() - kSector), 0});
+
+  // What the writers below add does not fit in the free space, so the file grows.
+  const std::string longer_than_the_free_space(last.size + 1000, 'w');
+  const std::string dropped_sentence = " past the end of its objects";
+  const auto dropped = [&](size_t count) {
+    return "The file " + site_.Path("users/bob.brv") + " had " + std::to_string(count) +
+           (count == 1 ? " byte past the end of its objects; the repair dropped it."
+                       : " bytes past the end of its objects; the repair dropped them.");
+  };
+  const auto set = [&](const std::string& content) {
+    for (const std::string& name : site_.List("C:\\users")) {
+      if (name.starts_with("bob.") && !name.ends_with(".brv")) site_.Remove("users/" + name);
+    }
+    site_.Write("users/bob.brv", content);
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    // What only reads it needs nothing past the end of the objects, and a repair drops that.
+    set(shape.content);
+    EXPECT_EQ(Do(calendar), listed);
+    EXPECT_EQ(Do(busy), busy_times);
+    ProgramResult repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, AllOf(HasSubstr("Repaired."),
+                                       ::testing::Not(HasSubstr("restore it from a backup"))));
+    if (shape.past_end != 0) {
+      EXPECT_THAT(repaired.output, HasSubstr(dropped(shape.past_end)));
+    } else {
+      EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr(dropped_sentence)));
+    }
+    EXPECT_EQ(Do(calendar), listed);
+    const PlainFile::Object rebuilt_last = PlainFile(site_, "users/bob.brv").Objects().back();
+    EXPECT_EQ(rebuilt_last.offset + rebuilt_last.size, site_.Read("users/bob.brv").size());
+    repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr(dropped_sentence)));
+
+    // What writes into it grows it from the end of its objects, so that they still lead from one
+    // to the next, and a repair afterwards keeps every entry.
+    set(shape.content);
+    // A day of its own for each shape, for Ann keeps what she accepted before.
+    const std::string date = std::to_string(&shape - shapes.data() + 10);
+    const std::string day = "2027-04-" + date + "T";
+    Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", day + "09:00", "--minutes", "60",
+            "--text", longer_than_the_free_space});
+    Do(Invitation("Bob", (day + "11:00").c_str(), "From Ann"));
+    // Ann's answer comes back with the second pass.
+    for (int pass = 0; pass < 2; ++pass) {
+      const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+      EXPECT_THAT(agent.output, ::testing::Not(HasSubstr("Error:")));
+    }
+    const std::string written = Do(calendar);
+    EXPECT_NE(written.find(longer_than_the_free_space + "\tBob (organiser), Ann (accepted)"),
+              std::string::npos);
+    EXPECT_THAT(Do({"inbox", "--as", "Bob"}), HasSubstr("From Ann"));
+    repaired = Try({"repair", "Bob"});
+    EXPECT_EQ(repaired.status, 0) << repaired.output;
+    EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("restore it from a backup")));
+    EXPECT_EQ(Do(calendar), written);
+  }
+
+  // Other damage is told as it is, whatever lies past the end of the objects.
+  constexpr size_t kCommitMarker = 24;
+  set(std::string(whole).replace(kCommitMarker, 1, "\xFF") + std::string(17, 'j'));
+  EXPECT_EQ(Refusal(calendar), "brevon: The file " + site_.Path("users/bob.brv") +
+                                   " of Bob is damaged. Run \"brevon repair Bob\" once nobody "
+                                   "has it open.\n");
+  const ProgramResult repaired = Try({"repair", "Bob"});
+  EXPECT_EQ(repaired.status, 0) << repaired.output;
+  EXPECT_THAT(repaired.output, HasSubstr(dropped(17)));
+  EXPECT_EQ(Do(calendar), listed);
+}
+
 }  // namespace
 }  // namespace brevon::testing

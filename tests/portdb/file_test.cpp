@@ -227,6 +227,47 @@ TEST_F(SpaceTest, AFullListKeepsTheLargestSizes) {
   }
 }
 
+TEST_F(SpaceTest, TheFileGrowsFromTheEndOfItsObjects) {
+  // A near fit leaves the last free block across the boundary of two units.
+  const uint32_t before = static_cast<uint32_t>(site_.Read(kSharedFile).size());
+  constexpr uint32_t kNearFit = 8192 - 40, kUnit = 8192;
+  Add(kNearFit);
+  const std::string stored = site_.Read(kSharedFile);
+  ASSERT_EQ(stored.size(), before + 2 * kUnit);
+  ASSERT_EQ(PlainFile(site_).Objects().back().offset, before + kNearFit);
+  table_ = {};
+  file_ = {};
+  const std::string junk(kUnit, 'j');
+  const struct {
+    const char* shape;
+    std::string content;
+    uint32_t objects_end;
+  } cases[] = {
+      {"a unit of junk past the objects", stored + junk, before + 2 * kUnit},
+      {"a little junk", stored + junk.substr(0, 100), before + 2 * kUnit},
+      // At a length that a whole file may have.
+      {"the tail of the free block lost", stored.substr(0, before + kUnit), before + 2 * kUnit},
+  };
+  for (const auto& [shape, content, objects_end] : cases) {
+    SCOPED_TRACE(shape);
+    site_.Write(kSharedFile, content);
+    {
+      const DatabaseFile file = OpenDatabase();
+      const Table table = OpenTable(file.get(), "Data");
+      // The first takes the last free block, the second makes the file grow.
+      for (const uint32_t size : {400u, 3 * kUnit}) {
+        const Record record = CreateRecord(table.get());
+        ASSERT_TRUE(record.PutBytes(kFirstOwnField, Bytes(size - kRecordOverhead)) &&
+                    record.Commit());
+      }
+    }
+    const PlainFile grown(site_);
+    EXPECT_EQ(grown.ObjectsTagged(kItemType).back().offset, objects_end);
+    const PlainFile::Object last = grown.Objects().back();
+    EXPECT_EQ(last.offset + last.size, grown.bytes.size() / 8 * 8);
+  }
+}
+
 TEST_F(FileTest, ADamagedFreeListNeverHandsOutUsedSpace) {
   ASSERT_TRUE(AddItem(NewItems(NewDatabase().get()), 1, "safe"));
   const PlainFile sound(site_);

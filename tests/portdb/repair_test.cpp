@@ -582,5 +582,111 @@ TEST_F(DatabaseTest, RepairCopesWithMoreThanABufferCanGrowAtOnce) {
   EXPECT_EQ(DBINDEXGETRECCOUNT(OpenTable(file.get(), "Data").get(), kUniqueIdField), 7);
 }
 
+/// What a program reads of the file: each item with its text and the items it links to.
+std::optional<std::map<int32_t, std::tuple<std::string, int32_t, int32_t>>> ReadItemsAndLinks(
+    DBFILE file) {
+  const std::optional<Items> items = ReadItems(file);
+  if (!items) return std::nullopt;
+  const Table table = OpenTable(file, "Items");
+  std::map<int32_t, std::tuple<std::string, int32_t, int32_t>> read;
+  for (const auto& [number, text] : *items) {
+    read[number] = {text, Linked(table, number, kNextType), Linked(table, number, kPreviousType)};
+  }
+  return read;
+}
+
+TEST_F(RepairTest, ASecondRepairFindsNothingToMend) {
+  const PlainFile sound(site_);
+  constexpr size_t kStride = 211;
+  constexpr uint8_t kFlips[] = {0x01, 0x10, 0xFF, 0x80};
+  int rebuilt = 0;
+  for (size_t at = 0; at < sound.bytes.size(); at += kStride) {
+    const uint8_t flip = kFlips[at / kStride % std::size(kFlips)];
+    SCOPED_TRACE(::testing::Message() << at << " ^ " << int{flip});
+    PlainFile damaged = sound;
+    damaged.bytes[at] ^= flip;
+    damaged.Save(site_);
+    site_.Remove(kBackup);
+    portdb::RepairLosses first;
+    if (!portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                  DBREPAIR_TAG_KEEP, first)) {
+      OSERRORCLEARERROR();
+      continue;
+    }
+    std::optional<std::map<int32_t, std::tuple<std::string, int32_t, int32_t>>> read;
+    if (const DatabaseFile file = OpenDatabase()) read = ReadItemsAndLinks(file.get());
+    OSERRORCLEARERROR();
+    if (!read) continue;
+    ++rebuilt;
+    EXPECT_THAT(CheckStructure(PlainFile(site_)).faults, IsEmpty());
+
+    portdb::RepairLosses second{99, 99, 99, 99, true, true, true, true, true};
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_KEEP, second));
+    EXPECT_TRUE(second.none() && !second.cut_short && !second.refers_past_end)
+        << second.records << " records, " << second.links << " links, " << second.users
+        << " users, " << second.missing << " missing";
+    EXPECT_EQ(ReadItemsAndLinks(OpenDatabase().get()), read);
+  }
+  EXPECT_GT(rebuilt, 100);
+}
+
+TEST_F(RepairTest, ACountBeyondWhatTheFileCanHoldTellsNothingOfWhatIsMissing) {
+  constexpr int32_t kNotes = 3;
+  {
+    const DatabaseFile file = OpenDatabase();
+    const Table notes =
+        NewTable(file.get(), "Notes", kItemType + 1,
+                 {{0, "Number", kTypeLong | kFieldIndexed, 1}, {0, "Text", kTypeText, 1}});
+    ASSERT_TRUE(AddItems(notes, 0, kNotes, "note"));
+  }
+  const PlainFile sound(site_);
+  // Where the index on each table's ids counts its records.
+  std::vector<uint32_t> totals;
+  for (const auto& table : sound.ObjectsTagged(kTableTag)) {
+    const uint32_t type = sound.Long(table.offset + layout::table::kType);
+    if (type != kItemType && type != kItemType + 1) continue;
+    for (uint32_t at = sound.Long(table.offset + layout::table::kFirstIndex); at != 0;
+         at = sound.Long(at + layout::node::kNext)) {
+      const auto word = [&](uint32_t member) { return sound.Long(at + member) & 0xFFFF; };
+      if (word(layout::node::kField) == kUniqueIdField && word(layout::node::kLevel) == 0) {
+        totals.push_back(at + layout::node::kTotal);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(totals.size(), 2u);
+  const uint32_t items = sound.Long(totals[0]), notes = sound.Long(totals[1]);
+  ASSERT_EQ(items + notes, uint32_t{kItems + kNotes});
+  // The records that a file of this length could hold, had it nothing else: each has a header of
+  // 44 bytes.
+  const uint32_t room = static_cast<uint32_t>(sound.bytes.size()) / 44;
+  const struct {
+    const char* damage;
+    uint32_t items_total, notes_total;
+    uint32_t missing;
+    bool uncounted;
+  } cases[] = {
+      {"a count that no file holds", 0xFFFFFFFF, notes, 0, true},
+      {"two that add up to a count of 32 bits", items + 0x80000000, notes + 0x80000000, 0, true},
+      {"two that the file could hold one by one", room, room, room - items - notes, true},
+      {"a count of two more", items, notes + 2, 2, false},
+  };
+  for (const auto& [damage, items_total, notes_total, missing, uncounted] : cases) {
+    SCOPED_TRACE(damage);
+    PlainFile damaged = sound;
+    damaged.SetLong(totals[0], items_total);
+    damaged.SetLong(totals[1], notes_total);
+    damaged.Save(site_);
+    portdb::RepairLosses losses;
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_KEEP, losses));
+    EXPECT_EQ(losses.missing, missing);
+    EXPECT_EQ(losses.uncounted_tables, uncounted);
+    EXPECT_FALSE(losses.cut_short);
+    ASSERT_NO_FATAL_FAILURE(ExpectUntouchedIntact());
+  }
+}
+
 }  // namespace
 }  // namespace brevon::testing

@@ -521,6 +521,7 @@ TEST_F(Scenario, ACopyAnsweredAlreadyKeepsItsAnswer) {
 // A change whose mail fails after its commit stays in the calendar, and the failure says who was
 // not told. Moving an invitation to its own start sends it again.
 TEST_F(Scenario, AChangeWhoseMailFailsSaysWhoWasNotTold) {
+  Untold untold;
   const auto mail_fails = [&](const char* user, const std::function<bool(Desk&)>& change) {
     {
       Desk desk(user);
@@ -531,17 +532,19 @@ TEST_F(Scenario, AChangeWhoseMailFailsSaysWhoWasNotTold) {
       SetFileHook(nullptr);
     }
     EXPECT_THAT(Collect(), IsEmpty());
-    return TakeSentence();
+    EXPECT_EQ(TakeError(), RV_NetworkTransportError);
+    return std::exchange(untold, {}).sentence;
   };
   client::EntryId kept = 0;
   const std::string invited = mail_fails("Ann", [&](Desk& ann) {
-    return ann
-        ->Invite({.attendees = {"Bob", "Cat", "Room"},
-                  .start = March(8, 9),
-                  .minutes = 60,
-                  .text = "Budget"},
-                 &kept)
-        .has_value();
+    const bool sent = ann->Invite({.attendees = {"Bob", "Cat", "Room"},
+                                   .start = March(8, 9),
+                                   .minutes = 60,
+                                   .text = "Budget"},
+                                  &untold)
+                          .has_value();
+    kept = untold.entry;
+    return sent;
   });
   EXPECT_EQ(invited,
             Format("Meeting %lu is kept in the calendar of Ann, but the mail that invites Bob, Cat "
@@ -555,11 +558,11 @@ TEST_F(Scenario, AChangeWhoseMailFailsSaysWhoWasNotTold) {
   Answer("Bob", Choice::kAccept);
   EXPECT_THAT(Agenda("Ann"), ElementsAre("8 9:00 Bob+ Cat+ Room+"));
 
-  EXPECT_EQ(mail_fails("Cat", [](Desk& cat) { return cat->Cancel(Ids("Cat").at(0)); }),
+  EXPECT_EQ(mail_fails("Cat", [&](Desk& cat) { return cat->Cancel(Ids("Cat").at(0), &untold); }),
             "The meeting is gone from the calendar of Cat, but the mail that tells Ann could not "
             "be sent: tell them by other means.");
   EXPECT_THAT(Times("Cat"), IsEmpty());
-  EXPECT_EQ(mail_fails("Ann", [&](Desk& ann) { return ann->Cancel(kept); }),
+  EXPECT_EQ(mail_fails("Ann", [&](Desk& ann) { return ann->Cancel(kept, &untold); }),
             "The meeting is gone from the calendar of Ann, but the mail that tells Bob, Cat and "
             "Room could not be sent: tell them by other means.");
   EXPECT_THAT(Times("Ann"), IsEmpty());

@@ -96,9 +96,9 @@ inline constexpr uint16_t kMessageType = 17111;        ///< The type's name and 
 inline constexpr uint16_t kDeliveryReport = 17114;
 inline constexpr uint16_t kNoReasonGiven = 17115;  ///< Nothing.
 inline constexpr uint16_t kNotSchedulingData = 17117;
-inline constexpr uint16_t kSenderForged = 17130;      ///< Then the name that it claims.
-inline constexpr uint16_t kMessageMalformed = 17131;  ///< Then the keyword.
-inline constexpr uint16_t kFileHasBadId = 17201;      ///< Nothing.
+inline constexpr uint16_t kSenderForged = 17130;        ///< Then the name that it claims.
+inline constexpr uint16_t kMessageMalformed = 17131;    ///< Then the keyword.
+inline constexpr uint16_t kDamagedFileUnnamed = 17201;  ///< Nothing.
 
 // Retries and notices.
 inline constexpr uint16_t kReportingFailure = 17043;

@@ -17,10 +17,13 @@ inline constexpr uint16_t kCopyOfIt = 16507;          ///< The copy's path.
 inline constexpr uint16_t kEarlierCopy = 16508;       ///< The copy's path.
 /// The file's path, and where the object whose header makes no sense starts.
 inline constexpr uint16_t kObjectHeaderDamaged = 16512;
-/// The same, of a file that still opens and lists as it is.
-inline constexpr uint16_t kNotRebuiltButOpens = 16513;
-inline constexpr uint16_t kUserSectionMissing = 16514;    ///< The file's path.
-inline constexpr uint16_t kNotRebuiltStillOpens = 16515;  ///< The file's path.
+/// The same, of a file that still opens and lists as it is, which a remedy follows.
+inline constexpr uint16_t kWalkBrokeNotRebuilt = 16513;
+inline constexpr uint16_t kUserSectionMissing = 16514;  ///< The file's path.
+/// The file's path, of a file that still opens and lists as it is, which a remedy follows.
+inline constexpr uint16_t kNotRebuiltFromWhatItHolds = 16515;
+/// The remedy for a file that a repair could not rebuild, and that still opens and lists.
+inline constexpr uint16_t kLeftInUse = 16518;
 /// The file's path, where the user is not to hand.
 inline constexpr uint16_t kFileDamagedForSomebody = 16516;
 /// The file's path: its access list no longer gives its own user the owner's access.

@@ -18,6 +18,12 @@ BRSADDRESS Reduced(const BRSADDRESS& person) {
           .fullName = person.fullName};
 }
 
+std::vector<std::string> NamesOf(const People& people) {
+  std::vector<std::string> names;
+  for (const Attendee* person : people) names.push_back(person->name);
+  return names;
+}
+
 TextList AddressesOf(const People& people) {
   TextList addresses;
   for (const Attendee* person : people) {
@@ -63,10 +69,14 @@ class GroupMail {
     const auto text = data.empty() ? std::nullopt : AgentMailText();
     if (!text) return false;
     TextList agents;
-    for (const AgentAddress& agent : group_.agents) agents.Add(agent.name);
+    std::vector<std::string> users;
+    for (const AgentAddress& agent : group_.agents) {
+      agents.Add(agent.name);
+      std::ranges::move(NamesOf(agent.users), std::back_inserter(users));
+    }
     const std::string& from =
         session_.caller_owns_tables ? session_.user_name : session_.transport_user;
-    return Transmit(from, agents, kAgentMailSubject, *text, data, kAgentDataName);
+    return Transmit(from, agents, std::move(users), kAgentMailSubject, *text, data, kAgentDataName);
   }
 
  private:
@@ -77,8 +87,8 @@ class GroupMail {
     const auto text = MailText(item_, group_.type, sender_.name,
                                cover.original_sender ? cover.original_sender->name : "",
                                cover.response, cover.second_response);
-    return text && Transmit(session_.user_name, AddressesOf(people), *subject, *text, data,
-                            data.empty() ? nullptr : kPersonDataName);
+    return text && Transmit(session_.user_name, AddressesOf(people), NamesOf(people), *subject,
+                            *text, data, data.empty() ? nullptr : kPersonDataName);
   }
 
   /// The message, with `append_middle`'s fields between its sender and its attachments. Empty on
@@ -124,8 +134,9 @@ class GroupMail {
 
   const TextList& attachment_names() const { return aliases_ ? *aliases_ : files_; }
 
-  bool Transmit(const std::string& from, const TextList& to, const std::string& subject,
-                const std::string& text, std::string_view data, const char* data_name) const {
+  bool Transmit(const std::string& from, const TextList& to, std::vector<std::string> people,
+                const std::string& subject, const std::string& text, std::string_view data,
+                const char* data_name) const {
     const MSGBOXRECORD mail{.messageClass = BRSITEMTYPE(item_),
                             .recipientList = to.get(),
                             .subject = subject.c_str(),
@@ -145,7 +156,8 @@ class GroupMail {
                  .data = std::string(data),
                  .data_name = data_name ? std::optional<std::string>(data_name) : std::nullopt,
                  .files = files_,
-                 .aliases = attachment_names()});
+                 .aliases = attachment_names(),
+                 .people = std::move(people)});
   }
 
   Session& session_;

@@ -42,8 +42,14 @@ bool MailHold::Send() {
   }
   const std::vector<sched::HeldMail> mails = std::exchange(held.mails, {});
   End();
-  return std::ranges::all_of(
+  const auto failed = std::ranges::find_if_not(
       mails, [&](const sched::HeldMail& mail) { return mail.Send(session_->transport); });
+  for (auto mail = failed; mail != mails.end(); ++mail) {
+    for (const std::string& person : mail->people) {
+      if (std::ranges::find(unsent_, person) == unsent_.end()) unsent_.push_back(person);
+    }
+  }
+  return failed == mails.end();
 }
 
 }  // namespace brevon

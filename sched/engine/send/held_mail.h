@@ -23,6 +23,7 @@ struct HeldMail {
   std::optional<std::string> data_name;
   TextList files;
   TextList aliases;
+  std::vector<std::string> people;  ///< Whom it tells, by their names; an agent's mail its users.
 
   bool Send(HXPORT transport) const;
 };

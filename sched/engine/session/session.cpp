@@ -4,6 +4,7 @@
 
 #include "foundation/profile.h"
 #include "platform/text.h"
+#include "portdb/damage.h"
 #include "sched/engine/library.h"
 #include "sched/engine/tables/upgrade.h"
 #include "sched/options.h"
@@ -30,6 +31,15 @@ bool Adopt(DBTABLE table, Table& owner, DBTABLE& member) {
   return static_cast<bool>(owner);
 }
 
+/// The series table of `user`'s file, which every user's file has from its making: where it is
+/// missing, the file is damaged, as where the user's other tables are.
+DBTABLE OpenRepeats(DBFILE file, const char* user) {
+  const ExpectedError missing(RV_Failure);
+  const DBTABLE table = REPEATENGINE_OPENTABLE(file);
+  if (!table && missing.Take()) FailMissingTable(user);
+  return table;
+}
+
 bool OpenTables(Session& session, uint16_t item_type) {
   const DBFILE file = session.file;
   const char* user = session.user_name.c_str();
@@ -37,7 +47,7 @@ bool OpenTables(Session& session, uint16_t item_type) {
                session.originators) &&
          Adopt(SCHEDATTENDEEFROMFILE(file, item_type, user), session.owned_attendees,
                session.attendees) &&
-         Adopt(REPEATENGINE_OPENTABLE(file), session.owned_repeats, session.repeats);
+         Adopt(OpenRepeats(file, user), session.owned_repeats, session.repeats);
 }
 
 bool ReadyTables(Session& session) {

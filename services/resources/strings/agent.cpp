@@ -147,8 +147,9 @@ constexpr StringResource kStrings[] = {
     {kSenderForged,
      "The mail from %s speaks for %s, which only that person or an agent may. It is not served."},
     {kMessageMalformed, "The scheduling message in the mail from %s is damaged at keyword %u."},
-    {kFileHasBadId,
-     "The recipient's calendar file refers to an entry that it lacks, and should be repaired."},
+    {kDamagedFileUnnamed,
+     "A file that was read for the recipient is damaged, and neither the message nor the "
+     "directory names a calendar file of the recipient to tell it by."},
 
     {kReportingFailure, "Telling the sender who was not served."},
     {kMailingRetry, "Mailing the message to the agent again, for those who were not served."},

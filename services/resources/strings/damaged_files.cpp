@@ -23,15 +23,14 @@ constexpr StringResource kStrings[] = {
      "The file @1%s is damaged beyond repair. The header of the object at byte @2%lu makes no "
      "sense, so the walk through its objects could not go on from there; restore it from a "
      "backup."},
-    {kNotRebuiltButOpens,
+    {kWalkBrokeNotRebuilt,
      "The file @1%s is damaged beyond repair. It could not be rebuilt: the header of the object "
-     "at byte @2%lu makes no sense, so the walk through its objects could not go on from there. "
+     "at byte @2%lu makes no sense, so the walk through its objects could not go on from there."},
+    {kNotRebuiltFromWhatItHolds,
+     "The file %s is damaged beyond repair. It could not be rebuilt from what it holds."},
+    {kLeftInUse,
      "The file is left as it was, and still opens: keep using it, since a backup would restore it "
      "only without what has changed since."},
-    {kNotRebuiltStillOpens,
-     "The file %s is damaged beyond repair. It could not be rebuilt from what it holds. The file "
-     "is left as it was, and still opens: keep using it, since a backup would restore it only "
-     "without what has changed since."},
     {kFileDamagedForSomebody,
      "The file %s is damaged. Run \"brevon repair\" with the name of its user once nobody has it "
      "open."},
