@@ -2,6 +2,7 @@
 #include <list>
 
 #include "platform/module.h"
+#include "portdb/damage.h"
 #include "portdb/owners.h"
 #include "sched/free_time_plugin.h"
 #include "sched/plugin/busy_time.h"
@@ -26,9 +27,13 @@ FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& q
   const ExpectedError no_file(RV_NoFile);
   const ExpectedError other_kind(RV_BadID);
   const ExpectedError bad_path(RV_BadPath);
-  const DatabaseFile file(DBFILEOPENEX(query.owner, name, kUserFileTags, cache.transport,
-                                       cache.context, DBACCESS_LOWEST,
-                                       DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
+  // A file that a repair gave up on, and that no longer lists, is told as every program tells it,
+  // even where what the busy time needs of it can still be read.
+  const bool given_up = FailWhereRepairGaveUp(name, cache.transport, cache.context);
+  const DatabaseFile file(given_up ? nullptr
+                                   : DBFILEOPENEX(query.owner, name, kUserFileTags, cache.transport,
+                                                  cache.context, DBACCESS_LOWEST,
+                                                  DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
   if (file) return EnumerateBusyTime(file.get(), query);
   // A file that is there but is no user's file stays pending: it says why the user has no busy
   // time, which the caller is to tell.
