@@ -987,6 +987,18 @@ TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
     }
     return told.empty() ? std::nullopt : std::optional(remedy_of(told.front()));
   };
+  // A file that one program refuses as beyond repair is served by none, though the busy time needs
+  // less of it than the calendar does.
+  const auto serves_none = [&](const std::vector<std::string>& told) {
+    if (std::ranges::none_of(told, [&](const std::string& each) {
+          return each.find(file + " is damaged beyond repair; restore it") != each.npos;
+        })) {
+      return;
+    }
+    const ProgramResult busy =
+        Try({"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"});
+    EXPECT_NE(busy.status, 0) << busy.output;
+  };
 
   for (const auto& [damage, make] : kDamages) {
     SCOPED_TRACE(damage);
@@ -994,13 +1006,16 @@ TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
     for (const char* left : {"users/bob.OLD", "users/bob.1.OLD", "users/bob.BAD"})
       site_.Remove(left);
     make();
-    one_remedy(tell());
+    const std::vector<std::string> before = tell();
+    one_remedy(before);
+    serves_none(before);
     const ProgramResult repaired = Try({"repair", "Bob"});
     EXPECT_THAT(repaired.output, AllOf(::testing::Not(HasSubstr("RV_")),
                                        ::testing::Not(HasSubstr("which has no message")),
                                        ::testing::Not(HasSubstr("Success"))));
     const std::vector<std::string> after = tell();
     const std::optional<size_t> remedy = one_remedy(after);
+    serves_none(after);
     // A repair that did not make the file sound tells it as every program then does.
     if (repaired.status != 0) {
       EXPECT_THAT(repaired.output, HasSubstr(file));
