@@ -58,8 +58,9 @@ struct GivenUp {
 
 /// Whether a repair gave up on the file `name` as it is now, so that repairing it again would not
 /// help: the repair left its mark beside it (portdb/repair.h), and the file is still the one that
-/// the repair left, as the length and digest in the mark tell. Once the file is restored, rebuilt,
-/// replaced or written, the mark says nothing, and so does an empty or foreign one. For a file
+/// the repair left, or as the commits of a file left in use have carried it on since, as the length
+/// and digest in the mark tell. Once the file is restored, rebuilt or replaced by other means, the
+/// mark says nothing, and so does an empty or foreign one. For a file
 /// without a mark, which is almost every file, it costs one look-up that fails; only a file of the
 /// length in its mark is read whole.
 BRV_VISIBLE std::optional<GivenUp> RepairGaveUpOn(const char* name);

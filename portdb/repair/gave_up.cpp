@@ -2,7 +2,9 @@
 //
 // The mark speaks of one file: the one that the repair left. It keeps that file's length and a
 // digest of its bytes, and says nothing of any other, so that a file restored from a backup,
-// rebuilt, replaced or written is told by what it is, not by what a repair once found.
+// rebuilt or replaced is told by what it is, not by what a repair once found. A commit into a file
+// left in use carries the mark on to the file as the commit leaves it, since it leaves the damage
+// that the repair met.
 
 #include <charconv>
 #include <filesystem>
@@ -41,8 +43,8 @@ constexpr char kGaveUpOn[] = "A repair gave up on ";
 constexpr char kLengthLead[] = "The file as the repair left it is ";
 constexpr char kDigestLead[] = " bytes long, with the digest ";
 constexpr char kDigestEnd[] =
-    " (64-bit FNV-1a); once the file is restored, rebuilt or written, "
-    "this mark says nothing of it.";
+    " (64-bit FNV-1a); what the programs write into the file carries this mark on, and once "
+    "the file is restored, rebuilt or replaced, this mark says nothing of it.";
 
 /// What identifies a file: enough to tell the one that a repair left from one restored over it
 /// or written since, which is all that the mark needs; no protection against a forger.

@@ -1318,7 +1318,8 @@ TEST_F(CommandLine, AMarkSaysNothingOfAFileOtherThanTheOneThatItsRepairLeft) {
       follow_ups.emplace_back("restored, then changed at " + std::to_string(at), changed);
     }
     if (kGivenUp[given].tag == layout::kFieldTag) {
-      // A file left in use is written as it is used: then too the mark says nothing of it.
+      // A file left in use, written as it is used, beside the mark of the file as it was before
+      // the write (a copy of the mark, say, that was restored with it): the mark says nothing.
       site_.Write("users/bob.BAD", marks[given]);
       Invite(Invitation("Bob", "2027-05-03T09:00", "Later"));
       Deliver();
@@ -1377,6 +1378,44 @@ TEST_F(CommandLine, WhatMeetsTheDamageOfAFileLeftInUseSaysWhatItsRepairSaid) {
   EXPECT_EQ(Refusal({"inbox", "--as", "Bob"}), told);
   EXPECT_EQ(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
   EXPECT_TRUE(site_.Read("users/bob.brv") == damaged);
+}
+
+TEST_F(CommandLine, OurOwnWriteIntoAFileLeftInUseKeepsWhatItsRepairSaid) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string sound = site_.Read("users/bob.brv");
+  const std::string message = FirstMessage("Bob");
+  constexpr int32_t kInboxType = -16777221;
+  DamageObject("users/bob.brv", kInboxType, 0, layout::object::kOffset);
+  EXPECT_THAT(Refusal({"repair", "Bob"}),
+              HasSubstr("The file is left as it was, and still opens: keep using it"));
+  const auto told = AllOf(
+      HasSubstr("brevon: The file " + site_.Path("users/bob.brv") +
+                " is damaged beyond repair. It could not be rebuilt from what it holds. The file "
+                "is left as it was, and still opens: keep using it"),
+      HasSubstr(MarkSays("bob")), ::testing::Not(HasSubstr("brevon repair")));
+  // Bob keeps using it: each entry that he makes is written into the file, which keeps the damage
+  // that the repair gave up on, and every program that meets it still says so, the agent too.
+  for (const char* at : {"2027-03-12T09:00", "2027-03-12T11:00"}) {
+    SCOPED_TRACE(at);
+    const std::string before = site_.Read("users/bob.brv");
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "30", "--text", "Later"});
+    EXPECT_NE(site_.Read("users/bob.brv"), before);
+    EXPECT_THAT(Refusal({"inbox", "--as", "Bob"}), told);
+    EXPECT_THAT(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
+  }
+  Do(Invitation("Bob", "2027-03-15T14:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output, AllOf(HasSubstr("keep using it"), HasSubstr(MarkSays("bob")),
+                                  ::testing::Not(HasSubstr("brevon repair"))));
+  // A file put back by other means is another file, of which the mark says nothing.
+  site_.Write("users/bob.brv", sound);
+  EXPECT_THAT(Do({"inbox", "--as", "Bob"}), ::testing::Not(HasSubstr("BAD")));
+  EXPECT_THAT(Do({"answer", "--as", "Bob", message, "accept"}), ::testing::Not(HasSubstr("BAD")));
 }
 
 }  // namespace
