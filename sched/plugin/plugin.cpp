@@ -6,6 +6,7 @@
 #include "portdb/owners.h"
 #include "sched/brs.h"
 #include "sched/free_time_plugin.h"
+#include "sched/message_box.h"
 #include "sched/plugin/busy_time.h"
 #include "sched/repeat.h"
 #include "sched/tables.h"
@@ -36,7 +37,11 @@ bool HasUserTables(DBFILE file, const char* user) {
   const ExpectedError missing(RV_Failure);
   const Table repeats(REPEATENGINE_OPENTABLE(file));
   if (!repeats && missing.Take()) FailMissingTable(user);
-  return static_cast<bool>(repeats);
+  if (!repeats) return false;
+  // And the inbox, from the naming of its user.
+  const Table inbox(MSGOPENTABLE(file, user, kInboundBox));
+  if (!inbox && !inbox.failed()) FailMissingTable(user);
+  return static_cast<bool>(inbox);
 }
 
 FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& query) {

@@ -1418,5 +1418,36 @@ TEST_F(CommandLine, OurOwnWriteIntoAFileLeftInUseKeepsWhatItsRepairSaid) {
   EXPECT_THAT(Do({"answer", "--as", "Bob", message, "accept"}), ::testing::Not(HasSubstr("BAD")));
 }
 
+TEST_F(CommandLine, AFileWithoutItsUsersInboxIsToldAsDamagedByEveryProgram) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const auto wide = [](std::string_view text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+  };
+  // The zero that ends the name of Bob's inbox in the catalog, made a letter: the file has no
+  // table of that name, and what a rebuild finds keeps the name that it has.
+  Damage("users/bob.brv", wide("__INBOUND_Bob") + std::string(2, '\0'),
+         wide("__INBOUND_Bob") + "x");
+  const std::string told = BeyondRepair("bob").substr(0, BeyondRepair("bob").find(" A copy"));
+  const Words kPrograms[] = {
+      {"calendar", "--as", "Bob"},
+      {"inbox", "--as", "Bob"},
+      {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+  };
+  for (const Words& words : kPrograms) EXPECT_THAT(Refusal(words), HasSubstr(told)) << words[0];
+  Do(Invitation("Bob", "2027-03-15T14:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output, AllOf(HasSubstr(told), ::testing::Not(HasSubstr("create tables"))));
+  const ProgramResult repaired = Try({"repair", "Bob"});
+  EXPECT_EQ(repaired.status, 1) << repaired.output;
+  EXPECT_THAT(repaired.output, AllOf(HasSubstr(told), ::testing::Not(HasSubstr("Repaired."))));
+  for (const Words& words : kPrograms) EXPECT_THAT(Refusal(words), HasSubstr(told)) << words[0];
+}
+
 }  // namespace
 }  // namespace brevon::testing
