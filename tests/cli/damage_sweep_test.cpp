@@ -16,14 +16,13 @@
 //   e. nobody is told that the attendee accepted a meeting that the attendee's calendar lacks, and
 //      nothing is taken into a file that a repair gave up on;
 //   f. a repair is final: after one that exits 0 or 3 the file opens and lists in every program,
-//   and
-//      a second repair exits 0, leaves nothing out, changes no entry and keeps no copy of the sound
-//      file; no repair of a sound file keeps a copy of it;
+//      and a second repair exits 0, leaves nothing out, changes no entry and keeps no copy of the
+//      sound file; no repair of a sound file keeps a copy of it;
 //   g. a file from which every entry still lists is told "restore it from a backup" by no program,
 //      and its repair keeps every entry;
 //   h. for one state of the file, every program that tells of it gives the same one of three
-//      remedies (run a repair, keep using it, restore it from a backup), and while one refuses a
-//      file as beyond repair none serves it;
+//      remedies (run a repair, keep using it, restore it from a backup), and while one sends a
+//      file beyond repair to a backup none serves it (one left in use serves what it can);
 //   i. a mark speaks of its own file only: beside a file restored and damaged anew, or beside a
 //      sound file, an old or foreign mark changes nothing that a program says, and a message that
 //      a mark decides names the mark;
@@ -818,9 +817,12 @@ class Verdict : public Judge {
     Agree("h", ReportsOf(kBefore), RemedyIn);
     if (Status(kRepair) != 1) return;
     Agree("h", ReportsOf(kAfter), RemedyIn);
-    // A file that one program refuses as beyond repair is not served by another.
-    const auto refusing =
-        std::ranges::find_if(kUses, [&](Step step) { return Has(Output(step), "beyond repair"); });
+    // A file that one program sends to a backup as beyond repair is not served by another. One
+    // that is to be kept in use serves whatever does not meet its damage.
+    const auto refusing = std::ranges::find_if(kUses, [&](Step step) {
+      return Has(Output(step), "beyond repair") &&
+             RemedyIn(Containing(Output(step), "beyond repair")) == "restore it from a backup";
+    });
     if (refusing == kUses.end()) return;
     for (const Step step : kUses) {
       if (Status(step) == 0) {
