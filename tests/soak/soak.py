@@ -15,6 +15,7 @@ import ctypes
 import dataclasses
 import datetime
 import email
+import errno
 import itertools
 import os
 import pathlib
@@ -40,9 +41,9 @@ SERIES_DAYS = 3
 REPAIRED = (0, 3)  # Rebuilt with nothing left out, or with something left out; 1 is not rebuilt.
 FOLDERS = ("", ".RetryFolder1", ".RetryFolder2", ".FailedFolder")
 MEETING = rb"Meeting\d+"
-AGENT_RECIPIENT = rb"\r\n10:\d*:([^|\r\n]+)\|"  # A person that the agent named before serves.
+AGENT_RECIPIENT = rb"\r\n10:\d*:([^|\r\n]+)\|"  # Each person whom the message asks an agent to serve.
 MESSAGE_NAME = re.compile(r"(\d+)\.M(\d+)P(\d+)R")  # When, and by which process, it was written.
-MAIL_SLACK_SECONDS = 0.01
+MAIL_SLACK_SECONDS = 0.01  # A message names its time to the microsecond.
 
 Sender = collections.namedtuple("Sender", "process began ended")
 Problem = collections.namedtuple("Problem", "kind text users starts")  # Whose files, at which starts.
@@ -117,6 +118,8 @@ class MailWatch(threading.Thread):
         """Watches the mail, a mailbox or its new/, and takes in what is there already."""
         mask = self.MOVED_TO | self.CREATE if directory.name == "new" else self.CREATE
         number = self.libc.inotify_add_watch(self.queue, os.fsencode(directory), mask)
+        if number < 0 and ctypes.get_errno() == errno.ENOENT:
+            return  # Gone again, with nothing delivered into it.
         assert number >= 0, f"cannot watch {directory}: {os.strerror(ctypes.get_errno())}"
         self.directories[number] = directory
         for entry in os.scandir(directory):
@@ -152,6 +155,7 @@ class MailWatch(threading.Thread):
 
     def stop(self):
         """Takes in every message handed over until now."""
+        assert self.is_alive(), "the watch on the mail has failed"
         self.stopping.set()
         self.join()
         self.take_events()
@@ -499,8 +503,10 @@ class Soak:
         self.mail.stop()
         entries = self.calendars()
         outcomes, unexcused, wrong, given_up = collections.Counter(), [], [], 0
+        refused = collections.Counter()
         for meeting in (each for client in self.clients for each in client.meetings):
             problems, committed = self.problems(meeting, entries)
+            refused[committed] += meeting.refusal is not None
             excuses = [self.excuse(meeting, problem, committed) for problem in problems]
             if unexplained := [problem for problem, excuse in zip(problems, excuses) if not excuse]:
                 # No notice explains mail that went out without its commit.
@@ -526,7 +532,8 @@ class Soak:
             faults.append("the watch on the mail missed messages")
         print(f"{self.made} requests, {len(self.users)} users, {self.kills} kills, "
               f"{sum(self.repairs.values())} repairs ({self.left_out} left something out), "
-              f"{len(self.seen_in['RetryFolder1'])} meetings retried, "
+              f"{len(self.seen_in['RetryFolder1'])} meetings retried, {refused.total()} commands "
+              f"refused ({refused[True]} after their commit), "
               f"{notices} notices; the disk {'filled once' if self.options.small_disk else 'was not filled'}")
         for outcome, count in outcomes.most_common():
             print(f"{count:8} meetings: {outcome}")
