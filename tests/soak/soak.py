@@ -466,7 +466,7 @@ class Soak:
             starts = refusal.before
             if handed := self.mail.handed_by(refusal.sender):
                 found.append(Problem("mail", f"its {refusal.verb} failed before its commit, but handed "
-                                     f"over {len(handed)} messages", {meeting.organiser}, set()))
+                                     f"over mail {len(handed)} time(s)", {meeting.organiser}, set()))
         expected = sorted(map(text_of, starts))
         if has != expected:
             off = set(has) ^ set(expected) | {start for start in has if has.count(start) > 1}
