@@ -1170,5 +1170,49 @@ TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveA
   EXPECT_EQ(Do(calendar), listed);
 }
 
+TEST_F(CommandLine, ARepairOfAWholeFileFindsNothingToMendAndKeepsNoCopy) {
+  site_.Write("plan.txt", "the plan");
+  Invite(Invitation("Zoë", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
+  Invite(Invitation("Zoë", "2027-03-09T10:00", "Weekly"),
+         {"--repeat", "weekly", "--until", "2027-04-06"});
+  Invite(Invitation("Library", "2027-03-10T12:00", "Room"));
+  Deliver();
+  Do({"answer", "--as", "Zoë", FirstMessage("Zoë"), "accept"});
+  Deliver();
+  // The calendars, their copies, and what else a repair might leave: what counts an open's changes
+  // changes with every open.
+  const auto kept = [&] {
+    auto files = Contents(site_.Path("users"));
+    std::erase_if(files, [](const auto& file) {
+      return file.first.ends_with(".GCF") || file.first.ends_with(".LCK");
+    });
+    return files;
+  };
+  const auto repair_whole = [&](const char* user) {
+    SCOPED_TRACE(user);
+    const Words calendar = {"calendar", "--as", user};
+    const std::string listed = Do(calendar);
+    const auto before = kept();
+    EXPECT_EQ(Do({"repair", user}), std::string("Nothing to mend: the file of ") + user +
+                                        " is whole. It is left as it was, and no copy of it is "
+                                        "kept.\n");
+    EXPECT_TRUE(kept() == before);
+    EXPECT_EQ(Do(calendar), listed);
+  };
+  // Meetings with their attendees, a series, an attachment, a room and an answer; then each with
+  // the copy that an earlier repair kept beside it.
+  for (const char* user : {"Ann", "Zoë", "Library"}) repair_whole(user);
+  for (const auto& [path, content] : kept()) {
+    if (path.ends_with(".brv")) site_.Write(path.substr(0, path.size() - 3) + "OLD", "earlier");
+  }
+  for (const char* user : {"Ann", "Zoë", "Library"}) repair_whole(user);
+  // A file that a repair rebuilt is whole, whichever repairs follow.
+  InterruptCommit("users/ann.brv");
+  site_.Remove("users/ann.OLD");
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  repair_whole("Ann");
+  repair_whole("Ann");
+}
+
 }  // namespace
 }  // namespace brevon::testing
