@@ -30,13 +30,6 @@ struct TableNote {
   bool inclusion;
 };
 
-/// A link end with the record whose chain holds it.
-struct EndNote {
-  uint32_t offset;
-  DBUNIQID owner;
-  DBUNIQID table;
-};
-
 class Soundness {
  public:
   explicit Soundness(ByteView file) : file_(file) {}
@@ -206,7 +199,7 @@ class Soundness {
             Get(end, link_end::kRecord) != record.id() || Get(end, link_end::kTable) != table_) {
           return false;
         }
-        ends_.push_back({end, record.id(), table_});
+        ends_.push_back(end);
       }
     }
     return true;
@@ -389,11 +382,11 @@ class Soundness {
   bool Ends() {
     std::unordered_map<uint64_t, uint32_t> by_id;
     const auto key = [](DBUNIQID id) { return (uint64_t{id.sequence} << 32) | id.ticks; };
-    for (const EndNote& end : ends_) {
-      if (!by_id.emplace(key(Get(end.offset, object::kId)), end.offset).second) return false;
+    for (const uint32_t end : ends_) {
+      if (!by_id.emplace(key(Get(end, object::kId)), end).second) return false;
     }
-    for (const EndNote& note : ends_) {
-      const Object end(Copy(ObjectBytes(note.offset)));
+    for (const uint32_t at : ends_) {
+      const Object end(Copy(ObjectBytes(at)));
       using namespace link_end;
       if (end.Get(kType) == 0) return false;
       const DBUNIQID reference = end.Get(kFileReference);
@@ -450,7 +443,7 @@ class Soundness {
   std::unordered_map<uint32_t, Place> places_;  ///< Every object but the header, by its offset.
   std::map<DBUNIQID, TableNote> tables_;
   std::set<std::pair<Tag, DBUNIQID>> kept_;  ///< Every record, by its table's type and its id.
-  std::vector<EndNote> ends_;
+  std::vector<uint32_t> ends_;               ///< Every link end that a record's chain holds.
   // Of the table that is being checked.
   DBUNIQID table_{};
   Tag type_ = 0;
@@ -466,11 +459,12 @@ bool NeedsNoRepair(const RepairJob& job) {
   if (job.interrupted() || size > kLargestChecked || job.damaged.disk().Size() != size) {
     return false;
   }
+  // What the check meets is no error of the repair's.
   const ErrorAside aside;
   Bytes file(size);
-  const bool read = job.damaged.Read(0, file);
+  const bool whole = job.damaged.Read(0, file) && Soundness(file).Check();
   OSERRORCLEARERROR();
-  return read && Soundness(file).Check();
+  return whole;
 }
 
 }  // namespace brevon::portdb
