@@ -136,6 +136,15 @@ bool Invite(const Arguments& arguments) {
     const auto id = calendar.Invite(invitation, &untold);
     if (id || untold.entry) PrintLine(std::to_string(id.value_or(untold.entry)));
     if (id || !untold.entry) return id.has_value();
+    // A move sends one meeting again, without files: of a series or with files, not what was lost.
+    if (invitation.repeat != Repeat::kNever || !invitation.attachments.empty()) {
+      untold.sentence += invitation.repeat != Repeat::kNever
+                             ? " A move would send again only its first meeting, so tell them by "
+                               "other means."
+                             : " A move would send it again without its files, so tell them by "
+                               "other means.";
+      return TellUntold(untold);
+    }
     // A move to the start that it has already sends the invitations again.
     std::vector<std::string> again = Again("move", arguments, untold.entry);
     again.insert(again.end(), {"--at", TimeText(invitation.start)});

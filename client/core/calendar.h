@@ -111,7 +111,8 @@ class Calendar {
   bool ApplyRequestsUnasked();
 
   /// Enters a meeting and invites the attendees. Returns the entry, of a series the first. A move
-  /// of a meeting that is kept untold to the start that it has sends the invitations again.
+  /// of a single meeting without files that is kept untold to the start that it has sends the
+  /// invitations again.
   std::optional<EntryId> Invite(const Invitation& invitation, Untold* untold = nullptr);
 
   /// Act on one instance and tell the attendees. When the user is only an attendee, a move is a

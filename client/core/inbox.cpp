@@ -111,9 +111,11 @@ std::optional<Outcome> Calendar::Answer(MessageId id, Choice choice, const std::
         message ? CarryOut(message.get(), choice, delegate, attachments) : Outcome::kDiscarded;
     const auto kept = [&](const std::string& names) {
       return Format(
-          "The answer to message %lu is kept in the calendar of %s, but the mail that tells %s "
+          "The answer to message %lu is kept in the calendar of %s%s, but the mail that tells %s "
           "could not be sent, so the message stays in the inbox.",
-          id, user_, names);
+          id, user_,
+          outcome == Outcome::kConflict ? ", declined where it overlaps another meeting" : "",
+          names);
     };
     if (!outcome || !lock.Commit() || !SendHeld(answer, 0, kept, untold)) return std::nullopt;
   }

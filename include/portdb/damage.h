@@ -49,18 +49,27 @@ BRV_VISIBLE bool NamesFile(const OSERRORINFO& error);
 /// `FailMissingTable` does, and as the scheduling services tell a file without the user's section.
 BRV_VISIBLE bool NamesUser(const OSERRORINFO& error, std::string_view user);
 
-/// Whether a repair gave up on the file `name` and none has rebuilt it since, so that repairing it
-/// again would not help: the repair left its mark beside it (portdb/repair.h), and either the mark
-/// says that the file still listed and was left in use, or the file still holds what its kept copy
-/// holds. A file restored from a backup after a repair found that it no longer lists is told anew.
-/// For a file without a mark, which is almost every file, it costs one look-up that fails.
-BRV_VISIBLE bool RepairGaveUpOn(const char* name);
+/// What the mark that a repair which gave up on a file left beside it says of the file as it is.
+struct GivenUp {
+  /// The file still opened and listed as a calendar when the repair gave up, and was left in use.
+  bool still_lists = false;
+  std::string mark;  ///< The mark's host path, which every sentence that it decides names.
+};
+
+/// Whether a repair gave up on the file `name` as it is now, so that repairing it again would not
+/// help: the repair left its mark beside it (portdb/repair.h), and the file is still the one that
+/// the repair left, or as the commits of a file left in use have carried it on since, as the length
+/// and digest in the mark tell. Once the file is restored, rebuilt or replaced by other means, the
+/// mark says nothing, and so does an empty or foreign one. For a file
+/// without a mark, which is almost every file, it costs one look-up that fails; only a file of the
+/// length in its mark is read whole.
+BRV_VISIBLE std::optional<GivenUp> RepairGaveUpOn(const char* name);
 
 /// Whether a repair gave up on the file `name` as it is now and found that it no longer lists as a
 /// calendar; then the error that tells it is recorded, and the caller writes nothing into the file.
 /// The file is opened at the lowest level only, to learn why it cannot be used: one that does not
 /// open keeps the reason that its open gives, and one that opens gets `RV_IntegrityFailure` with
-/// its name, which `DescribeDamage` tells as damaged beyond repair, with the copy.
+/// its name, which `DescribeDamage` tells as damaged beyond repair, with the copy and the mark.
 BRV_VISIBLE bool FailWhereRepairGaveUp(const char* name, HXPORT transport, HDIRCONTEXT context);
 
 /// When `error` shows that `user`'s file `name`, a virtual file name, cannot be used as it is: a

@@ -98,11 +98,12 @@ BRV_VISIBLE BOOL RepairWithLosses(HWND owner, const char* name, HXPORT transport
                                   HDIRCONTEXT context, DBREPAIRPROC callback, uint16_t tag_option,
                                   RepairLosses& losses);
 
-/// Leaves the mark NAME.BAD beside the file `name` that says a repair gave up on it as it is, with
-/// the copy that the repair kept and whether the file still opens and lists as a calendar
-/// (`still_lists`), which is then left in use; or with `gave_up` false takes it away, once a
-/// repair rebuilt the file. `RepairGaveUpOn` (portdb/damage.h) reads it. Returns 0 on failure,
-/// with the error recorded when the mark could not be left.
+/// Leaves the mark NAME.BAD (mode 0600, a few readable lines) beside the file `name` that says a
+/// repair gave up on it as it is, with the copy that the repair kept, whether the file still opens
+/// and lists as a calendar (`still_lists`), which is then left in use, and the length and digest
+/// of the file, by which the mark knows it; or with `gave_up` false takes it away, once a repair
+/// rebuilt the file. `RepairGaveUpOn` (portdb/damage.h) reads it. Returns 0 on failure, with the
+/// error recorded when the mark could not be left.
 BRV_VISIBLE bool MarkRepairGaveUp(const char* name, bool gave_up, bool still_lists = false);
 
 }  // namespace brevon::portdb

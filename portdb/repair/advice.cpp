@@ -238,14 +238,23 @@ std::optional<std::string> DescribeDamage(const OSERRORINFO& error, const char* 
     sentence = ids::kFileCutShort;
     remedy = Remedy::kBackup;
   }
-  // Advice to repair holds only while no repair has given up on the file since it was last rebuilt:
-  // one that gave up left its mark. A copy alone says nothing, for a repair that succeeded keeps
-  // one too, which may be put back over the file.
-  const bool repaired = stage != RepairStage::kNotTried || RepairGaveUpOn(name);
-  if (remedy == Remedy::kRepair && repaired) sentence = ids::kFileBeyondRepair;
+  // Advice to repair holds only while no repair has given up on the file as it is: one that gave
+  // up left its mark, which then says what the repair said, and is named. A copy alone says
+  // nothing, for a repair that succeeded keeps one too, which may be put back over the file.
+  const std::optional<GivenUp> given_up =
+      stage == RepairStage::kNotTried ? RepairGaveUpOn(name) : std::nullopt;
+  // The mark decides only where a repair would otherwise be advised.
+  const std::string marked =
+      given_up && remedy == Remedy::kRepair
+          ? " " + Sentence(ids::kMarkSaysGaveUp, PackArgs(Utf8ToAnsi(given_up->mark)))
+          : "";
+  if (remedy == Remedy::kRepair && (stage != RepairStage::kNotTried || given_up)) {
+    if (given_up && given_up->still_lists) return DescribeStillOpens(name) + marked;
+    sentence = ids::kFileBeyondRepair;
+  }
   if (sentence == ids::kUserFileDamaged && user.empty()) sentence = ids::kFileDamagedForSomebody;
   return Sentence(sentence, PackArgs(HostPathText(name), std::string(user))) +
-         CopyNote(name, stage == RepairStage::kRebuilt);
+         CopyNote(name, stage == RepairStage::kRebuilt) + marked;
 }
 
 /// What follows the reason why a file that still opens and lists was not rebuilt: that it stays in

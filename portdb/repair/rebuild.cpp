@@ -279,6 +279,7 @@ class Builder {
   /// The others are left out, so that what a repair leaves out is gone from the new file, and
   /// another repair finds nothing to leave out.
   bool ChooseEnds() {
+    MendLinks();
     std::map<DBUNIQID, const Object*> candidates;
     std::set<DBUNIQID> seen;
     for (const auto& [offset, end] : ends_) {
@@ -309,6 +310,74 @@ class Builder {
     }
     ChainEnds();
     return true;
+  }
+
+  /// The record whose chain, as the damaged file has it, leads to each end.
+  std::map<uint32_t, DBUNIQID> Placements() const {
+    std::map<uint32_t, DBUNIQID> placed;
+    for (const auto& [owner, first] : kept_records_) {
+      for (uint32_t at = first; ends_.contains(at) && placed.emplace(at, owner.second).second;
+           at = ends_.at(at).Get(link_end::kNext)) {
+      }
+    }
+    return placed;
+  }
+
+  /// Mends the two ends of each link in what one tells again of the other. A reader checks that
+  /// an end belongs to the record whose chain holds it, and follows it to the record and table at
+  /// its far side; it follows neither an end's id, nor its partner's, nor the table that it names
+  /// as its own. So where each end belongs to a kept record, and one names the other as its
+  /// partner and leads to the other's record, the two are one link, and each end's record and id
+  /// tell what the other should say of them.
+  void MendLinks() {
+    using namespace link_end;
+    const std::map<uint32_t, DBUNIQID> placed = Placements();
+    std::map<DBUNIQID, uint32_t> by_id;
+    std::map<DBUNIQID, std::optional<uint32_t>> by_partner;  ///< Nothing when two name one end.
+    for (const auto& [offset, end] : ends_) {
+      by_id.emplace(end.id(), offset);
+      const auto [named, first] = by_partner.emplace(end.Get(kPartner), offset);
+      if (!first) named->second.reset();
+    }
+    // The table of the kept record that the end belongs to.
+    const auto table_of = [&](uint32_t offset) -> std::optional<DBUNIQID> {
+      const Object& end = ends_.at(offset);
+      const auto kept = kept_tables_.find(end.Get(kRecord));
+      const auto place = placed.find(offset);
+      const bool misplaced = place != placed.end() && place->second != end.Get(kRecord);
+      if (end.Get(kType) == 0 || kept == kept_tables_.end() || !kept->second || misplaced)
+        return std::nullopt;
+      return *kept->second;
+    };
+    const auto partner_of = [&](const Object& end) -> std::optional<uint32_t> {
+      const auto named = by_id.find(end.Get(kPartner));
+      if (end.Get(kPartner) != DBUNIQID{} && named != by_id.end()) return named->second;
+      const auto naming = by_partner.find(end.id());
+      return naming == by_partner.end() ? std::nullopt : naming->second;
+    };
+    std::set<uint32_t> paired;
+    for (auto& [offset, end] : ends_) {
+      if (paired.contains(offset) || by_id.at(end.id()) != offset) continue;
+      const std::optional<DBUNIQID> table = table_of(offset);
+      const std::optional<uint32_t> other = table ? partner_of(end) : std::nullopt;
+      if (!other || *other == offset || paired.contains(*other)) continue;
+      Object& partner = ends_.at(*other);
+      const std::optional<DBUNIQID> partner_table = table_of(*other);
+      const bool leads = end.Get(kOtherRecord) == partner.Get(kRecord) ||
+                         partner.Get(kOtherRecord) == end.Get(kRecord);
+      if (!partner_table || !leads) continue;
+      const auto mirror = [](Object& one, DBUNIQID one_table, const Object& two,
+                             DBUNIQID two_table) {
+        one.Set(kTable, one_table);
+        one.Set(kOtherRecord, two.Get(kRecord));
+        one.Set(kOtherTable, two_table);
+        one.Set(kFileReference, DBUNIQID{});
+        one.Set(kPartner, two.id());
+      };
+      mirror(end, *table, partner, *partner_table);
+      mirror(partner, *partner_table, end, *table);
+      paired.insert({offset, *other});
+    }
   }
 
   /// The record of the new file that a chosen end belongs to.
@@ -439,12 +508,15 @@ class Builder {
     if (!image) return false;
     if (object.id.sequence == 0) return true;
     CountFound(image->Get(record_header::kTable), object.tag);
-    Table* const table = TableOf(image->Get(record_header::kTable));
+    const DBUNIQID table_id = image->Get(record_header::kTable);
+    Table* const table = TableOf(table_id);
     if (!table || table->type() != object.tag) return Drop(DroppedRecords());
     const uint32_t first_link = image->Get(record_header::kFirstLink);
     const auto store = [&] {
       if (!Store(*table, std::move(*image))) return false;
       kept_records_.emplace(Owner{object.tag, object.id}, first_link);
+      const auto [kept, first] = kept_tables_.emplace(object.id, table_id);
+      if (!first && kept->second != table_id) kept->second.reset();
       return true;
     };
     return MakeRoom(object.size) && UnlessRefused(store, DroppedRecords());
@@ -488,6 +560,8 @@ class Builder {
   Survey survey_;
   /// The records kept, with where their chains of link ends began in the damaged file.
   std::map<Owner, uint32_t> kept_records_;
+  /// The tables of the records kept, by the records' ids; nothing for an id that two tables keep.
+  std::map<DBUNIQID, std::optional<DBUNIQID>> kept_tables_;
   std::map<uint32_t, Object> ends_;  ///< The link ends to store, by their places.
   /// The places of each record's ends in the order of its chain, by the place of its first end.
   std::map<uint32_t, std::vector<uint32_t>> chains_;

@@ -1,5 +1,7 @@
 #include "portdb/storage/commit.h"
 
+#include "portdb/damage.h"
+#include "portdb/repair.h"
 #include "portdb/storage/error_aside.h"
 #include "portdb/storage/table_hooks.h"
 
@@ -61,7 +63,18 @@ bool CommitFile(File& file) {
   // Within a write lock the header is not written yet, and other users go by its stamp.
   if (file.locks.writes > 0 && !WriteHeader(file)) return false;
 
-  if (TryTwice([&] { return Attempt(buffer); }, [] { return true; })) return true;
+  // A repair that gave up on the file and left it in use marked the file as it was. What a commit
+  // writes leaves the damage that the repair met, so the mark goes on to the file as the commit
+  // leaves it; a file put back by other means is still another file, which it says nothing of.
+  const char* name = buffer.name().c_str();
+  const std::optional<GivenUp> given_up = RepairGaveUpOn(name);
+  if (TryTwice([&] { return Attempt(buffer); }, [] { return true; })) {
+    if (given_up && given_up->still_lists) {
+      const ErrorAside aside;
+      MarkRepairGaveUp(name, true, true);
+    }
+    return true;
+  }
   CleanUp(buffer);
   return false;
 }

@@ -207,6 +207,9 @@ inline constexpr uint32_t kMinGrowth = 8192;
 /// The file grows by multiples of this, which is a multiple of `kMinGrowth`.
 uint32_t GrowthUnit(const File& file);
 
+/// Objects start at multiples of this.
+inline constexpr uint32_t kObjectAlignment = 4;
+
 /// Whether a file may end at `offset`: it grows by whole units from nothing, or after a repair
 /// from its header. Any other end is not where its objects end.
 constexpr bool CanBeEndOfFile(uint64_t offset) {
@@ -231,8 +234,13 @@ struct FileBytes {
   static FileBytes Of(ByteView stored);
 };
 
-/// Whether an object starts anywhere from `from` to the end of the file. Nothing on an error.
-std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from);
+/// The offset of the first object that starts from `from` up to `to`, or to the end of the file;
+/// `to` when none does. Nothing on an error.
+std::optional<uint32_t> NextObject(const FileBytes& file, uint32_t from, uint32_t to = UINT32_MAX);
+
+/// Whether an object starts anywhere from `from` up to `to`, or to the end of the file. Nothing on
+/// an error.
+std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from, uint32_t to = UINT32_MAX);
 
 /// Where the objects of the file end when the walk from one to the next by their sizes stops at
 /// `offset`, before the end of the file, and nothing past it is an object: at `offset` itself,
@@ -242,9 +250,11 @@ std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from);
 /// or on an error.
 std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset);
 
-/// Where the walk through all of the file's objects ends, as above; its size when the objects lead
-/// to its very end.
-std::optional<uint64_t> ObjectsEnd(const FileBytes& file);
+/// Where the walk through the file's objects from the one at `from` ends, as above; its size when
+/// the objects lead to its very end. `last`, if given, takes the offset of the last object that the
+/// walk passed.
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file, uint32_t from = 0,
+                                   uint32_t* last = nullptr);
 
 /// The offset of exactly `AllocatedSize(size)` bytes, which still hold their old content; 0 on
 /// failure. No object is smaller than 32 bytes.

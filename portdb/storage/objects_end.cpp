@@ -9,9 +9,6 @@ namespace {
 
 using Head = std::array<uint8_t, object::kHeaderSize>;
 
-/// Objects start at multiples of this.
-constexpr uint32_t kObjectAlignment = 4;
-
 }  // namespace
 
 FileBytes FileBytes::Of(Buffer& buffer) {
@@ -28,13 +25,18 @@ FileBytes FileBytes::Of(ByteView stored) {
           }};
 }
 
-std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from) {
+std::optional<uint32_t> NextObject(const FileBytes& file, uint32_t from, uint32_t to) {
   Head head;
-  for (uint32_t at = from; Fits(at, head.size(), file.size); at += kObjectAlignment) {
+  for (uint32_t at = from; at < to && Fits(at, head.size(), file.size); at += kObjectAlignment) {
     if (!file.read(at, head)) return std::nullopt;
-    if (IsSoundHead(head, at)) return true;
+    if (IsSoundHead(head, at)) return at;
   }
-  return false;
+  return to;
+}
+
+std::optional<bool> HoldsObject(const FileBytes& file, uint32_t from, uint32_t to) {
+  const std::optional<uint32_t> next = NextObject(file, from, to);
+  return next ? std::optional(*next < to) : std::nullopt;
 }
 
 std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset) {
@@ -62,15 +64,16 @@ std::optional<uint64_t> ObjectsEndAt(const FileBytes& file, uint32_t offset) {
   return more == false ? std::optional<uint64_t>(offset) : std::nullopt;
 }
 
-std::optional<uint64_t> ObjectsEnd(const FileBytes& file) {
+std::optional<uint64_t> ObjectsEnd(const FileBytes& file, uint32_t from, uint32_t* last) {
   const uint32_t end = file.size;
   Head head;
-  uint32_t offset = 0;
+  uint32_t offset = from;
   while (offset < end) {
     if (!Fits(offset, head.size(), end)) break;
     if (!file.read(offset, head)) return std::nullopt;
     const uint32_t size = Get(head, object::kSize);
     if (!IsSoundHead(head, offset) || !Fits(offset, size, end)) break;
+    if (last) *last = offset;
     offset += size;
   }
   return offset == end ? std::optional<uint64_t>(end) : ObjectsEndAt(file, offset);

@@ -147,16 +147,30 @@ uint32_t GrowthStart(File& file, const FreeList& list) {
     const std::optional<uint64_t> objects_end = ObjectsEndAt(FileBytes::Of(buffer), offset);
     if (objects_end > end && objects_end <= UINT32_MAX) return static_cast<uint32_t>(*objects_end);
   }
-  // Only a length that no whole file has, or a last unit in which no object starts, as when whole
-  // units were added past the objects, is worth a walk through all of them.
-  if (CanBeEndOfFile(end) &&
-      HoldsObject(FileBytes::Of(buffer), end - std::min(end, kMinGrowth)) != false) {
-    OSERRORCLEARERROR();
-    return end;
+  // Only a length that no whole file has, or a last unit whose objects do not lead from the first
+  // that starts in it to the end, is worth a walk through all of them: so it is when whole units
+  // were added past the objects, or when the last of them runs past the end, such as a free block
+  // that lost its tail and is not the first of its chain, inside which new space would be hidden.
+  if (CanBeEndOfFile(end)) {
+    const std::optional<uint32_t> first =
+        NextObject(FileBytes::Of(buffer), end - std::min(end, kMinGrowth), end);
+    if (first < end && ObjectsEnd(FileBytes::Of(buffer), *first) == uint64_t{end}) {
+      OSERRORCLEARERROR();
+      return end;
+    }
   }
-  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer));
+  uint32_t last = 0;
+  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer), 0, &last);
+  // Objects never start inside one another. A head inside the last object that the walk passed
+  // tells of a size that was changed, which led the walk over the objects that follow, such as a
+  // free block that is still filed: space from there on would be handed out twice.
+  const bool passed_over =
+      objects_end < end &&
+      HoldsObject(FileBytes::Of(buffer), last + kObjectAlignment, *objects_end) != false;
   OSERRORCLEARERROR();
-  return objects_end && objects_end <= UINT32_MAX ? static_cast<uint32_t>(*objects_end) : end;
+  return objects_end && objects_end <= UINT32_MAX && !passed_over
+             ? static_cast<uint32_t>(*objects_end)
+             : end;
 }
 
 struct Growth {

@@ -2,9 +2,14 @@
 #include <list>
 
 #include "platform/module.h"
+#include "portdb/damage.h"
 #include "portdb/owners.h"
+#include "sched/brs.h"
 #include "sched/free_time_plugin.h"
+#include "sched/message_box.h"
 #include "sched/plugin/busy_time.h"
+#include "sched/repeat.h"
+#include "sched/tables.h"
 #include "services/directory.h"
 #include "services/ids/general.h"
 #include "services/net.h"
@@ -21,15 +26,37 @@ struct Cache : FreeTimeCache {
 /// The library owns them, since QWFREE may stop without flushing.
 std::list<Cache>& Caches() { return LibraryData<std::list<Cache>>(); }
 
+/// Whether `user`'s file has the tables that every program which opens it as the user's needs,
+/// of which the busy time reads only some: where one is missing, the file is told as those
+/// programs tell it, and its busy time is not served from what is left of it.
+bool HasUserTables(DBFILE file, const char* user) {
+  const Table originators(SCHEDORIGINATORFROMFILE(file, kCalendarItem, user));
+  const Table attendees(originators ? SCHEDATTENDEEFROMFILE(file, kCalendarItem, user) : nullptr);
+  if (!attendees) return false;
+  // Every user's file has the series table from its making.
+  const ExpectedError missing(RV_Failure);
+  const Table repeats(REPEATENGINE_OPENTABLE(file));
+  if (!repeats && missing.Take()) FailMissingTable(user);
+  if (!repeats) return false;
+  // And the inbox, from the naming of its user.
+  const Table inbox(MSGOPENTABLE(file, user, kInboundBox));
+  if (!inbox && !inbox.failed()) FailMissingTable(user);
+  return static_cast<bool>(inbox);
+}
+
 FBTRESULT EnumerateFile(const Cache& cache, const char* name, const BusyQuery& query) {
   const ExpectedError no_name(RV_NoNamedFile);
   const ExpectedError no_file(RV_NoFile);
   const ExpectedError other_kind(RV_BadID);
   const ExpectedError bad_path(RV_BadPath);
-  const DatabaseFile file(DBFILEOPENEX(query.owner, name, kUserFileTags, cache.transport,
-                                       cache.context, DBACCESS_LOWEST,
-                                       DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
-  if (file) return EnumerateBusyTime(file.get(), query);
+  // A file that a repair gave up on, and that no longer lists, is told as every program tells it,
+  // even where what the busy time needs of it can still be read.
+  const bool given_up = FailWhereRepairGaveUp(name, cache.transport, cache.context);
+  const DatabaseFile file(given_up ? nullptr
+                                   : DBFILEOPENEX(query.owner, name, kUserFileTags, cache.transport,
+                                                  cache.context, DBACCESS_LOWEST,
+                                                  DBOPEN_REFERENCED | DBOPEN_NO_TABLES));
+  if (file && HasUserTables(file.get(), query.user)) return EnumerateBusyTime(file.get(), query);
   // A file that is there but is no user's file stays pending: it says why the user has no busy
   // time, which the caller is to tell.
   if (OSERRORGETERRORVALUE() == RV_BadID) return kFbtUnavailable;

@@ -533,6 +533,48 @@ TEST_F(CommandLine, AChangeWhoseMailFailsAfterItsCommitSaysWhatIsKeptAndHowToTel
                     ::testing::Not(::testing::StartsWith(message + "\t"))));
 }
 
+// A move sends again a single meeting, without files: it cannot stand in for the invitation to a
+// series, or to one with files, and the command says so instead of offering it.
+TEST_F(CommandLine, OffersNoMoveForAnUntoldInvitationThatAMoveCannotSendAgain) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00"));
+  Deliver();
+  const std::string tmp = site_.Path("mail/agent/tmp");
+  std::filesystem::remove_all(tmp);
+  site_.Write("mail/agent/tmp", "");
+  site_.Write("plan.txt", "plan");
+  const std::pair<Words, const char*> kCases[] = {
+      {{"--repeat", "weekly", "--until", "2027-03-29"}, "its first meeting"},
+      {{"--attach", site_.Path("plan.txt")}, "its files"},
+  };
+  for (const auto& [more, lost] : kCases) {
+    Words words = Invitation("Zoë", "2027-03-09T09:00");
+    words.insert(words.end(), more.begin(), more.end());
+    const ProgramResult result = Try(words);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_THAT(result.output, AllOf(HasSubstr("but the mail that invites Zoë could not be sent."),
+                                     HasSubstr(lost), HasSubstr("tell them by other means."),
+                                     ::testing::Not(HasSubstr("brevon move"))));
+  }
+}
+
+// An acceptance that became a decline where it overlaps says so, though its mail failed.
+TEST_F(CommandLine, AnUntoldAnswerSaysThatItDeclinedWhereItOverlaps) {
+  Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
+  Deliver();
+  Do({"answer", "--as", "Zoë", FirstMessage("Zoë"), "accept"});
+  Invite(Invitation("Zoë", "2027-03-08T09:30", "Review"));
+  Deliver();
+  const std::string tmp = site_.Path("mail/agent/tmp");
+  std::filesystem::remove_all(tmp);
+  site_.Write("mail/agent/tmp", "");
+  const std::string review = FirstMessage("Zoë");
+  const ProgramResult result = Try({"answer", "--as", "Zoë", review, "accept"});
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("The answer to message " + review +
+                                       " is kept in the calendar of Zoë, declined where it "
+                                       "overlaps another meeting, but the mail that tells Ann"));
+}
+
 TEST_F(CommandLine, NumbersEachMessageForGoodUntilItIsAnswered) {
   Invite(Invitation("Zoë", "2027-03-08T09:00", "Budget"));
   Invite(Invitation("Zoë", "2027-03-09T09:00", "Review"));

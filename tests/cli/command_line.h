@@ -150,6 +150,13 @@ class CommandLine : public SiteTest {
            " is damaged beyond repair; restore it from a backup. A copy of it is kept as " +
            site_.Path("users/" + stem + ".OLD") + ".";
   }
+
+  /// What a sentence that the mark beside `users/STEM.brv` decides says of the mark, led by a
+  /// blank.
+  std::string MarkSays(const std::string& stem) const {
+    return " The mark " + site_.Path("users/" + stem + ".BAD") +
+           " says that a repair gave up on the file as it is.";
+  }
 };
 
 }  // namespace brevon::testing

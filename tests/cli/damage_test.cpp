@@ -479,7 +479,7 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
     EXPECT_THAT(agent.output, AllOf(HasSubstr("The calendar of Bob could not take the message"),
                                     ::testing::Not(HasSubstr("brevon repair"))));
     if (run < 2) {
-      EXPECT_THAT(agent.output, HasSubstr("Error: " + beyond + "\n"));
+      EXPECT_THAT(agent.output, HasSubstr("Error: " + beyond + MarkSays("bob") + "\n"));
     }
   }
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
@@ -712,15 +712,15 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
   ASSERT_FALSE(access.empty());
   const PlainFile::Object end = sound.ObjectsTagged(layout::kLinkTag).at(3);
   const PlainFile::Object entry = sound.ObjectsTagged(layout::kAccessTag).at(0);
-  // What each must own up to: the far side of a link, the tag of a link end, the only entry of
-  // the access list.
+  // What each must own up to: the tag of a link end, the only entry of the access list; nothing
+  // for the far side of a link or the partner's id, which the link's other end tells again.
   const struct {
     size_t at;
     uint8_t flip;
-    const char* lost;
+    const char* lost;  ///< Empty when the repair keeps everything.
   } cases[] = {
-      {end.offset + layout::link::kOtherRecord, 0x10, "1 link between records"},
-      {end.offset + layout::link::kPartner, 0x01, "1 link between records"},
+      {end.offset + layout::link::kOtherRecord, 0x10, ""},
+      {end.offset + layout::link::kPartner, 0x01, ""},
       {end.offset + layout::object::kTag, 0x10, "1 link between records"},
       {entry.offset + layout::object::kTag, 0xFF, "1 entry of the access list"},
   };
@@ -742,7 +742,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
     // No byte of a whole file makes it one that was cut.
     EXPECT_THAT(repaired.output, ::testing::Not(HasSubstr("cut short")));
     if (lost) {
-      EXPECT_EQ(repaired.status, kLeftOut) << repaired.output;
+      EXPECT_EQ(repaired.status, *lost ? kLeftOut : 0) << repaired.output;
     }
     // A repair that could not rebuild the file, or rebuilt one that cannot be used, says why.
     if (repaired.status == 1) {
@@ -993,6 +993,18 @@ TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
     }
     return told.empty() ? std::nullopt : std::optional(remedy_of(told.front()));
   };
+  // A file that one program refuses as beyond repair is served by none, though the busy time needs
+  // less of it than the calendar does.
+  const auto serves_none = [&](const std::vector<std::string>& told) {
+    if (std::ranges::none_of(told, [&](const std::string& each) {
+          return each.find(file + " is damaged beyond repair; restore it") != each.npos;
+        })) {
+      return;
+    }
+    const ProgramResult busy =
+        Try({"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"});
+    EXPECT_NE(busy.status, 0) << busy.output;
+  };
 
   for (const auto& [damage, make] : kDamages) {
     SCOPED_TRACE(damage);
@@ -1000,13 +1012,16 @@ TEST_F(CommandLine, EveryProgramTellsOneStateOfAFileInWordsWithOneRemedy) {
     for (const char* left : {"users/bob.OLD", "users/bob.1.OLD", "users/bob.BAD"})
       site_.Remove(left);
     make();
-    one_remedy(tell());
+    const std::vector<std::string> before = tell();
+    one_remedy(before);
+    serves_none(before);
     const ProgramResult repaired = Try({"repair", "Bob"});
     EXPECT_THAT(repaired.output, AllOf(::testing::Not(HasSubstr("RV_")),
                                        ::testing::Not(HasSubstr("which has no message")),
                                        ::testing::Not(HasSubstr("Success"))));
     const std::vector<std::string> after = tell();
     const std::optional<size_t> remedy = one_remedy(after);
+    serves_none(after);
     // A repair that did not make the file sound tells it as every program then does.
     if (repaired.status != 0) {
       EXPECT_THAT(repaired.output, HasSubstr(file));
@@ -1168,6 +1183,323 @@ TEST_F(CommandLine, BytesPastTheEndOfAFilesObjectsNeitherStopAProgramNorOutliveA
   EXPECT_EQ(repaired.status, 0) << repaired.output;
   EXPECT_THAT(repaired.output, HasSubstr(dropped(17)));
   EXPECT_EQ(Do(calendar), listed);
+}
+
+TEST_F(CommandLine, EveryProgramTellsAFileThatARepairGaveUpOnAsItsMarkSays) {
+  Do({"add-user", "Bob"});
+  for (const char* at : {"2027-03-08T09:00", "2027-03-09T09:00", "2027-03-10T09:00"}) {
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", "Own"});
+  }
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Waiting"));
+  Deliver();
+  const std::string message = FirstMessage("Bob");
+  const std::string whole = site_.Read("users/bob.brv");
+  // A record that names another place as its own: an entry, which every program reads, or an
+  // attendee, which the listing reads and busy time does not. A repair, which walks every object,
+  // gives up on both.
+  constexpr int32_t kAttendeeType = 2049;
+  for (const int32_t tag : {kEntryType, kAttendeeType}) {
+    SCOPED_TRACE(tag);
+    site_.Write("users/bob.brv", whole);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 1, layout::object::kOffset);
+    const std::string damaged = site_.Read("users/bob.brv");
+    EXPECT_THAT(Refusal({"repair", "Bob"}), HasSubstr("could not be repaired"));
+    ASSERT_TRUE(site_.Exists("users/bob.BAD"));
+
+    // One reason and one remedy from every program, with the mark that decides them named.
+    const std::string told = "brevon: " + BeyondRepair("bob") + MarkSays("bob") + "\n";
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+        {"invite", "--as", "Bob", "--to", "Zoë", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"inbox", "--as", "Bob"},
+        {"answer", "--as", "Bob", message, "accept"},
+    };
+    for (const Words& words : kPrograms) {
+      SCOPED_TRACE(words[0]);
+      EXPECT_EQ(Refusal(words), told);
+      EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the command wrote into the file";
+    }
+    Invite(Invitation("Bob", "2027-03-12T09:00"));
+    const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+    EXPECT_THAT(agent.output, HasSubstr("Error: " + told.substr(told.find(' ') + 1)));
+    EXPECT_TRUE(site_.Read("users/bob.brv") == damaged) << "the agent wrote into the file";
+    // A mark that an earlier build left knows the file by its copy alone, and still holds.
+    site_.Write("users/bob.BAD", "A repair gave up on " + site_.Path("users/bob.brv") +
+                                     ", and kept a copy of it as " + site_.Path("users/bob.OLD") +
+                                     ".\nWhile the file holds what that copy holds, no program "
+                                     "writes into it. Restore it from a backup.\n");
+    EXPECT_EQ(Refusal({"calendar", "--as", "Bob"}), told);
+  }
+}
+
+TEST_F(CommandLine, AMarkSaysNothingOfAFileOtherThanTheOneThatItsRepairLeft) {
+  Do({"add-user", "Bob", "--auto"});
+  for (const char* at : {"2027-03-08T09:00", "2027-03-09T09:00", "2027-03-10T09:00"}) {
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "60", "--text", "Own"});
+  }
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string sound = site_.Read("users/bob.brv");
+  constexpr int32_t kAttendeeType = 2049;
+  constexpr size_t kCommitMarker = 24;
+
+  // What every program says of Bob's file, and whether the agent wrote into it; each starts from
+  // the same files, with the mark `mark` beside them or none.
+  int probe = 0;
+  const auto tell = [&](const std::string& content, const std::string& copy,
+                        const std::optional<std::string>& mark) {
+    const auto put = [&] {
+      site_.Write("users/bob.brv", content);
+      site_.Write("users/bob.OLD", copy);
+      site_.Remove("users/bob.1.OLD");
+      site_.Remove("users/bob.BAD");
+      if (mark) site_.Write("users/bob.BAD", *mark);
+    };
+    const Words kPrograms[] = {
+        {"calendar", "--as", "Bob"},
+        {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+        {"invite", "--as", "Bob", "--to", "Zoë", "--at", "2027-03-12T09:00", "--minutes", "30",
+         "--text", "Mine"},
+        {"repair", "Bob"},
+    };
+    std::string told;
+    for (const Words& words : kPrograms) {
+      put();
+      const ProgramResult result = Try(words);
+      told += words[0] + " " + std::to_string(result.status) + ": " + result.output;
+    }
+    put();
+    // Nothing left over from an earlier pass waits for the agent.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(site_.Path("mail/agent"))) {
+      if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+    }
+    // A new time each pass, so that the invitation is never one that the calendar already holds.
+    const std::string at = "2027-04-" + std::to_string(1 + probe++ % 28) + "T09:00";
+    Invite(Invitation("Bob", (at.size() == 15 ? at.substr(0, 8) + "0" + at.substr(8) : at).c_str(),
+                      "Probe"));
+    for (const std::string& line : Lines(RunToEnd({BuildPath("bin/BRVAGNT"), "--once"}).output)) {
+      if (line.find("Error: ") != std::string::npos) told += line.substr(line.find("Error: "));
+    }
+    told += site_.Read("users/bob.brv") == content ? "\nkept" : "\nwritten";
+    return told;
+  };
+
+  // A repair gives up on a file that no longer lists (an attendee names another place as its
+  // own), and on one that still does (a field's descriptor names no table that the file has).
+  const struct {
+    const char* state;
+    int32_t tag;
+    size_t at;
+  } kGivenUp[] = {
+      {"no longer lists", kAttendeeType, layout::object::kOffset},
+      {"still lists", layout::kFieldTag, layout::field::kTable},
+  };
+  std::vector<std::string> marks;
+  for (const auto& [state, tag, at] : kGivenUp) {
+    site_.Write("users/bob.brv", sound);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", tag, 0, at);
+    Refusal({"repair", "Bob"});
+    marks.push_back(site_.Read("users/bob.BAD"));
+  }
+
+  for (size_t given = 0; given < std::size(kGivenUp); ++given) {
+    SCOPED_TRACE(kGivenUp[given].state);
+    site_.Write("users/bob.brv", sound);
+    site_.Remove("users/bob.OLD");
+    DamageObject("users/bob.brv", kGivenUp[given].tag, 0, kGivenUp[given].at);
+    const std::string left = site_.Read("users/bob.brv");
+    // What follows the repair: the file restored from a backup, then damaged anew by one byte at
+    // a few places, or set aside as a commit that was interrupted leaves it.
+    std::vector<std::pair<std::string, std::string>> follow_ups;
+    for (const size_t at : {size_t{kCommitMarker}, sound.size() / 3, sound.size() - 1000}) {
+      std::string changed = sound;
+      changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+      follow_ups.emplace_back("restored, then changed at " + std::to_string(at), changed);
+    }
+    if (kGivenUp[given].tag == layout::kFieldTag) {
+      // A file left in use, written as it is used, beside the mark of the file as it was before
+      // the write (a copy of the mark, say, that was restored with it): the mark says nothing.
+      site_.Write("users/bob.BAD", marks[given]);
+      Invite(Invitation("Bob", "2027-05-03T09:00", "Later"));
+      Deliver();
+      std::string written = site_.Read("users/bob.brv");
+      ASSERT_NE(written, left) << "the agent did not write into the file";
+      follow_ups.emplace_back("written", written);
+      follow_ups.emplace_back("written, then interrupted",
+                              written.replace(kCommitMarker, 1, "\xFF"));
+    }
+    for (const auto& [follow_up, content] : follow_ups) {
+      SCOPED_TRACE(follow_up);
+      EXPECT_EQ(tell(content, left, marks[given]), tell(content, left, std::nullopt));
+    }
+    // The sound file restored, beside the copy that the repair kept or one of just what it holds,
+    // with the repair's own mark, an empty one that no repair wrote, or one that speaks of another
+    // file.
+    const std::pair<const char*, std::string> kMarks[] = {{"its own mark", marks[given]},
+                                                          {"an empty mark", ""},
+                                                          {"a foreign mark", marks[1 - given]}};
+    for (const std::string& copy : {left, sound}) {
+      SCOPED_TRACE(copy == sound ? "restored beside a copy of itself" : "restored");
+      const std::string unmarked = tell(sound, copy, std::nullopt);
+      EXPECT_THAT(unmarked, AllOf(::testing::StartsWith("calendar 0: "), HasSubstr("\nbusy 0: "),
+                                  HasSubstr("\ninvite 0: "), HasSubstr("\nrepair 0: ")));
+      for (const auto& [kind, mark] : kMarks) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(tell(sound, copy, mark), unmarked);
+      }
+    }
+  }
+}
+
+TEST_F(CommandLine, WhatMeetsTheDamageOfAFileLeftInUseSaysWhatItsRepairSaid) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string message = FirstMessage("Bob");
+  const std::string listed = Do({"calendar", "--as", "Bob"});
+  // The message in Bob's inbox names another place as its own: the calendar lists as before, the
+  // inbox cannot be read, and a repair, which walks every object, gives up on the file and leaves
+  // it in use.
+  constexpr int32_t kInboxType = -16777221;
+  DamageObject("users/bob.brv", kInboxType, 0, layout::object::kOffset);
+  const std::string damaged = site_.Read("users/bob.brv");
+  EXPECT_THAT(Refusal({"repair", "Bob"}),
+              HasSubstr("The file is left as it was, and still opens: keep using it"));
+  EXPECT_EQ(Do({"calendar", "--as", "Bob"}), listed);
+  const std::string told =
+      "brevon: The file " + site_.Path("users/bob.brv") +
+      " is damaged beyond repair. It could not be rebuilt from what it holds. The file is left as "
+      "it was, and still opens: keep using it, since a backup would restore it only without what "
+      "has changed since. A copy of it is kept as " +
+      site_.Path("users/bob.OLD") + "." + MarkSays("bob") + "\n";
+  EXPECT_EQ(Refusal({"inbox", "--as", "Bob"}), told);
+  EXPECT_EQ(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
+  EXPECT_TRUE(site_.Read("users/bob.brv") == damaged);
+}
+
+TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReaderFollows) {
+  for (int day = 10; day < 14; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation(day % 2 ? "Zoë" : "Zoë,Library", at.c_str(), at.c_str()));
+  }
+  const std::string calendar = Do({"calendar", "--as", "Ann"});
+  const PlainFile sound(site_, "users/ann.brv");
+  const auto ends = sound.ObjectsTagged(layout::kLinkTag);
+  ASSERT_GE(ends.size(), 12u);
+  namespace link = layout::link;
+  // What an end holds of its own and of its partner that only the partner tells again: its own id,
+  // its table's, the far record, the reference to another file, its partner's id. A run of zeros
+  // wipes three of them at once.
+  const struct {
+    size_t at;
+    size_t length;  ///< Of the run of zeros; 0 turns over some bits of one byte.
+  } cases[] = {
+      {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
+      {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
+      {link::kPartner, 0},          {link::kPartner + 7, 0},
+  };
+  int whole = 0;
+  for (size_t index = 0; index < ends.size(); ++index) {
+    for (const auto& [at, length] : cases) {
+      SCOPED_TRACE(::testing::Message() << "end " << index << ", byte " << at << ", " << length);
+      PlainFile damaged = sound;
+      uint8_t* const bytes = damaged.bytes.data() + ends[index].offset + at;
+      if (length)
+        std::fill_n(bytes, length, 0);
+      else
+        *bytes ^= 0x5A;
+      damaged.Save(site_, "users/ann.brv");
+      site_.Remove("users/ann.OLD");
+      if (Try({"calendar", "--as", "Ann"}).output != calendar) continue;
+      ++whole;
+      const ProgramResult first = Try({"repair", "Ann"});
+      EXPECT_EQ(first.status, 0) << first.output;
+      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
+      const ProgramResult second = Try({"repair", "Ann"});
+      EXPECT_EQ(second.status, 0) << second.output;
+      EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+    }
+  }
+  // Each end that the calendar does not follow, in most of the ways.
+  EXPECT_GT(whole, static_cast<int>(ends.size()) * 2);
+}
+
+TEST_F(CommandLine, OurOwnWriteIntoAFileLeftInUseKeepsWhatItsRepairSaid) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const std::string sound = site_.Read("users/bob.brv");
+  const std::string message = FirstMessage("Bob");
+  constexpr int32_t kInboxType = -16777221;
+  DamageObject("users/bob.brv", kInboxType, 0, layout::object::kOffset);
+  EXPECT_THAT(Refusal({"repair", "Bob"}),
+              HasSubstr("The file is left as it was, and still opens: keep using it"));
+  const auto told = AllOf(
+      HasSubstr("brevon: The file " + site_.Path("users/bob.brv") +
+                " is damaged beyond repair. It could not be rebuilt from what it holds. The file "
+                "is left as it was, and still opens: keep using it"),
+      HasSubstr(MarkSays("bob")), ::testing::Not(HasSubstr("brevon repair")));
+  // Bob keeps using it: each entry that he makes is written into the file, which keeps the damage
+  // that the repair gave up on, and every program that meets it still says so, the agent too.
+  for (const char* at : {"2027-03-12T09:00", "2027-03-12T11:00"}) {
+    SCOPED_TRACE(at);
+    const std::string before = site_.Read("users/bob.brv");
+    Invite(
+        {"invite", "--as", "Bob", "--to", "Ann", "--at", at, "--minutes", "30", "--text", "Later"});
+    EXPECT_NE(site_.Read("users/bob.brv"), before);
+    EXPECT_THAT(Refusal({"inbox", "--as", "Bob"}), told);
+    EXPECT_THAT(Refusal({"answer", "--as", "Bob", message, "accept"}), told);
+  }
+  Do(Invitation("Bob", "2027-03-15T14:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output, AllOf(HasSubstr("keep using it"), HasSubstr(MarkSays("bob")),
+                                  ::testing::Not(HasSubstr("brevon repair"))));
+  // A file put back by other means is another file, of which the mark says nothing.
+  site_.Write("users/bob.brv", sound);
+  EXPECT_THAT(Do({"inbox", "--as", "Bob"}), ::testing::Not(HasSubstr("BAD")));
+  EXPECT_THAT(Do({"answer", "--as", "Bob", message, "accept"}), ::testing::Not(HasSubstr("BAD")));
+}
+
+TEST_F(CommandLine, AFileWithoutItsUsersInboxIsToldAsDamagedByEveryProgram) {
+  Do({"add-user", "Bob"});
+  Invite({"invite", "--as", "Bob", "--to", "Ann", "--at", "2027-03-08T09:00", "--minutes", "60",
+          "--text", "Own"});
+  Invite(Invitation("Bob", "2027-03-11T09:00", "Theirs"));
+  Deliver();
+  const auto wide = [](std::string_view text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+  };
+  // The zero that ends the name of Bob's inbox in the catalog, made a letter: the file has no
+  // table of that name, and what a rebuild finds keeps the name that it has.
+  Damage("users/bob.brv", wide("__INBOUND_Bob") + std::string(2, '\0'),
+         wide("__INBOUND_Bob") + "x");
+  const std::string told = BeyondRepair("bob").substr(0, BeyondRepair("bob").find(" A copy"));
+  const Words kPrograms[] = {
+      {"calendar", "--as", "Bob"},
+      {"inbox", "--as", "Bob"},
+      {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"},
+  };
+  for (const Words& words : kPrograms) EXPECT_THAT(Refusal(words), HasSubstr(told)) << words[0];
+  Do(Invitation("Bob", "2027-03-15T14:00"));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output, AllOf(HasSubstr(told), ::testing::Not(HasSubstr("create tables"))));
+  const ProgramResult repaired = Try({"repair", "Bob"});
+  EXPECT_EQ(repaired.status, 1) << repaired.output;
+  EXPECT_THAT(repaired.output, AllOf(HasSubstr(told), ::testing::Not(HasSubstr("Repaired."))));
+  for (const Words& words : kPrograms) EXPECT_THAT(Refusal(words), HasSubstr(told)) << words[0];
 }
 
 TEST_F(CommandLine, ARepairOfAWholeFileFindsNothingToMendAndKeepsNoCopy) {

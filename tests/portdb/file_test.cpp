@@ -268,6 +268,65 @@ TEST_F(SpaceTest, TheFileGrowsFromTheEndOfItsObjects) {
   }
 }
 
+TEST_F(SpaceTest, AWalkThatPassesOverAnObjectNeverMovesWhereTheFileGrows) {
+  // The last free block starts before the last unit, which holds no object.
+  const uint32_t before = static_cast<uint32_t>(site_.Read(kSharedFile).size());
+  constexpr uint32_t kNearFit = 2 * 8192 - 40;
+  ASSERT_TRUE(Add(kNearFit).Delete());
+  // What is left of the space freed is the free block before the last one.
+  Add(8400);
+  table_ = {};
+  file_ = {};
+  PlainFile damaged(site_);
+  ASSERT_EQ(damaged.bytes.size(), before + 3 * 8192);
+  const PlainFile::Object left = damaged.Objects().rbegin()[1];
+  ASSERT_EQ(left.tag, kFreeTag);
+  ASSERT_EQ(left.offset, before + 8400);
+  const uint32_t last_free = damaged.Objects().back().size;
+  // One changed byte in its size, which nothing reads before it is handed out, leads a walk past
+  // the head of the last free block to where a file could end, with nothing behind it.
+  damaged.SetLong(left.offset + layout::object::kSize, left.size + 40);
+  damaged.Save(site_);
+  file_ = OpenDatabase();
+  table_ = OpenTable(file_.get(), "Data");
+
+  const Bytes kept(3 * 8192, 0x5A);
+  Record grown = CreateRecord(table_.get());
+  ASSERT_TRUE(grown.PutBytes(kFirstOwnField, kept) && grown.Commit());
+  // This takes the last free block whole.
+  Add(last_free);
+  const Record found = FindRecord(table_.get(), kUniqueIdField, grown.id());
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(std::ranges::equal(found.GetBytes(kFirstOwnField), kept));
+}
+
+TEST_F(SpaceTest, TheFileNeverGrowsInsideAFreeBlockThatRunsPastItsEnd) {
+  table_ = {};
+  file_ = {};
+  // A unit past the objects that starts as a free block of two units, which no list files: the
+  // head lies in the last unit, and its block runs past the end of the file.
+  PlainFile file(site_);
+  const uint32_t end = static_cast<uint32_t>(file.bytes.size());
+  file.bytes.resize(end + 8192, 0x11);
+  file.SetLong(end, layout::kFreeTag);
+  file.SetLong(end + layout::object::kOffset, end);
+  file.SetLong(end + layout::object::kSize, 2 * 8192);
+  file.Save(site_);
+  file_ = OpenDatabase();
+  table_ = OpenTable(file_.get(), "Data");
+
+  const Bytes kept(3 * 8192, 0x5A);
+  const Record grown = CreateRecord(table_.get());
+  ASSERT_TRUE(grown.PutBytes(kFirstOwnField, kept) && grown.Commit());
+  // Where the objects lead from one to the next, the record is one of them.
+  const PlainFile stored(site_);
+  const std::vector<PlainFile::Object> records = stored.ObjectsTagged(kItemType);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(stored.Long(records.back().offset + layout::object::kId), grown.id().sequence);
+  const PlainFile::Object last = stored.Objects().back();
+  EXPECT_EQ(last.offset + last.size, stored.bytes.size());
+}
+
 TEST_F(FileTest, ADamagedFreeListNeverHandsOutUsedSpace) {
   ASSERT_TRUE(AddItem(NewItems(NewDatabase().get()), 1, "safe"));
   const PlainFile sound(site_);

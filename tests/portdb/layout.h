@@ -69,7 +69,10 @@ namespace link {
 inline constexpr uint32_t kPrevious = 24;
 inline constexpr uint32_t kNext = 28;
 inline constexpr uint32_t kRecord = 32;
+inline constexpr uint32_t kTable = 40;
 inline constexpr uint32_t kOtherRecord = 48;
+inline constexpr uint32_t kOtherTable = 56;
+inline constexpr uint32_t kFileReference = 64;
 inline constexpr uint32_t kPartner = 72;
 }  // namespace link
 

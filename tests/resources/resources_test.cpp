@@ -415,6 +415,8 @@ const Signature kSignatures[] = {
     // An entry whose times cannot be: the path, the user and the IDs, or the path and the IDs.
     {kEntryTimesDamaged, 1, "sss"},
     {kEntryTimesCannotBe, 1, "ss"},
+    // The mark of a repair that gave up: its path.
+    {kMarkSaysGaveUp, 1, "s"},
     // Both the command line and the agent.
     {kSiteOpen, 1, "s"},
     // The services: a service's own text takes the subject and the detail, its fallback the error

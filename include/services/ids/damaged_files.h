@@ -32,5 +32,7 @@ inline constexpr uint16_t kOwnerAccessLost = 16517;
 inline constexpr uint16_t kEntryTimesDamaged = 16510;
 /// The file's path and the IDs of the entries, where the user is not to hand.
 inline constexpr uint16_t kEntryTimesCannotBe = 16511;
+/// The mark's path: it says that a repair gave up on the file as it is.
+inline constexpr uint16_t kMarkSaysGaveUp = 16530;
 
 }  // namespace brevon::ids

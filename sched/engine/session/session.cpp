@@ -7,6 +7,7 @@
 #include "portdb/damage.h"
 #include "sched/engine/library.h"
 #include "sched/engine/tables/upgrade.h"
+#include "sched/message_box.h"
 #include "sched/options.h"
 #include "sched/repeat.h"
 #include "sched/tables.h"
@@ -40,6 +41,15 @@ DBTABLE OpenRepeats(DBFILE file, const char* user) {
   return table;
 }
 
+/// Whether `user`'s file has the user's inbox, which naming the user gave it: where it is missing,
+/// the file is damaged as where the user's other tables are, and one who may only write records
+/// could file no message in it.
+bool HasInbox(DBFILE file, const char* user) {
+  const Table inbox(MSGOPENTABLE(file, user, kInboundBox));
+  if (!inbox && !inbox.failed()) FailMissingTable(user);
+  return static_cast<bool>(inbox);
+}
+
 bool OpenTables(Session& session, uint16_t item_type) {
   const DBFILE file = session.file;
   const char* user = session.user_name.c_str();
@@ -47,7 +57,8 @@ bool OpenTables(Session& session, uint16_t item_type) {
                session.originators) &&
          Adopt(SCHEDATTENDEEFROMFILE(file, item_type, user), session.owned_attendees,
                session.attendees) &&
-         Adopt(OpenRepeats(file, user), session.owned_repeats, session.repeats);
+         Adopt(OpenRepeats(file, user), session.owned_repeats, session.repeats) &&
+         HasInbox(file, user);
 }
 
 bool ReadyTables(Session& session) {

@@ -46,6 +46,7 @@ constexpr StringResource kStrings[] = {
     {kEntryTimesCannotBe,
      "The calendar file @1%s is damaged: the start or end that it keeps for ID @2%s is no real "
      "date and time. Restore the file from a backup."},
+    {kMarkSaysGaveUp, "The mark %s says that a repair gave up on the file as it is."},
 };
 
 const ResourceProvider kProvider([](ResourceSet& set) { set.AddStrings(kStrings); });
