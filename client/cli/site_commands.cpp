@@ -405,6 +405,24 @@ bool TellRebuilt(Calendar& calendar, const char* file, const std::string& user,
   return true;
 }
 
+bool TellUnusable(const char* file, const std::string& user, HDIRCONTEXT context,
+                  const std::string& set_aside);
+
+/// What `brevon repair` says of `user`'s file `file`, which was whole, and is left as it was with
+/// no copy kept. What a calendar cannot use of it is what no repair mends, and is told as every
+/// command tells it.
+bool TellWhole(const char* file, const std::string& user, HDIRCONTEXT context) {
+  const std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user, context);
+  const std::optional<Listing> listing = calendar ? calendar->Entries() : std::nullopt;
+  if (!listing) return TellUnusable(file, user, context, "");
+  if (!listing->damaged.empty()) return calendar->RefuseDamaged(listing->damaged);
+  PrintLine(
+      Format("Nothing to mend: the file of %s is whole. It is left as it was, and no copy of "
+             "it is kept.",
+             user));
+  return true;
+}
+
 /// The rebuilt file `file` of `user` does not open as a calendar, so it would only pass for one
 /// that another repair might mend: the file as it was goes back, and is told as a file that a
 /// repair gave up on, with its copy.
@@ -414,6 +432,13 @@ bool PutBackWhatDoesNotOpen(const char* file, const std::string& user, HDIRCONTE
     return FailSaying(
         Format("The file of %s was rebuilt.%s%s", user, DescribeKeptCopy(file, true), set_aside));
   }
+  return TellUnusable(file, user, context, set_aside);
+}
+
+/// The file `file` of `user`, as it is, does not open as a calendar, and no repair makes it one: it
+/// is told as a file that a repair gave up on, with its copy if one was kept.
+bool TellUnusable(const char* file, const std::string& user, HDIRCONTEXT context,
+                  const std::string& set_aside) {
   watch.stage = RepairStage::kGaveUp;
   OSERRORCLEARERROR();
   // Told before any mark is left, which would tell every file that opens as beyond repair.
@@ -476,6 +501,7 @@ bool RepairFile(const Arguments& arguments) {
   portdb::MarkRepairGaveUp(file, false);
   // A file keeps its tag through a repair, and may lack what a calendar needs: only opening it
   // tells whether it can be used now.
+  if (rebuilt && losses.sound) return TellWhole(file, user->name, context.get());
   if (rebuilt) {
     std::optional<Calendar> calendar = Calendar::OpenUnattended(file, user->name, context.get());
     return calendar ? TellRebuilt(*calendar, file, user->name, losses, set_aside)

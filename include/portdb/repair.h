@@ -87,9 +87,13 @@ struct RepairLosses {
            !uncounted_links && !uncounted_users;
   }
   std::optional<ObjectWalkBreak> broken;  ///< Where the repair gave up, if its walk broke off.
+  /// The file was whole, and needed no repair: it is left as it was, and no copy of it is kept.
+  bool sound = false;
 };
 
-/// `DBFILEREPAIREX2`, which also counts into `losses` what the rebuild left out.
+/// `DBFILEREPAIREX2`, which also counts into `losses` what the rebuild left out. A file that is
+/// whole as it stands is neither rebuilt nor copied, and the callback is not called: `losses.sound`
+/// tells of it.
 BRV_VISIBLE BOOL RepairWithLosses(HWND owner, const char* name, HXPORT transport,
                                   HDIRCONTEXT context, DBREPAIRPROC callback, uint16_t tag_option,
                                   RepairLosses& losses);

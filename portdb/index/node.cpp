@@ -29,16 +29,21 @@ Node Node::Load(NodeStore& store, uint32_t offset) {
   std::ranges::copy(store.View(offset, kHeaderSize), node.header_.begin());
   const Tag tag = node.Get(object::kTag);
   store.Check(store.ok() && (tag == kBlockTag || Fail(RV_BadID, tag, kBlockTag, offset)));
-  const uint32_t capacity = node.Get(kCapacity);
-  const uint32_t size = node.Get(object::kSize);
-  const uint32_t file_size = store.file().buffer->size();
-  const bool sound = node.offset() == offset && Fits(offset, size, file_size) &&
-                     node.Get(kKeySize) <= kMaxKeySize && capacity >= kFirstCapacity &&
-                     capacity <= kMaxCapacity && node.count() <= capacity &&
-                     kHeaderSize + (capacity + 1) * node.stride() <= std::min(size, kMaxNodeSize) &&
-                     node.counts().confidential <= node.counts().total &&
-                     node.counts().total <= file_size / kEntrySize;
-  return store.Require(sound) ? node : Node(store);
+  return store.Require(IsSoundHeader(node.header_, offset, store.file().buffer->size()))
+             ? node
+             : Node(store);
+}
+
+bool Node::IsSoundHeader(ByteView header, uint32_t offset, uint32_t file_size) {
+  const auto get = [&](auto member) { return portdb::Get(header, member); };
+  const uint32_t capacity = get(kCapacity);
+  const uint32_t size = get(object::kSize);
+  const uint32_t stride = kEntrySize + get(kKeySize);
+  return get(object::kOffset) == offset && Fits(offset, size, file_size) &&
+         get(kKeySize) <= kMaxKeySize && capacity >= kFirstCapacity && capacity <= kMaxCapacity &&
+         get(kCount) <= capacity &&
+         kHeaderSize + (capacity + 1) * stride <= std::min(size, kMaxNodeSize) &&
+         get(kConfidential) <= get(kTotal) && get(kTotal) <= file_size / kEntrySize;
 }
 
 Node Node::Create(NodeStore& store, DBUNIQID table, uint16_t field, uint16_t key_size) {

@@ -94,6 +94,9 @@ class Node {
   /// No node; `Load` and `Create` make it one.
   explicit Node(NodeStore& store) : store_(&store) {}
   static Node Load(NodeStore& store, uint32_t offset);
+  /// Whether the header can be that of a node at `offset` in a file of `file_size` bytes, with room
+  /// for its capacity. `Load` refuses any other.
+  static bool IsSoundHeader(ByteView header, uint32_t offset, uint32_t file_size);
   static Node Create(NodeStore& store, DBUNIQID table, uint16_t field, uint16_t key_size);
   /// A new empty node for the same place in the same tree, linked to nothing.
   Node CreateAlike(uint32_t capacity = kFirstCapacity) const;

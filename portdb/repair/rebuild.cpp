@@ -85,22 +85,6 @@ File* StartFile(const RepairJob& job, const FileName& work, const Object& image)
   return file;
 }
 
-/// Whether every value lies within the record and clear of its header, which the commit rewrites,
-/// and can be compared with others.
-bool IsSound(const Table& table, const Object& record) {
-  return std::ranges::all_of(table.fields, [&](const Field& field) {
-    const std::optional<Value> value = FindValue(record, field);
-    if (!value) return false;
-    const bool overlaps_header = field.variable() && value->offset != 0 &&
-                                 value->offset < record_header::kSize + field.slot_size();
-    if (overlaps_header) return false;
-    if (field.type().number != kTypeFileName) return true;
-    return std::ranges::all_of(field.Elements(value->bytes), [&](ByteView name) {
-      return field.Compare(name, name).has_value();
-    });
-  });
-}
-
 /// The number of links that these lost ends, each with the id of its partner, were ends of: two
 /// ends that are joined through their partners are one link.
 uint32_t CountLinks(const std::map<DBUNIQID, DBUNIQID>& ends) {
@@ -290,15 +274,6 @@ class Builder {
            (IsInclusion(plan->descriptor) || Kept(end.Get(kOtherTable), end.Get(kOtherRecord)));
   }
 
-  /// Whether `partner` is the other end of the link that `end` is one end of.
-  static bool Mirrors(const Object& end, const Object& partner) {
-    using namespace link_end;
-    return partner.Get(kPartner) == end.id() && partner.Get(kRecord) == end.Get(kOtherRecord) &&
-           partner.Get(kTable) == end.Get(kOtherTable) &&
-           partner.Get(kOtherRecord) == end.Get(kRecord) &&
-           partner.Get(kOtherTable) == end.Get(kTable) && partner.Get(kFileReference) == DBUNIQID{};
-  }
-
   /// Decides which of the ends that the record pass came across the new file gets: those that lead
   /// somewhere, with a partner, if they have one in this file, that is kept and names them back.
   /// The others are left out, so that what a repair leaves out is gone from the new file, and
@@ -318,7 +293,8 @@ class Builder {
         const DBUNIQID partner = end.Get(link_end::kPartner);
         const auto other = candidates.find(partner);
         const bool alone = partner == DBUNIQID{} || end.Get(link_end::kFileReference) != DBUNIQID{};
-        const bool partnered = alone || (other != candidates.end() && Mirrors(end, *other->second));
+        const bool partnered =
+            alone || (other != candidates.end() && EndsMirror(end, *other->second));
         dropped |= !partnered;
         candidate = partnered ? std::next(candidate) : candidates.erase(candidate);
       }
@@ -547,7 +523,7 @@ class Builder {
   }
 
   static bool Store(Table& table, std::optional<Object> image) {
-    if (!IsSound(table, *image)) return Fail(RV_Warning, "");
+    if (!ValuesAreSound(table.fields, *image)) return Fail(RV_Warning, "");
     if (image->Get(record_header::kFieldCount) > table.fields.size())
       image = Conform(table, *image);
     if (!image) return false;
@@ -603,6 +579,28 @@ void Present(const RepairJob& job, File& file) {
 }
 
 }  // namespace
+
+bool EndsMirror(const Object& end, const Object& partner) {
+  using namespace link_end;
+  return partner.Get(kPartner) == end.id() && partner.Get(kRecord) == end.Get(kOtherRecord) &&
+         partner.Get(kTable) == end.Get(kOtherTable) &&
+         partner.Get(kOtherRecord) == end.Get(kRecord) &&
+         partner.Get(kOtherTable) == end.Get(kTable) && partner.Get(kFileReference) == DBUNIQID{};
+}
+
+bool ValuesAreSound(std::span<const Field> fields, const Object& record) {
+  return std::ranges::all_of(fields, [&](const Field& field) {
+    const std::optional<Value> value = FindValue(record, field);
+    if (!value) return false;
+    const bool overlaps_header = field.variable() && value->offset != 0 &&
+                                 value->offset < record_header::kSize + field.slot_size();
+    if (overlaps_header) return false;
+    if (field.type().number != kTypeFileName) return true;
+    return std::ranges::all_of(field.Elements(value->bytes), [&](ByteView name) {
+      return field.Compare(name, name).has_value();
+    });
+  });
+}
 
 bool Rebuild(const RepairJob& job, const FileName& work) {
   const std::optional<uint32_t> next_id = FindNextId(job);

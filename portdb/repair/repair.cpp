@@ -4,6 +4,7 @@
 
 #include "portdb/damage.h"
 #include "portdb/repair/rebuild.h"
+#include "portdb/repair/soundness.h"
 #include "portdb/sharing/locks.h"
 #include "portdb/sharing/resync.h"
 #include "portdb/storage/error_aside.h"
@@ -70,10 +71,15 @@ bool PutInPlace(const RepairJob& job, const FileName& work) {
   return true;
 }
 
-bool Repair(RepairJob job) {
+/// With `sound_as_it_is`, a file that needs no repair is left as it is, and told as sound.
+bool Repair(RepairJob job, bool sound_as_it_is = false) {
   Bytes start(header::kSize);
   if (!job.damaged.Read(0, start)) return false;
   job.header = Object(std::move(start));
+  if (sound_as_it_is && job.losses && NeedsNoRepair(job)) {
+    job.losses->sound = true;
+    return true;
+  }
   if (!job.Ask(DBREPAIR_START, 0, job.options.name)) return false;
   const std::optional<bool> telltale = HasTelltaleTable(job);
   if (!telltale) return false;
@@ -90,9 +96,11 @@ bool Repair(RepairJob job) {
 
 }  // namespace
 
-BOOL brevon::portdb::RepairWithLosses(HWND owner, const char* name, HXPORT transport,
-                                      HDIRCONTEXT context, DBREPAIRPROC callback,
-                                      uint16_t tag_option, RepairLosses& losses) {
+namespace {
+
+BOOL RepairNamed(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
+                 DBREPAIRPROC callback, uint16_t tag_option, RepairLosses& losses,
+                 bool sound_as_it_is) {
   const ErrorAside aside;  // Typically that of the open which called for the repair.
   losses = {};
   const auto buffer = Buffer::Open({owner, transport}, context, FileName(name), kWriteAlone, true);
@@ -100,13 +108,23 @@ BOOL brevon::portdb::RepairWithLosses(HWND owner, const char* name, HXPORT trans
                            {owner, transport},
                            {tag_option, true, callback, context, name},
                            {},
-                           &losses});
+                           &losses},
+                          sound_as_it_is);
+}
+
+}  // namespace
+
+BOOL brevon::portdb::RepairWithLosses(HWND owner, const char* name, HXPORT transport,
+                                      HDIRCONTEXT context, DBREPAIRPROC callback,
+                                      uint16_t tag_option, RepairLosses& losses) {
+  return RepairNamed(owner, name, transport, context, callback, tag_option, losses, true);
 }
 
 BOOL DBFILEREPAIREX2(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,
                      DBREPAIRPROC callback, uint16_t tag_option) {
+  // The exports rebuild every file they are given.
   RepairLosses losses;
-  return RepairWithLosses(owner, name, transport, context, callback, tag_option, losses);
+  return RepairNamed(owner, name, transport, context, callback, tag_option, losses, false);
 }
 
 BOOL DBFILEREPAIR(HWND owner, const char* name, HXPORT transport, HDIRCONTEXT context,

@@ -117,27 +117,26 @@ DBTYPEWORD TypeWordOf(Table* table, uint16_t number) {
 
 }  // namespace
 
-std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor) {
+std::optional<std::vector<Field>> ReadFields(
+    const Object& descriptor, const std::function<std::optional<Object>(uint32_t offset)>& read) {
   const uint32_t fixed_size = descriptor.Get(table_descriptor::kFixedSize);
-  if (fixed_size < record_header::kSize || fixed_size > UINT16_MAX) {
-    Damaged(file);
-    return std::nullopt;
-  }
+  if (fixed_size < record_header::kSize || fixed_size > UINT16_MAX) return std::nullopt;
   std::vector<Field> fields;
   uint32_t next = descriptor.Get(table_descriptor::kFirstField);
   while (fields.size() < descriptor.Get(table_descriptor::kFieldCount)) {
-    auto image = ReadObject(file, next, kFieldTag, kSize);
+    auto image = read(next);
     auto field = image ? Bind(std::move(*image), fields.size(), fixed_size) : std::nullopt;
-    if (!field) {
-      Damaged(file);
-      return std::nullopt;
-    }
+    if (!field) return std::nullopt;
     next = fields.emplace_back(std::move(*field)).descriptor.Get(kNext);
   }
-  if (Overlap(fields)) {
-    Damaged(file);
-    return std::nullopt;
-  }
+  if (Overlap(fields)) return std::nullopt;
+  return fields;
+}
+
+std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor) {
+  auto fields = ReadFields(
+      descriptor, [&](uint32_t offset) { return ReadObject(file, offset, kFieldTag, kSize); });
+  if (!fields) Damaged(file);
   return fields;
 }
 

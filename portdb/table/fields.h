@@ -1,6 +1,8 @@
 // The chain of a table's field descriptors.
 #pragma once
 
+#include <functional>
+
 #include "portdb/table/table.h"
 
 namespace brevon::portdb {
@@ -8,6 +10,10 @@ namespace brevon::portdb {
 /// The fields of the table with this descriptor. Each is checked to fit its records beside the
 /// others.
 std::optional<std::vector<Field>> ReadFields(File& file, const Object& descriptor);
+/// The same from the field descriptors that `read` gives, each at least as large as a descriptor;
+/// nothing, and no error, when one of them does not fit.
+std::optional<std::vector<Field>> ReadFields(
+    const Object& descriptor, const std::function<std::optional<Object>(uint32_t offset)>& read);
 
 /// Whether a descriptor makes sense as the field of its number.
 bool DefinesField(const Object& descriptor);

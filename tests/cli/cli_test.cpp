@@ -254,6 +254,7 @@ TEST_F(CommandLine, MakesASiteThatIsClosedToStrangers) {
     Deliver();
     Do({"answer", "--as", "Bob", FirstMessage("Bob"),
         "accept"});  // The answer waits in the agent's mail.
+    InterruptCommit(home + "/users/bob.brv");
     Do({"repair", "Bob"});
 
     EXPECT_EQ(mode_of(home), 0700u);
@@ -605,6 +606,7 @@ TEST_F(CommandLine, AlignsItsColumnsAndShowsProgressOnATerminal) {
               ::testing::MatchesRegex("ID +START +MINUTES  TEXT +ATTENDEES\n"
                                       "[0-9]+ +2027-03-08T09:00  60       Café au lait  Ann "
                                       "\\(organiser\\), Library \\(no answer\\)\n"));
+  InterruptCommit("users/ann.brv");
   EXPECT_THAT(on_terminal({"repair", "Ann"}), HasSubstr("Repairing: 100%\n"));
   EXPECT_THAT(Do({"--help"}), AllOf(HasSubstr("Examples:\n  brevon init\n"),
                                     HasSubstr("brevon answer --as Bob N accept")));

@@ -129,6 +129,12 @@ class CommandLine : public SiteTest {
     return id.substr(0, id.find('\n'));
   }
 
+  /// Makes the calendar `path` one whose commit was interrupted, which a repair rebuilds.
+  void InterruptCommit(std::string_view path) const {
+    constexpr size_t kCommitMarker = 24;
+    site_.Write(path, site_.Read(path).replace(kCommitMarker, 1, "\xFF"));
+  }
+
   /// Flips a bit of the byte `at` in the `index`th object tagged `tag` in the calendar `file`.
   void DamageObject(const char* file, int32_t tag, size_t index, size_t at) {
     PlainFile plain(site_, file);

@@ -11,8 +11,7 @@ TEST_F(CommandLine, RepairsAFileWhoseCommitWasInterrupted) {
       id + "\t2027-03-08T09:00\t60\tCafé plan €\tAnn (organiser), Zoë (no answer)\n";
   EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar);
 
-  constexpr size_t kCommitMarker = 24;
-  site_.Write("users/ann.brv", site_.Read("users/ann.brv").replace(kCommitMarker, 1, "\xFF"));
+  InterruptCommit("users/ann.brv");
   EXPECT_THAT(Refusal({"calendar", "--as", "Ann"}),
               HasSubstr("The file " + site_.Path("users/ann.brv") +
                         " of Ann is damaged. Run \"brevon repair Ann\""));
@@ -113,17 +112,15 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
        " is cut short, or blank at its start; restore it from a backup.", copy_of_it, copy_of_it},
       {"another kind", "PK\x03\x04" + std::string(whole.size() - 4, 'z'),
        " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
-      // A rebuild keeps the table under its name, and what it rebuilds does not open: the file as
-      // it was is put back, which its copy holds.
-      {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.",
-       copy_of_it, copy_of_it},
+      // Files that are whole as they stand, though no calendar, which a rebuild would only lay
+      // out anew: they are left as they are, and no copy is kept.
+      {"a table renamed", renamed, " is damaged beyond repair; restore it from a backup.", "", ""},
       {"its user's name changed", unnamed,
        " is not set up for group scheduling: the record that names its user is missing or "
        "damaged; restore it from a backup.",
-       copy_of_it, copy_of_it},
-      // A repair keeps the tag, and rebuilds what lies behind it.
+       "", ""},
       {"the tag of another kind", "PK\x03\x04" + whole.substr(4),
-       " is not a calendar file; restore it from a backup.", copy_of_it, copy_of_it},
+       " is not a calendar file; restore it from a backup.", "", ""},
   };
   const Words busy = {"busy", "--as", "Ann", "Bob", "--from", "2027-03-01", "--to", "2027-03-30"};
   for (const auto& [damage, content, why, kept, after] : kCases) {
@@ -146,6 +143,7 @@ TEST_F(CommandLine, EveryProgramGivesADamagedFileOneReason) {
   // A file of another kind put in place of a calendar that a repair rebuilt is not what the copy
   // holds.
   site_.Write("users/bob.brv", whole);
+  InterruptCommit("users/bob.brv");
   site_.Remove("users/bob.OLD");
   EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
   site_.Write("users/bob.brv", "PK\x03\x04" + whole.substr(4));
@@ -291,8 +289,7 @@ TEST_F(CommandLine, ARepairNeverReplacesTheCopyThatAnEarlierOneKept) {
   Invite(Invitation("Zoë", "2027-03-08T09:00"));
   const std::string whole = site_.Read("users/ann.brv");
   const auto interrupt = [&] {
-    constexpr size_t kCommitMarker = 24;
-    site_.Write("users/ann.brv", site_.Read("users/ann.brv").replace(kCommitMarker, 1, "\xFF"));
+    InterruptCommit("users/ann.brv");
     return site_.Read("users/ann.brv");
   };
   const std::string first_damage = interrupt();
@@ -504,8 +501,7 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
   EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tLunch\t"));
 
   // So is a file that a repair rebuilt, whose copy holds it as it was.
-  constexpr size_t kCommitMarker = 24;
-  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  InterruptCommit("users/bob.brv");
   EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
   Invite(invitation("2027-03-11T12:00", "Plan"));
   Deliver();
@@ -513,10 +509,19 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
               HasSubstr("\tPlan\tZoë (organiser), Bob (accepted)\n"));
   EXPECT_FALSE(site_.Exists("users/bob.BAD"));
 
-  // A repair of a sound file succeeds and keeps it as it was: put back over the file, that copy
-  // undoes the repair, and the file is as sound as before.
-  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Repaired."));
-  site_.Write("users/bob.brv", site_.Read("users/bob.OLD"));
+  // A repair of a sound file finds nothing to mend: the file, and the copy that the earlier repair
+  // kept, stay as they are, and the file is served as before.
+  // Every open counts its changes beside the file; the file and its copies are what matter.
+  const auto bobs_files = [&] {
+    auto files = Contents(site_.Path("users"));
+    std::erase_if(files, [](const auto& file) {
+      return !file.first.ends_with(".brv") && !file.first.ends_with(".OLD");
+    });
+    return files;
+  };
+  const auto before = bobs_files();
+  EXPECT_THAT(Do({"repair", "Bob"}), HasSubstr("Nothing to mend"));
+  EXPECT_TRUE(bobs_files() == before);
   Invite(invitation("2027-03-12T12:00", "Walk"));
   Deliver();
   EXPECT_THAT(Do({"calendar", "--as", "Zoë"}),
@@ -525,7 +530,7 @@ TEST_F(CommandLine, TheAgentWritesNothingIntoAFileThatARepairGaveUpOn) {
 
   // A file that a repair can mend, beside a copy of just what it holds, as a repair that succeeded
   // keeps it: no repair gave up on it, so the advice is to repair, and the repair rebuilds it.
-  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  InterruptCommit("users/bob.brv");
   site_.Write("users/bob.OLD", site_.Read("users/bob.brv"));
   EXPECT_THAT(Refusal({"calendar", "--as", "Bob"}),
               AllOf(HasSubstr("brevon repair"), ::testing::Not(HasSubstr("beyond repair"))));
@@ -576,8 +581,10 @@ TEST_F(CommandLine, TheAgentTellsAFileThatARepairGaveUpOnAsTheCommandsDo) {
 
 TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
   const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00"));
-  EXPECT_THAT(Do({"repair", "Ann"}), ::testing::EndsWith(site_.Path("users/ann.OLD") + ".\n"));
-  site_.Remove("users/ann.OLD");
+  EXPECT_EQ(Do({"repair", "Ann"}),
+            "Nothing to mend: the file of Ann is whole. It is left as it was, and no copy of it is "
+            "kept.\n");
+  EXPECT_FALSE(site_.Exists("users/ann.OLD"));
   const std::string whole = site_.Read("users/ann.brv");
   // One damaged byte of the attendee's record: in the table that it names, which the file does
   // not have, or in its id, by which its link to the meeting finds it.
@@ -850,8 +857,7 @@ TEST_F(CommandLine, TheAgentNamesADamagedFileAndItsRemedy) {
   Do({"add-user", "Bob"});
   Do({"add-user", "Cleo"});
   Invite(Invitation("Bob,Cleo", "2027-03-08T09:00"));
-  constexpr size_t kCommitMarker = 24;
-  site_.Write("users/bob.brv", site_.Read("users/bob.brv").replace(kCommitMarker, 1, "\xFF"));
+  InterruptCommit("users/bob.brv");
   site_.Write("users/cleo.brv", site_.Read("users/cleo.brv").substr(0, 600));
   Do({"add-user", "Dan"});
   Do({"add-user", "Eve"});
@@ -1494,6 +1500,50 @@ TEST_F(CommandLine, AFileWithoutItsUsersInboxIsToldAsDamagedByEveryProgram) {
   EXPECT_EQ(repaired.status, 1) << repaired.output;
   EXPECT_THAT(repaired.output, AllOf(HasSubstr(told), ::testing::Not(HasSubstr("Repaired."))));
   for (const Words& words : kPrograms) EXPECT_THAT(Refusal(words), HasSubstr(told)) << words[0];
+}
+
+TEST_F(CommandLine, ARepairOfAWholeFileFindsNothingToMendAndKeepsNoCopy) {
+  site_.Write("plan.txt", "the plan");
+  Invite(Invitation("Zoë", "2027-03-08T09:00"), {"--attach", site_.Path("plan.txt")});
+  Invite(Invitation("Zoë", "2027-03-09T10:00", "Weekly"),
+         {"--repeat", "weekly", "--until", "2027-04-06"});
+  Invite(Invitation("Library", "2027-03-10T12:00", "Room"));
+  Deliver();
+  Do({"answer", "--as", "Zoë", FirstMessage("Zoë"), "accept"});
+  Deliver();
+  // The calendars, their copies, and what else a repair might leave: what counts an open's changes
+  // changes with every open.
+  const auto kept = [&] {
+    auto files = Contents(site_.Path("users"));
+    std::erase_if(files, [](const auto& file) {
+      return file.first.ends_with(".GCF") || file.first.ends_with(".LCK");
+    });
+    return files;
+  };
+  const auto repair_whole = [&](const char* user) {
+    SCOPED_TRACE(user);
+    const Words calendar = {"calendar", "--as", user};
+    const std::string listed = Do(calendar);
+    const auto before = kept();
+    EXPECT_EQ(Do({"repair", user}), std::string("Nothing to mend: the file of ") + user +
+                                        " is whole. It is left as it was, and no copy of it is "
+                                        "kept.\n");
+    EXPECT_TRUE(kept() == before);
+    EXPECT_EQ(Do(calendar), listed);
+  };
+  // Meetings with their attendees, a series, an attachment, a room and an answer; then each with
+  // the copy that an earlier repair kept beside it.
+  for (const char* user : {"Ann", "Zoë", "Library"}) repair_whole(user);
+  for (const auto& [path, content] : kept()) {
+    if (path.ends_with(".brv")) site_.Write(path.substr(0, path.size() - 3) + "OLD", "earlier");
+  }
+  for (const char* user : {"Ann", "Zoë", "Library"}) repair_whole(user);
+  // A file that a repair rebuilt is whole, whichever repairs follow.
+  InterruptCommit("users/ann.brv");
+  site_.Remove("users/ann.OLD");
+  EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
+  repair_whole("Ann");
+  repair_whole("Ann");
 }
 
 }  // namespace

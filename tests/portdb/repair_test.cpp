@@ -688,5 +688,194 @@ TEST_F(RepairTest, ACountBeyondWhatTheFileCanHoldTellsNothingOfWhatIsMissing) {
   }
 }
 
+/// Runs the repair of the command line as far as its start, where a file that needs a repair
+/// would be copied and rebuilt. Whether it told the file whole before that.
+bool ToldWhole() {
+  portdb::RepairLosses losses;
+  const bool done = portdb::RepairWithLosses(
+      nullptr, kSharedFile, nullptr, nullptr,
+      Listen([](DBREPAIRCODE code, uint16_t, void*) { return code != DBREPAIR_START; }),
+      DBREPAIR_TAG_KEEP, losses);
+  OSERRORCLEARERROR();
+  return done && losses.sound;
+}
+
+/// Each item in the order of its number, and of its text among equal numbers, with the numbers of
+/// the items that it is linked to; empty when the file cannot be read, or its indexes disagree.
+std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>> ReadInOrder() {
+  const DatabaseFile file = OpenDatabase();
+  const Table items = file ? OpenTable(file.get(), "Items") : Table();
+  if (!items) return {};
+  std::vector<std::tuple<int32_t, std::string, int32_t, int32_t>> read;
+  for (int32_t position = 1;; ++position) {
+    const Record item = OpenRecord(items.get(), Item::kNumber, position);
+    if (item.failed()) return {};
+    if (!item) break;
+    const auto linked = [&](int32_t type) {
+      const Record other = OpenLinkedRecord(item.get(), type);
+      return other ? other.Get<int32_t>(Item::kNumber) : 0;
+    };
+    read.emplace_back(item.Get<int32_t>(Item::kNumber), item.GetText(Item::kText),
+                      linked(kNextType), linked(kPreviousType));
+  }
+  if (DBINDEXGETRECCOUNT(items.get(), kUniqueIdField) != std::ssize(read)) return {};
+  return read;
+}
+
+/// Places in `file` of the members that tie its objects together, and of values that indexes file
+/// records under, in the first, a middle and the last object of each kind.
+std::vector<size_t> StructureMembers(const PlainFile& file) {
+  using namespace layout;
+  const auto node_members = [&](uint32_t node) {
+    const uint32_t stride = node::kEntryKey + (file.Long(node + node::kKeySize) & 0xFFFF);
+    std::vector<uint32_t> members = {node::kPrevious, node::kNext,        node::kCount,
+                                     node::kTotal,    node::kField,       node::kLevel,
+                                     node::kFlags,    node::kConfidential};
+    for (const uint32_t entry : {node::kHeaderSize, node::kHeaderSize + stride}) {
+      for (const uint32_t member :
+           {0u, node::kEntryTotal, node::kEntryConfidential, node::kEntryKey})
+        members.push_back(entry + member);
+    }
+    return members;
+  };
+  const std::map<int32_t, std::vector<uint32_t>> kMembers = {
+      {kLinkTag, {link::kPrevious, link::kNext, link::kRecord, link::kOtherRecord, link::kPartner}},
+      {int32_t{kItemType},
+       {record::kTable, record::kFirstLink, record::kConfidential, object::kId, kItemNumberSlot,
+        kItemTextSlot}},
+      {kTableTag,
+       {object::kNext, table::kFirstIndex, table::kFirstField, table::kTombstones,
+        table::kFieldCount}},
+      {kFieldTag, {field::kNext, field::kNumber, field::kTypeWord, field::kSlot}},
+      {kAccessTag, {object::kNext}},
+      {kNodeTag, {}},
+  };
+  std::vector<size_t> places = {header::kFirstTable, header::kLastTable, header::kFirstAccessEntry};
+  for (const auto& [tag, members] : kMembers) {
+    const std::vector<PlainFile::Object> objects = file.ObjectsTagged(tag);
+    if (objects.empty()) continue;
+    for (const size_t index : {size_t{0}, objects.size() / 2, objects.size() - 1}) {
+      const uint32_t at = objects[index].offset;
+      std::vector<uint32_t> all = tag == kNodeTag ? node_members(at) : members;
+      all.insert(all.end(), {object::kOffset, object::kSize});
+      for (const uint32_t member : all) places.push_back(at + member);
+    }
+  }
+  // The texts that order records with equal numbers.
+  for (const auto& [at, tag, size] : file.ObjectsTagged(kItemType)) {
+    if (file.Long(at + kItemNumberSlot) == kItems + 1)
+      places.push_back(at + (file.Long(at + kItemTextSlot) & 0xFFFF) + sizeof(uint16_t));
+  }
+  // The trees of equal keys, and the references that lead to them.
+  for (const auto& [at, tag, size] : file.ObjectsTagged(kNodeTag)) {
+    if (file.Long(at + node::kLevel) & 0xFFFF) {
+      for (const uint32_t member : node_members(at)) places.push_back(at + member);
+    }
+    const uint32_t stride = node::kEntryKey + (file.Long(at + node::kKeySize) & 0xFFFF);
+    for (uint32_t entry = at + node::kHeaderSize; entry + stride <= at + size; entry += stride) {
+      if (!(file.Long(at + node::kFlags) & node::kInner) && (file.Long(entry) & node::kGroupMark))
+        places.push_back(entry);
+    }
+  }
+  return places;
+}
+
+TEST_F(RepairTest, AWholeFileIsLeftAsItIsAndNoDamagedOneIsTakenForWhole) {
+  // Whole files of several make-ups: as made, with an access list and another table, as a repair
+  // rebuilds it, and with deleted and moved records, whose space is free, and equal keys.
+  std::vector<std::pair<const char*, std::string>> whole = {{"as made", start_}};
+  ASSERT_TRUE(DBACLSETOWNER(OpenDatabase().get(), "User", DBACCESS_READ));
+  ASSERT_TRUE(DBTABLECREATE(OpenDatabase().get(), "Telltale", 2048));
+  whole.emplace_back("with an access list", site_.Read(kSharedFile));
+  ASSERT_TRUE(Repair());
+  whole.emplace_back("rebuilt", site_.Read(kSharedFile));
+  {
+    const DatabaseFile file = OpenDatabase();
+    const Table items = OpenTable(file.get(), "Items");
+    TableWriteLock lock(items.get());
+    for (int32_t number = 5; number <= kItems; number += 9)
+      ASSERT_TRUE(FindItem(items, number).Delete());
+    for (int32_t number = 3; number <= kItems; number += 11) {
+      if (number % 9 == 5) continue;  // Deleted.
+      const Record item = FindItem(items, number);
+      ASSERT_TRUE(item.Put(Item::kText, std::string(300, 'z')) && item.Commit());
+    }
+    for (const char* text : {"b", "a", "c"}) ASSERT_TRUE(AddItem(items, kItems + 1, text));
+    ASSERT_TRUE(lock.Commit());
+  }
+  whole.emplace_back("with free space and equal keys", site_.Read(kSharedFile));
+  constexpr char kEarlierCopy[] = "what an earlier repair kept";
+  for (const auto& [make_up, content] : whole) {
+    SCOPED_TRACE(make_up);
+    site_.Write(kSharedFile, content);
+    site_.Write(kBackup, kEarlierCopy);
+    ASSERT_THAT(CheckStructure(PlainFile(site_)).faults, IsEmpty());
+    portdb::RepairLosses losses;
+    std::vector<DBREPAIRCODE> calls;
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr,
+                                         Listen([&](DBREPAIRCODE code, uint16_t, void*) {
+                                           calls.push_back(code);
+                                           return true;
+                                         }),
+                                         DBREPAIR_TAG_KEEP, losses));
+    EXPECT_TRUE(losses.sound && losses.none());
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_TRUE(site_.Read(kSharedFile) == content);
+    EXPECT_EQ(site_.Read(kBackup), kEarlierCopy);
+    // The exports rebuild whatever they are given.
+    ASSERT_TRUE(Repair());
+    EXPECT_FALSE(site_.Read(kSharedFile) == content);
+  }
+
+  // Damaged copies of the last: a bit changed in the members that tie objects together, and at
+  // places all through the file. None that the structure checker faults, or whose commit did not
+  // finish, is told whole, and one that is told whole is left as it is.
+  site_.Write(kSharedFile, whole.back().second);
+  const PlainFile sound(site_);
+  std::vector<size_t> places = StructureMembers(sound);
+  const size_t members = places.size();
+  constexpr size_t kStride = 211;
+  for (size_t at = 0; at < sound.bytes.size(); at += kStride) places.push_back(at);
+  constexpr uint8_t kFlips[] = {0x01, 0x10, 0x80};
+  int faulty = 0;
+  int whole_copies = 0;
+  for (size_t index = 0; index < places.size(); ++index) {
+    const size_t at = places[index];
+    // A letter changes to another letter, which the structure checker orders as texts are.
+    const bool letter = sound.bytes[at] >= 'a' && sound.bytes[at] <= 'j';
+    const uint8_t flip = letter ? 0x10 : kFlips[index % std::size(kFlips)];
+    SCOPED_TRACE(::testing::Message() << at << " ^ " << int{flip});
+    PlainFile damaged = sound;
+    damaged.bytes.at(at) ^= flip;
+    damaged.Save(site_);
+    const std::string stored = site_.Read(kSharedFile);
+    const std::vector<std::string> faults = CheckStructure(damaged).faults;
+    const bool interrupted = damaged.bytes[kMarkerOffset] != 0;
+    faulty += !faults.empty() || interrupted;
+    if (!ToldWhole()) continue;
+    EXPECT_THAT(faults, IsEmpty());
+    EXPECT_FALSE(interrupted);
+    EXPECT_TRUE(site_.Read(kSharedFile) == stored);
+    // Nor would a rebuild change what it reads, if anything: a file of another tag keeps it. Of
+    // the copies changed anywhere, a sample is rebuilt.
+    if (index >= members && index % 2 != 0) continue;
+    const auto read = ReadInOrder();
+    OSERRORCLEARERROR();
+    ASSERT_TRUE(
+        DBFILEREPAIREX2(nullptr, kSharedFile, nullptr, nullptr, nullptr, DBREPAIR_TAG_KEEP));
+    EXPECT_EQ(ReadInOrder(), read);
+    OSERRORCLEARERROR();
+    whole_copies += !read.empty();
+  }
+  EXPECT_GT(whole_copies, 100);
+  EXPECT_GT(faulty, 150);
+  // Bytes past the end of the objects are what a repair drops.
+  for (const size_t added : {1, 17, 511, 8192}) {
+    SCOPED_TRACE(added);
+    site_.Write(kSharedFile, whole.back().second + std::string(added, '\0'));
+    EXPECT_FALSE(ToldWhole());
+  }
+}
+
 }  // namespace
 }  // namespace brevon::testing

@@ -132,7 +132,8 @@ class Checker {
   std::string Order(uint16_t type_word, uint32_t key) const {
     std::string order;
     const auto append = [&](std::initializer_list<int> bytes) {
-      for (const int byte : bytes) order += static_cast<char>(file_.bytes[key + byte]);
+      for (const int byte : bytes)
+        order += static_cast<char>(Load<uint8_t>(file_.bytes, key + byte));
     };
     switch (type_word & kTypeMask) {
       case kTypeText:
@@ -142,7 +143,8 @@ class Checker {
         }
         break;
       case kTypeFileName:
-        order = reinterpret_cast<const char*>(&file_.bytes[key]);
+        for (uint32_t at = key; Load<uint8_t>(file_.bytes, at) != 0; ++at)
+          order += static_cast<char>(file_.bytes[at]);
         break;
       case kTypeDateTime:
         append({1, 0, 2, 3, 7, 4, 5, 6});
@@ -178,7 +180,8 @@ class Checker {
     levels.resize(std::max(levels.size(), depth + 1));
     levels[depth].push_back(at);
     const bool inner = Word(at + node::kFlags) & node::kInner;
-    const uint16_t type_word = type_words_.at(Word(at + node::kField));
+    if (!Expect(Word(at + node::kField) < type_words_.size(), "field of a node", at)) return all;
+    const uint16_t type_word = type_words_[Word(at + node::kField)];
     const auto before = [&](const std::string& a, const std::string& b) {
       return type_word & kFieldDescending ? b < a : a < b;
     };

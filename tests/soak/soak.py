@@ -3,19 +3,26 @@
 Two agents serve half of the users each while several clients invite, move, cancel and answer. For
 the first part of the run the agents are killed at random, and once the disk fills up. Marked files
 are repaired as they appear. In the calm that follows, the agents' memory and open files are watched.
-In the end every meeting must agree in all its calendars, or have an excuse.
+In the end every meeting must agree in all its calendars, or have an excuse that its cause explains:
+a command that failed after its commit (for the people whom its mail did not reach), a commit that a
+kill or the full disk cut short in a file that a repair then rebuilt (for the people of that file),
+or mail that ran out of retries. A command that failed before its commit must have mailed nothing.
 """
 
 import argparse
 import collections
+import ctypes
 import dataclasses
 import datetime
 import email
+import errno
 import itertools
 import os
 import pathlib
 import random
 import re
+import select
+import struct
 import subprocess
 import sys
 import tempfile
@@ -31,6 +38,23 @@ PATIENCE_SECONDS = 600
 EPOCH = datetime.datetime(2030, 1, 1)
 SLOT = datetime.timedelta(minutes=30)
 SERIES_DAYS = 3
+REPAIRED = (0, 3)  # Rebuilt with nothing left out, or with something left out; 1 is not rebuilt.
+FOLDERS = ("", ".RetryFolder1", ".RetryFolder2", ".FailedFolder")
+MEETING = rb"Meeting\d+"
+AGENT_RECIPIENT = rb"\r\n10:\d*:([^|\r\n]+)\|"  # Each person whom the message asks an agent to serve.
+MESSAGE_NAME = re.compile(r"(\d+)\.M(\d+)P(\d+)R")  # When, and by which process, it was written.
+MAIL_SLACK_SECONDS = 0.01  # A message names its time to the microsecond.
+
+Sender = collections.namedtuple("Sender", "process began ended")
+Problem = collections.namedtuple("Problem", "kind text users starts")  # Whose files, at which starts.
+
+
+@dataclasses.dataclass
+class Refusal:
+    """A command about a meeting that failed, perhaps only after its commit."""
+    verb: str
+    before: list  # The starts of the meeting's instances, had the command changed nothing.
+    sender: Sender  # The process whose name the messages that it handed over would carry.
 
 
 @dataclasses.dataclass
@@ -40,7 +64,7 @@ class Meeting:
     attendees: list
     is_series: bool
     starts: list  # Of its instances, as they should be now.
-    refused: bool = False  # A command failed, perhaps after it had sent its mail.
+    refusal: Refusal = None  # After which the meeting is left alone.
 
 
 class Site:
@@ -50,16 +74,96 @@ class Site:
     def environment(self, profile):
         return {**os.environ, "BREVON_HOME": str(self.home), "BREVON_PROFILE": profile, "DISPLAY": ""}
 
+    def command(self, *words, profile="BREVON.INI"):
+        """The command's status, the rows that it printed, and its process with when it ran."""
+        began = time.time()
+        process = subprocess.Popen([self.programs / "brevon", *words], env=self.environment(profile),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        output, errors = process.communicate()
+        statuses = (*REPAIRED, 1) if words[0] == "repair" else (0, 1)
+        assert process.returncode in statuses, f"brevon {' '.join(words)} crashed: {errors}"
+        rows = [row.split("\t") for row in output.splitlines()]
+        return process.returncode, rows, Sender(process.pid, began, time.time())
+
     def brevon(self, *words, profile="BREVON.INI"):
         """The rows that the command printed, or None when it was refused."""
-        done = subprocess.run([self.programs / "brevon", *words], env=self.environment(profile),
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        assert done.returncode in (0, 1), f"brevon {' '.join(words)} crashed: {done.stderr}"
-        return None if done.returncode else [row.split("\t") for row in done.stdout.splitlines()]
+        status, rows, _ = self.command(*words, profile=profile)
+        return None if status else rows
 
     def is_marked(self, user):
         with open(self.home / "users" / f"{user}.brv", "rb") as file:
             return file.read(COMMIT_MARKER + 1)[COMMIT_MARKER] != 0
+
+
+class MailWatch(threading.Thread):
+    """Notes, for each process, when it handed a message over to a mailbox of the site.
+
+    A message is written aside and then moved into new/, under a name that tells when and by which
+    process it was written. Served messages are removed, so only a watch sees them all."""
+
+    CREATE, MOVED_TO, OVERFLOW, IS_DIRECTORY = 0x100, 0x80, 0x4000, 0x40000000
+    EVENT = struct.Struct("iIII")
+
+    def __init__(self, mail):
+        super().__init__(daemon=True)
+        self.mail, self.libc = mail, ctypes.CDLL(None, use_errno=True)
+        self.queue = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        assert self.queue >= 0, f"cannot watch the mail: {os.strerror(ctypes.get_errno())}"
+        self.directories, self.handed = {}, collections.defaultdict(set)
+        self.overflowed, self.stopping = False, threading.Event()
+        self.watch(mail)
+
+    def watch(self, directory):
+        """Watches the mail, a mailbox or its new/, and takes in what is there already."""
+        mask = self.MOVED_TO | self.CREATE if directory.name == "new" else self.CREATE
+        number = self.libc.inotify_add_watch(self.queue, os.fsencode(directory), mask)
+        if number < 0 and ctypes.get_errno() == errno.ENOENT:
+            return  # Gone again, with nothing delivered into it.
+        assert number >= 0, f"cannot watch {directory}: {os.strerror(ctypes.get_errno())}"
+        self.directories[number] = directory
+        for entry in os.scandir(directory):
+            self.found(directory, entry.name, entry.is_dir())
+
+    def found(self, directory, name, is_directory):
+        if is_directory and (directory == self.mail or (directory.parent == self.mail and name == "new")):
+            self.watch(directory / name)
+        elif directory.name == "new" and (written := MESSAGE_NAME.match(name)):
+            seconds, microseconds, process = map(int, written.groups())
+            self.handed[process].add(seconds + microseconds / 1e6)  # Once for all its mailboxes.
+
+    def take_events(self):
+        while True:
+            try:
+                events = os.read(self.queue, 1 << 16)
+            except BlockingIOError:
+                return
+            offset = 0
+            while offset < len(events):
+                number, mask, _, length = self.EVENT.unpack_from(events, offset)
+                name = events[offset + self.EVENT.size:offset + self.EVENT.size + length]
+                offset += self.EVENT.size + length
+                self.overflowed |= bool(mask & self.OVERFLOW)
+                if number in self.directories:
+                    self.found(self.directories[number], name.rstrip(b"\0").decode(),
+                               bool(mask & self.IS_DIRECTORY))
+
+    def run(self):
+        while not self.stopping.is_set():
+            select.select([self.queue], [], [], 0.1)
+            self.take_events()
+
+    def stop(self):
+        """Takes in every message handed over until now."""
+        assert self.is_alive(), "the watch on the mail has failed"
+        self.stopping.set()
+        self.join()
+        self.take_events()
+
+    def handed_by(self, sender):
+        """When the process handed messages over while it ran."""
+        return [when for when in self.handed.get(sender.process, [])
+                if sender.began - MAIL_SLACK_SECONDS <= when <= sender.ended + MAIL_SLACK_SECONDS]
 
 
 class Agent:
@@ -87,10 +191,18 @@ class Agent:
         return [path for part in ("new", "cur") for path in (self.mailbox / folder / part).glob("*")]
 
     def meetings_in(self, folder):
-        parts = (part for path in self.mail(f".{folder}")
-                 for part in email.message_from_bytes(path.read_bytes()).walk())
-        contents = b" ".join(part.get_payload(decode=True) or b"" for part in parts)
-        return {text.decode() for text in re.findall(rb"Meeting\d+", contents)}
+        return {text.decode() for path in self.mail(f".{folder}")
+                for text in re.findall(MEETING, contents_of(path))}
+
+    def messages(self):
+        """The meetings and the recipients of each message that the agent has yet to finish."""
+        for path in (path for folder in FOLDERS for path in self.mail(folder)):
+            try:
+                contents = contents_of(path)
+            except FileNotFoundError:
+                continue  # Served meanwhile.
+            yield ({text.decode() for text in re.findall(MEETING, contents)},
+                   {name.decode() for name in re.findall(AGENT_RECIPIENT, contents)})
 
     def footprint(self):
         status = pathlib.Path(f"/proc/{self.process.pid}/status").read_text()
@@ -108,6 +220,7 @@ class Client(threading.Thread):
         self.random = random.Random(soak.options.seed * CLIENTS + number)
         self.answers_for = soak.by_hand[number::CLIENTS]
         self.meetings = []
+        self.writing = None  # The user and the meeting of the command that may be committing now.
         self.finished = False
 
     def run(self):
@@ -138,13 +251,15 @@ class Client(threading.Thread):
             words += ["--repeat", "daily", "--until", text_of(starts[-1])]
         if self.random.random() < 0.05:
             words += ["--attach", __file__]
-        meeting.refused = self.brevon("invite", "--as", organiser, *words) is None
+        status, _, sender = self.write(organiser, meeting.text, "invite", "--as", organiser, *words)
+        if status:
+            meeting.refusal = Refusal("invite", [], sender)
         self.meetings.append(meeting)
         return True
 
     def change(self, verb, new_start):
         meeting = self.random.choice(self.meetings[-50:]) if self.meetings else None
-        if not meeting or meeting.refused or not meeting.starts:
+        if not meeting or meeting.refusal or not meeting.starts:
             return False
         start = self.random.choice(meeting.starts)
         entries = [row[0] for row in self.brevon("calendar", "--as", meeting.organiser) or []
@@ -152,7 +267,10 @@ class Client(threading.Thread):
         if not entries:
             return False
         words = ["--at", text_of(new_start)] if new_start else []
-        meeting.refused = self.brevon(verb, "--as", meeting.organiser, entries[0], *words) is None
+        status, _, sender = self.write(meeting.organiser, meeting.text, verb, "--as", meeting.organiser,
+                                       entries[0], *words)
+        if status:
+            meeting.refusal = Refusal(verb, meeting.starts, sender)
         meeting.starts = [each for each in meeting.starts if each != start] + ([new_start] if new_start else [])
         return True
 
@@ -167,8 +285,25 @@ class Client(threading.Thread):
         inbox = user and self.brevon("inbox", "--as", user)
         if not inbox:
             return False
-        declines = inbox[0][1] == "invitation" and self.random.random() < 0.2
-        return self.brevon("answer", "--as", user, inbox[0][0], "decline" if declines else "accept") is not None
+        number, kind, _, _, _, text, _ = inbox[0]
+        declines = kind == "invitation" and self.random.random() < 0.2
+        status, _, _ = self.write(user, text, "answer", "--as", user, number, "decline" if declines else "accept")
+        return status == 0
+
+    def write(self, user, text, *words):
+        """Runs a command that commits into the file of `user` about the meeting called `text`."""
+        self.writing = user, text
+        if self.soak.filling:
+            self.soak.expose(user, text)
+        try:
+            return self.soak.site.command(*words)
+        finally:
+            self.writing = None
+
+
+def contents_of(path):
+    parts = email.message_from_bytes(path.read_bytes()).walk()
+    return b" ".join(part.get_payload(decode=True) or b"" for part in parts)
 
 
 def text_of(time_of_day):
@@ -182,8 +317,13 @@ class Soak:
         self.random = random.Random(options.seed)
         self.tickets, self.serials, self.slots = itertools.count(), itertools.count(), itertools.count()
         self.made = self.backlog = self.kills = 0
-        self.repairs = collections.Counter()
+        self.repairs, self.left_out = collections.Counter(), 0
         self.seen_in = {folder: set() for folder in ("RetryFolder1", "RetryFolder2", "FailedFolder")}
+        # Per user, the meetings whose commits into its file a kill or the full disk may have cut
+        # short since the last round of repairs; per meeting, whose file a repair rebuilt after that.
+        self.exposed, self.interrupted = collections.defaultdict(set), collections.defaultdict(set)
+        self.exposing = threading.Lock()
+        self.filling = self.disk_was_full = False
 
         assert self.site.brevon("init") is not None
         self.agents = [Agent(self.site, name, log) for name in ("east", "west")]
@@ -194,6 +334,7 @@ class Soak:
             words = [] if user in self.by_hand else ["--auto"]
             assert self.site.brevon("add-user", user, *words, profile=agent.profile) is not None
         self.clients = [Client(self, number) for number in range(CLIENTS)]
+        self.mail = MailWatch(home / "mail")
 
     def free_slot(self):
         """A half hour that nobody has, and that is free on the days of a series too."""
@@ -205,14 +346,38 @@ class Soak:
         self.backlog = sum(len(agent.mail()) for agent in self.agents)
         assert all(client.is_alive() or client.finished for client in self.clients), "a client failed"
 
-    def repair(self):
+    def expose(self, user, text):
+        with self.exposing:
+            self.exposed[user].add(text)
+
+    def expose_mail_of(self, agent):
+        """The agent may have been committing any message that it has yet to finish."""
+        for meetings, recipients in agent.messages():
+            for user, text in itertools.product(recipients, meetings):
+                self.expose(user, text)
+
+    def repair(self, killed=None):
+        """Repairs the marked files. A file rebuilt after a kill or the full disk excuses the
+        meetings whose commits into it were cut short, and those alone."""
+        for agent in self.agents if self.disk_was_full else [killed] if killed else []:
+            self.expose_mail_of(agent)
+        self.disk_was_full = False
         # A commit in progress is marked too, but its file can be read once it has ended.
         for user in filter(self.site.is_marked, self.users):
             deadline = time.monotonic() + PATIENCE_SECONDS
             while self.site.brevon("inbox", "--as", user) is None:
                 assert time.monotonic() < deadline, f"the file of {user} cannot be repaired"
-                if self.site.is_marked(user) and self.site.brevon("repair", user) is not None:
+                if not self.site.is_marked(user):
+                    continue
+                status, _, _ = self.site.command("repair", user)
+                if status in REPAIRED:
                     self.repairs[user] += 1
+                    self.left_out += status != 0
+                    with self.exposing:
+                        for text in self.exposed[user]:
+                            self.interrupted[text].add(user)
+        with self.exposing:
+            self.exposed.clear()
 
     def note_folders(self, agent):
         for folder, meetings in self.seen_in.items():
@@ -222,10 +387,14 @@ class Soak:
         agent.kill()
         self.kills += 1
         self.note_folders(agent)
-        self.repair()
+        self.repair(agent)
         agent.start()
 
     def fill_disk(self):
+        self.filling = True
+        for writing in [client.writing for client in self.clients]:
+            if writing:
+                self.expose(*writing)
         ballast = self.site.home / "ballast"
         with open(ballast, "wb", buffering=0) as file:
             until = time.monotonic() + 3
@@ -237,6 +406,7 @@ class Soak:
                     except OSError:
                         time.sleep(0.01)
         ballast.unlink()
+        self.filling, self.disk_was_full = False, True
 
     def storm(self):
         filled = not self.options.small_disk
@@ -287,59 +457,83 @@ class Soak:
                 entries[text, user].append((start, dict(re.findall(r"(\w+) \(([^)]*)\)", people))))
         return entries
 
-    @staticmethod
-    def disagreement(meeting, entries):
+    def problems(self, meeting, entries):
+        """What disagrees about the meeting, and whether a refused command had committed."""
         own = entries[meeting.text, meeting.organiser]
-        if sorted(start for start, _ in own) != sorted(map(text_of, meeting.starts)):
-            return f"its organiser has {own}"
+        has, starts, found, refusal = sorted(start for start, _ in own), meeting.starts, [], meeting.refusal
+        committed = refusal and has == sorted(map(text_of, meeting.starts))
+        if refusal and has == sorted(map(text_of, refusal.before)):
+            starts = refusal.before
+            if handed := self.mail.handed_by(refusal.sender):
+                found.append(Problem("mail", f"its {refusal.verb} failed before its commit, but handed "
+                                     f"over mail {len(handed)} time(s)", {meeting.organiser}, set()))
+        expected = sorted(map(text_of, starts))
+        if has != expected:
+            off = set(has) ^ set(expected) | {start for start in has if has.count(start) > 1}
+            found.append(Problem("organiser", f"its organiser has {own}", {meeting.organiser}, off))
         for user in meeting.attendees:
             answers = {start: answered.get(user) for start, answered in own}
-            accepted = sorted(start for start, answer in answers.items() if answer == "accepted")
+            accepted = {start for start, answer in answers.items() if answer == "accepted"}
             has = sorted(start for start, _ in entries[meeting.text, user])
-            if has != accepted or not set(answers.values()) <= {"accepted", "declined"}:
-                return f"{user} has {has}, and its organiser the answers {answers}"
-        return None
+            off = (set(has) ^ accepted | {start for start in has if has.count(start) > 1} |
+                   {start for start, answer in answers.items() if answer not in ("accepted", "declined")})
+            if off:
+                found.append(Problem("attendee", f"{user} has {has}, and its organiser the answers {answers}",
+                                     {user, meeting.organiser}, off))
+        return found, committed
 
-    def excuse(self, meeting, unspent_repairs):
-        if meeting.refused:
-            return "its command was refused"
-        if meeting.text in self.seen_in["FailedFolder"]:
-            return "lies in FailedFolder"
-        if meeting.text in self.seen_in["RetryFolder2"]:
-            return "used up its retries"
-        if meeting.text in self.seen_in["RetryFolder1"] and meeting.is_series:
-            return "a series, served out of order"
-        for user in [meeting.organiser, *meeting.attendees]:
-            if unspent_repairs[user] > 0:
-                unspent_repairs[user] -= 1
-                return "its commit was interrupted"
+    def excuse(self, meeting, problem, committed):
+        if problem.kind != "mail":
+            if meeting.text in self.seen_in["FailedFolder"]:
+                return "lies in FailedFolder"
+            if meeting.text in self.seen_in["RetryFolder2"]:
+                return "used up its retries"
+            if meeting.text in self.seen_in["RetryFolder1"] and meeting.is_series:
+                return "a series, served out of order"
+        # Committed, its mail failed: those whom it did not reach still see the meeting as it was.
+        if committed and problem.kind == "attendee":
+            changed = set(map(text_of, meeting.refusal.before)) ^ set(map(text_of, meeting.starts))
+            if problem.starts <= changed:
+                return "its command was refused"
+        if problem.users & self.interrupted[meeting.text]:
+            return "its commit was interrupted"
         return None
 
     def check(self, footprints):
+        self.mail.stop()
         entries = self.calendars()
-        unspent_repairs = self.repairs.copy()
-        outcomes, unexcused = collections.Counter(), []
+        outcomes, unexcused, wrong, given_up = collections.Counter(), [], [], 0
+        refused = collections.Counter()
         for meeting in (each for client in self.clients for each in client.meetings):
-            difference = self.disagreement(meeting, entries)
-            outcome = self.excuse(meeting, unspent_repairs) if difference else "agrees"
-            if outcome:
-                outcomes[outcome] += 1
+            problems, committed = self.problems(meeting, entries)
+            refused[committed] += meeting.refusal is not None
+            excuses = [self.excuse(meeting, problem, committed) for problem in problems]
+            if unexplained := [problem for problem, excuse in zip(problems, excuses) if not excuse]:
+                # No notice explains mail that went out without its commit.
+                (wrong if any(problem.kind == "mail" for problem in unexplained) else unexcused).append(
+                    f"{meeting}: {unexplained[0].text}; a repair after a cut rebuilt the files of "
+                    f"{sorted(self.interrupted[meeting.text])}")
             else:
-                unexcused.append(f"{meeting}: {difference}")
+                outcomes[" and ".join(sorted(set(excuses))) or "agrees"] += 1
+                given_up += "used up its retries" in excuses
 
         self.log.seek(0)
         notices = sum("Sending a non-delivery notice" in line for line in self.log)
         faults = []
-        if outcomes["used up its retries"] > notices:
+        if given_up > notices:
             faults.append("meetings were given up without a notice")
         # A request that could not be mailed again, as when the disk is full, is told to its sender
         # at once, without passing through the retry folders: each notice left over excuses one.
-        told = min(len(unexcused), max(0, notices - outcomes["used up its retries"]))
-        outcomes.update({"its sender was sent a notice": told, "WRONG": len(unexcused) - told})
+        told = min(len(unexcused), max(0, notices - given_up))
+        outcomes.update({"its sender was sent a notice": told, "WRONG": len(wrong) + len(unexcused) - told})
         outcomes = +outcomes  # Without the outcomes that no meeting had.
-        faults += unexcused[told:]
+        faults += wrong + unexcused[told:]
+        if self.mail.overflowed:
+            faults.append("the watch on the mail missed messages")
         print(f"{self.made} requests, {len(self.users)} users, {self.kills} kills, "
-              f"{sum(self.repairs.values())} repairs, {len(self.seen_in['RetryFolder1'])} meetings retried, "
+              f"{sum(self.repairs.values())} repairs ({self.left_out} left something out), "
+              f"{len(self.seen_in['RetryFolder1'])} meetings retried, {refused.total()} commands "
+              f"refused ({refused[True]} after their commit), "
               f"{notices} notices; the disk {'filled once' if self.options.small_disk else 'was not filled'}")
         for outcome, count in outcomes.most_common():
             print(f"{count:8} meetings: {outcome}")
@@ -352,7 +546,7 @@ class Soak:
 
     def run(self):
         try:
-            for each in self.agents + self.clients:
+            for each in [self.mail, *self.agents, *self.clients]:
                 each.start()
             self.storm()
             footprints = self.calm()
