@@ -331,6 +331,17 @@ class Builder {
       // Of two ends with one id, the first is the one that its partner finds.
       if (seen.insert(end.id()).second && Reaches(end)) candidates.emplace(end.id(), &end);
     }
+    // An end of type 0 is one that no reader follows: its partner is kept as a link of one side.
+    for (auto& [id, candidate] : candidates) {
+      const auto unread = end_ids_.find(candidate->Get(link_end::kPartner));
+      if (unread == end_ids_.end() || candidate->Get(link_end::kPartner) == DBUNIQID{}) continue;
+      const Object& partner = ends_.at(unread->second);
+      if (partner.Get(link_end::kType) != 0 ||
+          partner.Get(link_end::kRecord) != candidate->Get(link_end::kOtherRecord))
+        continue;
+      ends_.at(candidate->offset()).Set(link_end::kPartner, DBUNIQID{});
+      unread_.insert(partner.id());
+    }
     for (bool dropped = true; dropped;) {
       dropped = false;
       for (auto candidate = candidates.begin(); candidate != candidates.end();) {
@@ -350,7 +361,7 @@ class Builder {
         ++end;
         continue;
       }
-      LoseEnd(end->second);
+      if (!unread_.contains(end->second.id())) LoseEnd(end->second);
       end = ends_.erase(end);
     }
     ChainEnds();
@@ -616,6 +627,7 @@ class Builder {
   std::map<uint32_t, Object> ends_;       ///< The link ends to store, by their places.
   std::set<DBUNIQID> named_records_;      ///< At either side of an end.
   std::map<DBUNIQID, uint32_t> end_ids_;  ///< The place of the first end with each id.
+  std::set<DBUNIQID> unread_;             ///< Ends of type 0 whose partners are kept alone.
   /// The places of each record's ends in the order of its chain, by the place of its first end.
   std::map<uint32_t, std::vector<uint32_t>> chains_;
   // Only for a caller who counts the losses.

@@ -1397,7 +1397,7 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
   } cases[] = {
       {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
       {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
-      {link::kPartner, 0},          {link::kPartner + 7, 0},
+      {link::kPartner, 0},          {link::kPartner + 7, 0},  {link::kFileReference + 4, 16},
   };
   int whole = 0;
   for (size_t index = 0; index < ends.size(); ++index) {
