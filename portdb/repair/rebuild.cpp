@@ -117,8 +117,8 @@ class Builder {
   bool Run() {
     return Pass(kTableStage, &Builder::NoteTableAndReferences) &&
            Pass(kFieldStage, &Builder::NoteFieldOrUser) && CreateTables() &&
-           Pass(kIndexStage, &Builder::NoteIndex) && SetSecondaries() &&
-           Pass(kRecordStage, &Builder::CopyRecordOrNoteEnd) && ChooseEnds() &&
+           Pass(kIndexStage, &Builder::NoteIndexOrEnd) && SetSecondaries() && NameEnds() &&
+           Pass(kRecordStage, &Builder::CopyRecord) && ChooseEnds() &&
            Pass(kLinkStage, &Builder::CopyLink) && Tally();
   }
 
@@ -209,21 +209,66 @@ class Builder {
     return descriptor.Get(table_descriptor::kFileReference) != DBUNIQID{};
   }
 
+  /// The id of the one table of the file, included ones aside, that has this type; nothing when
+  /// none or several have it.
+  std::optional<DBUNIQID> OneOfType(Tag tag) const {
+    const auto of_type = [&](const auto& candidate) {
+      return !IsInclusion(candidate.second.descriptor) &&
+             candidate.second.descriptor.Get(table_descriptor::kType) == tag;
+    };
+    const auto found = std::ranges::find_if(plans_, of_type);
+    const bool alone = found != plans_.end() &&
+                       std::find_if(std::next(found), plans_.end(), of_type) == plans_.end();
+    return alone ? std::optional(found->first) : std::nullopt;
+  }
+
   /// Counts a record as the table's that it names or, if it names none, as the one table's of its
   /// type: whatever became of it, it was found.
   void CountFound(DBUNIQID table, Tag tag) {
     TablePlan* plan = PlanOf(table);
-    if (!plan) {
-      const auto of_type = [&](const TablePlan* candidate) {
-        return !IsInclusion(candidate->descriptor) &&
-               candidate->descriptor.Get(table_descriptor::kType) == tag;
-      };
-      const auto found = std::ranges::find_if(order_, of_type);
-      const bool alone = found != order_.end() &&
-                         std::find_if(std::next(found), order_.end(), of_type) == order_.end();
-      if (alone) plan = *found;
-    }
+    if (const std::optional<DBUNIQID> one = plan ? std::nullopt : OneOfType(tag))
+      plan = PlanOf(*one);
     if (plan) ++plan->seen;
+  }
+
+  /// The table that holds a record of this type that names that one: the one it names, if that has
+  /// its type, or else the one table that has it. The tables are many, and few of them share a
+  /// type, so a damaged id is seldom another table's of the same type.
+  std::optional<DBUNIQID> HolderOf(DBUNIQID named, Tag tag) {
+    const Table* const table = TableOf(named);
+    if (table && table->type() == tag) return named;
+    const std::optional<DBUNIQID> one = OneOfType(tag);
+    return one && TableOf(*one) ? one : std::nullopt;
+  }
+
+  /// Notes which records the link ends name, at either side, and where each end with an id lies.
+  bool NameEnds() {
+    for (const auto& [offset, end] : ends_) {
+      named_records_.insert(end.Get(link_end::kRecord));
+      named_records_.insert(end.Get(link_end::kOtherRecord));
+      end_ids_.emplace(end.id(), offset);
+    }
+    return true;
+  }
+
+  /// The id that the record's links tell for a record whose own id no link names: every end of its
+  /// chain names one other record as its own, and the partner of each names that record at its far
+  /// side. Nothing when its id is named, or the ends do not agree.
+  std::optional<DBUNIQID> IdTold(DBUNIQID id, uint32_t first_link) const {
+    using namespace link_end;
+    if (named_records_.contains(id)) return std::nullopt;
+    std::optional<DBUNIQID> told;
+    std::set<uint32_t> walked;
+    for (uint32_t at = first_link; at != 0; at = ends_.at(at).Get(kNext)) {
+      if (!ends_.contains(at) || !walked.insert(at).second) return std::nullopt;
+      const Object& end = ends_.at(at);
+      const auto partner = end_ids_.find(end.Get(kPartner));
+      const bool confirmed = end.Get(kPartner) != DBUNIQID{} && partner != end_ids_.end() &&
+                             ends_.at(partner->second).Get(kOtherRecord) == end.Get(kRecord);
+      if (!confirmed || (told && *told != end.Get(kRecord))) return std::nullopt;
+      told = end.Get(kRecord);
+    }
+    return told;
   }
 
   /// What the file says it held and the rebuild did not find. A count beyond what the file could
@@ -286,6 +331,17 @@ class Builder {
       // Of two ends with one id, the first is the one that its partner finds.
       if (seen.insert(end.id()).second && Reaches(end)) candidates.emplace(end.id(), &end);
     }
+    // An end of type 0 is one that no reader follows: its partner is kept as a link of one side.
+    for (auto& [id, candidate] : candidates) {
+      const auto unread = end_ids_.find(candidate->Get(link_end::kPartner));
+      if (unread == end_ids_.end() || candidate->Get(link_end::kPartner) == DBUNIQID{}) continue;
+      const Object& partner = ends_.at(unread->second);
+      if (partner.Get(link_end::kType) != 0 ||
+          partner.Get(link_end::kRecord) != candidate->Get(link_end::kOtherRecord))
+        continue;
+      ends_.at(candidate->offset()).Set(link_end::kPartner, DBUNIQID{});
+      unread_.insert(partner.id());
+    }
     for (bool dropped = true; dropped;) {
       dropped = false;
       for (auto candidate = candidates.begin(); candidate != candidates.end();) {
@@ -305,7 +361,7 @@ class Builder {
         ++end;
         continue;
       }
-      LoseEnd(end->second);
+      if (!unread_.contains(end->second.id())) LoseEnd(end->second);
       end = ends_.erase(end);
     }
     ChainEnds();
@@ -493,13 +549,13 @@ class Builder {
     return true;
   }
 
-  bool CopyRecordOrNoteEnd(const ScannedObject& object) {
+  bool NoteIndexOrEnd(const ScannedObject& object) {
     return IfKind(object, kLinkTag, link_end::kSize,
                   [&](Object end) {
                     ends_.emplace(object.offset, std::move(end));
                     return true;
                   }) &&
-           CopyRecord(object);
+           NoteIndex(object);
   }
 
   bool CopyRecord(const ScannedObject& object) {
@@ -508,15 +564,21 @@ class Builder {
     if (!image) return false;
     if (object.id.sequence == 0) return true;
     CountFound(image->Get(record_header::kTable), object.tag);
-    const DBUNIQID table_id = image->Get(record_header::kTable);
-    Table* const table = TableOf(table_id);
-    if (!table || table->type() != object.tag) return Drop(DroppedRecords());
+    // A record tells its table and its id again through its type and its links; what they tell
+    // mends the header, so that a reader finds the record as it did before.
+    const std::optional<DBUNIQID> table_id =
+        HolderOf(image->Get(record_header::kTable), object.tag);
+    if (!table_id) return Drop(DroppedRecords());
+    Table* const table = TableOf(*table_id);
+    image->Set(record_header::kTable, *table_id);
     const uint32_t first_link = image->Get(record_header::kFirstLink);
+    const DBUNIQID id = IdTold(object.id, first_link).value_or(object.id);
+    image->Set(object::kId, id);
     const auto store = [&] {
       if (!Store(*table, std::move(*image))) return false;
-      kept_records_.emplace(Owner{object.tag, object.id}, first_link);
-      const auto [kept, first] = kept_tables_.emplace(object.id, table_id);
-      if (!first && kept->second != table_id) kept->second.reset();
+      kept_records_.emplace(Owner{object.tag, id}, first_link);
+      const auto [kept, first] = kept_tables_.emplace(id, *table_id);
+      if (!first && kept->second != *table_id) kept->second.reset();
       return true;
     };
     return MakeRoom(object.size) && UnlessRefused(store, DroppedRecords());
@@ -562,7 +624,10 @@ class Builder {
   std::map<Owner, uint32_t> kept_records_;
   /// The tables of the records kept, by the records' ids; nothing for an id that two tables keep.
   std::map<DBUNIQID, std::optional<DBUNIQID>> kept_tables_;
-  std::map<uint32_t, Object> ends_;  ///< The link ends to store, by their places.
+  std::map<uint32_t, Object> ends_;       ///< The link ends to store, by their places.
+  std::set<DBUNIQID> named_records_;      ///< At either side of an end.
+  std::map<DBUNIQID, uint32_t> end_ids_;  ///< The place of the first end with each id.
+  std::set<DBUNIQID> unread_;             ///< Ends of type 0 whose partners are kept alone.
   /// The places of each record's ends in the order of its chain, by the place of its first end.
   std::map<uint32_t, std::vector<uint32_t>> chains_;
   // Only for a caller who counts the losses.

@@ -579,35 +579,27 @@ TEST_F(CommandLine, TheAgentTellsAFileThatARepairGaveUpOnAsTheCommandsDo) {
   }
 }
 
-TEST_F(CommandLine, ARepairSaysHowManyRecordsItCouldNotKeep) {
+TEST_F(CommandLine, ARepairKeepsARecordWhoseTableOrIdItsTypeAndItsLinkTell) {
   const std::string id = Invite(Invitation("Zoë", "2027-03-08T09:00"));
   EXPECT_EQ(Do({"repair", "Ann"}),
             "Nothing to mend: the file of Ann is whole. It is left as it was, and no copy of it is "
             "kept.\n");
   EXPECT_FALSE(site_.Exists("users/ann.OLD"));
   const std::string whole = site_.Read("users/ann.brv");
+  const std::string listed = Do({"calendar", "--as", "Ann"});
   // One damaged byte of the attendee's record: in the table that it names, which the file does
-  // not have, or in its id, by which its link to the meeting finds it.
+  // not have but the record's type tells, or in its id, which its link to the meeting tells. The
+  // calendar lists as before, and the repair keeps the record and its link.
   constexpr int32_t kAttendeeType = 2049;
-  const struct {
-    size_t at;
-    std::string lost;
-  } cases[] = {
-      {layout::record::kTable, "1 record and 1 link between records"},
-      {layout::object::kId, "1 link between records"},
-  };
-  for (const auto& [at, lost] : cases) {
+  for (const size_t at : {layout::record::kTable, layout::object::kId}) {
     SCOPED_TRACE(at);
     site_.Write("users/ann.brv", whole);
     site_.Remove("users/ann.OLD");
     DamageObject("users/ann.brv", kAttendeeType, 0, at);
-    EXPECT_THAT(
-        RepairLeavingOut("Ann"),
-        HasSubstr("Repaired. The file as it was is kept as " + site_.Path("users/ann.OLD") +
-                  ". In the file " + site_.Path("users/ann.brv") + ", the repair could not keep " +
-                  lost + "; they are left out of the repaired file."));
+    EXPECT_EQ(Do({"calendar", "--as", "Ann"}), listed);
+    EXPECT_THAT(Do({"repair", "Ann"}), ::testing::Not(HasSubstr("could not")));
     EXPECT_EQ(Do({"calendar", "--as", "Ann"}),
-              id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser)\n");
+              id + "\t2027-03-08T09:00\t60\tBudget\tAnn (organiser), Zoë (no answer)\n");
   }
 }
 
@@ -1405,7 +1397,7 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
   } cases[] = {
       {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
       {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
-      {link::kPartner, 0},          {link::kPartner + 7, 0},
+      {link::kPartner, 0},          {link::kPartner + 7, 0},  {link::kFileReference + 4, 16},
   };
   int whole = 0;
   for (size_t index = 0; index < ends.size(); ++index) {
@@ -1431,6 +1423,42 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
   }
   // Each end that the calendar does not follow, in most of the ways.
   EXPECT_GT(whole, static_cast<int>(ends.size()) * 2);
+}
+
+TEST_F(CommandLine, ARepairKeepsEveryRecordThatStillListsWhateverItsHeaderLostThatItsLinksTell) {
+  for (int day = 10; day < 14; ++day) {
+    const std::string at = "2027-03-" + std::to_string(day) + "T09:00";
+    Invite(Invitation(day % 2 ? "Zoë" : "Zoë,Library", at.c_str(), at.c_str()));
+  }
+  const std::string calendar = Do({"calendar", "--as", "Ann"});
+  const PlainFile sound(site_, "users/ann.brv");
+  constexpr int32_t kAttendeeType = 2049;
+  const auto attendees = sound.ObjectsTagged(kAttendeeType);
+  ASSERT_GE(attendees.size(), 6u);
+  // What a record's header names that its links and its table's index tell again: its table, and
+  // its own id.
+  const size_t cases[] = {layout::record::kTable,     layout::record::kTable + 3,
+                          layout::record::kTable + 7, layout::object::kId,
+                          layout::object::kId + 2,    layout::object::kTicks + 3};
+  int whole = 0;
+  for (size_t index = 0; index < attendees.size(); ++index) {
+    for (const size_t at : cases) {
+      SCOPED_TRACE(::testing::Message() << "attendee " << index << ", byte " << at);
+      PlainFile damaged = sound;
+      damaged.bytes[attendees[index].offset + at] ^= 0x5A;
+      damaged.Save(site_, "users/ann.brv");
+      site_.Remove("users/ann.OLD");
+      if (Try({"calendar", "--as", "Ann"}).output != calendar) continue;
+      ++whole;
+      const ProgramResult first = Try({"repair", "Ann"});
+      EXPECT_EQ(first.status, 0) << first.output;
+      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
+      const ProgramResult second = Try({"repair", "Ann"});
+      EXPECT_EQ(second.status, 0) << second.output;
+      EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+    }
+  }
+  EXPECT_GT(whole, static_cast<int>(attendees.size()));
 }
 
 TEST_F(CommandLine, OurOwnWriteIntoAFileLeftInUseKeepsWhatItsRepairSaid) {

@@ -357,7 +357,7 @@ TEST_F(RepairTest, TornObjectsAreLeftOutButABrokenStructureIsRefused) {
   } cases[] = {
       {{{text, 0xFFF0}}, true, 1, 2},                               // Its text lies beyond it.
       {{{text, (sound.Long(text) & 0xFFFF0000) | 5}}, true, 1, 2},  // It overlaps its header.
-      {{{record.offset + layout::record::kTable, 0}}, true, 1, 2},  // It has no table.
+      {{{record.offset + layout::record::kTable, 0}}, true},  // It names no table; its type does.
       {{{record.offset + object::kId, sound.Long(other.offset + object::kId)},
         {record.offset + object::kTicks, sound.Long(other.offset + object::kTicks)}},
        true,
