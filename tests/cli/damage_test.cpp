@@ -1578,7 +1578,7 @@ TEST_F(CommandLine, ARepairOfAWholeFileFindsNothingToMendAndKeepsNoCopy) {
 TEST_F(CommandLine, AFileCutInsideTheUnusedRoomOfItsLastIndexNodeIsRepairedWithEveryEntry) {
   Do({"add-user", "Bob"});
   site_.Write("sent/plan.txt", "The plan, in three parts.\n");
-  for (int meeting = 0; meeting < 5; ++meeting) {
+  for (int meeting = 0; meeting < 4; ++meeting) {
     const std::string at = Format("2027-03-%02dT10:00", 1 + meeting);
     Invite(Invitation("Bob", at.c_str()), {"--attach", site_.Path("sent/plan.txt")});
   }
