@@ -24,6 +24,31 @@ void NodeStore::Move(uint32_t to, uint32_t from, uint32_t length) {
   if (Check(ok_ && file_.buffer->Read(from, moved))) Write(to, moved);
 }
 
+bool Node::IsCutInItsRoom(const FileBytes& file, uint32_t offset) {
+  std::array<uint8_t, kHeaderSize> head;
+  if (!Fits(offset, head.size(), file.size) || !file.read(offset, head)) return false;
+  const uint32_t size = portdb::Get(head, object::kSize);
+  const uint32_t room = file.size - offset;
+  const uint64_t stride = kEntrySize + uint64_t{portdb::Get(head, kKeySize)};
+  const uint64_t capacity = portdb::Get(head, kCapacity);
+  const uint64_t count = portdb::Get(head, kCount);
+  return portdb::Get(head, object::kTag) == kBlockTag && IsSoundHead(head, offset) && size > room &&
+         count <= capacity && kHeaderSize + (capacity + 1) * stride == size &&
+         kHeaderSize + (count + 1) * stride <= room;
+}
+
+std::optional<uint64_t> ObjectsOrCutNodeEnd(const FileBytes& file, uint32_t* last) {
+  uint32_t walked = 0;
+  const std::optional<uint64_t> end = ObjectsEnd(file, 0, &walked);
+  if (last) *last = walked;
+  std::array<uint8_t, object::kHeaderSize> head;
+  if (end || !file.read(walked, head)) return end;
+  const uint32_t next = walked + portdb::Get(head, object::kSize);
+  if (!Node::IsCutInItsRoom(file, next) || !file.read(next, head)) return std::nullopt;
+  if (last) *last = next;
+  return uint64_t{next} + portdb::Get(head, object::kSize);
+}
+
 Node Node::Load(NodeStore& store, uint32_t offset) {
   Node node(store);
   std::ranges::copy(store.View(offset, kHeaderSize), node.header_.begin());

@@ -63,6 +63,11 @@ class NodeStore {
   Bytes scratch_;
 };
 
+/// Where the objects of the file end, as `ObjectsEnd` tells, or else where the last of them ends
+/// when it is a node cut in its room: the objects are whole, and the file lost only room that held
+/// nothing. `last` is as for `ObjectsEnd`, or that node.
+std::optional<uint64_t> ObjectsOrCutNodeEnd(const FileBytes& file, uint32_t* last = nullptr);
+
 /// A node's header in memory; its entries stay in the file. Changes to entries are written at once,
 /// and `Save` writes the header. Entries 1 to `count()` are in use, and in an inner node entry 0
 /// may be. A node that failed to load is an empty leaf.
@@ -90,6 +95,10 @@ class Node {
   static constexpr Area kSecondaries{64, sizeof(Secondaries)};
   static constexpr uint16_t kInner = 1;
   static constexpr uint16_t kTombstones = 2;
+
+  /// Whether the object at `offset` is a node that runs past the end of the file with room that
+  /// holds no entry, and nothing else: the entries in use, and entry 0, lie in the file.
+  static bool IsCutInItsRoom(const FileBytes& file, uint32_t offset);
 
   /// No node; `Load` and `Create` make it one.
   explicit Node(NodeStore& store) : store_(&store) {}

@@ -1,6 +1,7 @@
 #include "portdb/repair/scan.h"
 
 #include "foundation/wait.h"
+#include "portdb/index/node.h"
 #include "portdb/storage/error_aside.h"
 
 namespace brevon::portdb {
@@ -57,7 +58,10 @@ ScanResult ScanObjects(const RepairJob& job, Stage stage, File* new_file,
     // Space that the commit added, and did not get to fill down to the old end of the file.
     if (job.interrupted() && !searching && head == Head{} && CanBeEndOfFile(offset)) break;
 
-    const std::optional<ScannedObject> found = Describe(head, offset, end);
+    std::optional<ScannedObject> found = Describe(head, offset, end);
+    if (!found && !job.interrupted() && Node::IsCutInItsRoom(FileBytes::Of(job.damaged), offset)) {
+      found = ScannedObject{kBlockTag, offset, end - offset, Get(head, object::kId)};
+    }
     searching = !found;
     if (found) {
       if (offset != 0 && !visit(*found)) return ScanResult::kStopped;

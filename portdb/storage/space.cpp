@@ -2,6 +2,7 @@
 // sizes heads the chains. Blocks are split but never joined, so the start of an object stays the
 // start of an object for good, which repair relies on.
 
+#include "portdb/index/node.h"
 #include "portdb/storage/error_aside.h"
 #include "portdb/storage/file.h"
 
@@ -159,8 +160,10 @@ uint32_t GrowthStart(File& file, const FreeList& list) {
       return end;
     }
   }
+  // A last index node that lost room holding no entry gets it back, as zeros, for what the growth
+  // hands out inside it would be passed over with the node.
   uint32_t last = 0;
-  const std::optional<uint64_t> objects_end = ObjectsEnd(FileBytes::Of(buffer), 0, &last);
+  const std::optional<uint64_t> objects_end = ObjectsOrCutNodeEnd(FileBytes::Of(buffer), &last);
   // Objects never start inside one another. A head inside the last object that the walk passed
   // tells of a size that was changed, which led the walk over the objects that follow, such as a
   // free block that is still filed: space from there on would be handed out twice.
@@ -185,6 +188,9 @@ Growth PlanGrowth(File& file, const FreeList& list, uint32_t size) {
   const uint32_t start = GrowthStart(file, list);
   uint32_t growth = (size + unit - 1) / unit * unit;
   if (growth != size && growth - size < kMinRemainder) growth += unit;
+  // Past a node that gets its room back, the growth starts inside a unit; it ends where a file can.
+  if (const uint64_t grown = uint64_t{start} + growth; !CanBeEndOfFile(grown))
+    growth += static_cast<uint32_t>(kMinGrowth - grown % kMinGrowth);
   while (uint64_t{start} + growth <= file.buffer->size()) growth += unit;
   return {start, growth};
 }

@@ -1,5 +1,6 @@
 // What the command line and the agent say of a damaged calendar, and what a repair makes of it.
 
+#include "platform/text.h"
 #include "tests/cli/command_line.h"
 
 namespace brevon::testing {
@@ -1572,6 +1573,51 @@ TEST_F(CommandLine, ARepairOfAWholeFileFindsNothingToMendAndKeepsNoCopy) {
   EXPECT_THAT(Do({"repair", "Ann"}), HasSubstr("Repaired."));
   repair_whole("Ann");
   repair_whole("Ann");
+}
+
+TEST_F(CommandLine, AFileCutInsideTheUnusedRoomOfItsLastIndexNodeIsRepairedWithEveryEntry) {
+  Do({"add-user", "Bob"});
+  site_.Write("sent/plan.txt", "The plan, in three parts.\n");
+  for (int meeting = 0; meeting < 4; ++meeting) {
+    const std::string at = Format("2027-03-%02dT10:00", 1 + meeting);
+    Invite(Invitation("Bob", at.c_str()), {"--attach", site_.Path("sent/plan.txt")});
+  }
+  Deliver();
+  for (const std::string& number : FirstFields(Do({"inbox", "--as", "Bob"})))
+    Do({"answer", "--as", "Bob", number, "accept"});
+  Deliver();
+  const std::string calendar = Do({"calendar", "--as", "Bob"});
+  PlainFile plain(site_, "users/bob.brv");
+  // The index of attachments by name grew to a node with room for many when it took its fourth;
+  // free space follows it.
+  const auto objects = plain.Objects();
+  ASSERT_GE(objects.size(), 2u);
+  const PlainFile::Object last = objects.end()[-2];
+  ASSERT_EQ(last.tag, layout::kNodeTag) << "the make-up changed";
+  ASSERT_EQ(objects.back().tag, layout::kFreeTag);
+  const uint32_t used = layout::node::kHeaderSize +
+                        (plain.Long(last.offset + layout::node::kCount) + 1) *
+                            (layout::node::kEntryKey +
+                             Load<uint16_t>(plain.bytes, last.offset + layout::node::kKeySize));
+  // Past the entries in use, at a length that no whole file has.
+  plain.bytes.resize((last.offset + used + 2047) / 2048 * 2048);
+  ASSERT_LT(plain.bytes.size(), last.offset + last.size);
+  plain.Save(site_, "users/bob.brv");
+  EXPECT_EQ(Do({"calendar", "--as", "Bob"}), calendar);
+  // A message too long for the free space that is left makes the file grow: past the node, whose
+  // room comes back, so that a walk over the objects meets what the growth holds.
+  const std::string text(4000, 'L');
+  Invite(Invitation("Bob", "2027-04-01T09:00", text.c_str()));
+  const ProgramResult agent = RunToEnd({BuildPath("bin/BRVAGNT"), "--once"});
+  EXPECT_THAT(agent.output, ::testing::Not(HasSubstr("Error"))) << agent.output;
+  const std::string inbox = Do({"inbox", "--as", "Bob"});
+  EXPECT_THAT(inbox, HasSubstr("\t" + text.substr(0, 100)));
+  const ProgramResult repair = Try({"repair", "Bob"});
+  EXPECT_EQ(repair.status, 0) << repair.output;
+  EXPECT_EQ(Do({"calendar", "--as", "Bob"}), calendar);
+  EXPECT_EQ(Do({"inbox", "--as", "Bob"}), inbox);
+  const ProgramResult second = Try({"repair", "Bob"});
+  EXPECT_EQ(second.status, 0) << second.output;
 }
 
 }  // namespace
