@@ -185,11 +185,13 @@ TEST_F(CommandLine, NamesTheCalendarWhoseDamageTheDatabaseGivesNoReasonFor) {
                   AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
     }
     if (mended) {
-      // The link that names no record is lost, and the repair says so.
+      // The end lies in the meeting's chain, and its partner leads back to the meeting: the
+      // repair gives the end its record again, and loses nothing.
       const ProgramResult repaired = Try({"repair", "Bob"});
-      EXPECT_EQ(repaired.status, kLeftOut);
+      EXPECT_EQ(repaired.status, 0) << repaired.output;
       EXPECT_THAT(repaired.output, HasSubstr("Repaired."));
-      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tPlan\t"));
+      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\t60\tPlan\tBob (organiser), Ann"));
+      EXPECT_THAT(Try({"repair", "Bob"}).output, HasSubstr("Nothing to mend"));
     }
   }
 }
