@@ -395,6 +395,21 @@ class Builder {
       const auto [named, first] = by_partner.emplace(end.Get(kPartner), offset);
       if (!first) named->second.reset();
     }
+    // An end that a kept record's chain holds belongs to that record, though its own record's id
+    // be damaged, where its partner leads back to that record.
+    for (auto& [offset, end] : ends_) {
+      const auto place = placed.find(offset);
+      if (place == placed.end() || place->second == end.Get(kRecord)) continue;
+      const auto named = by_id.find(end.Get(kPartner));
+      const auto naming = by_partner.find(end.id());
+      const auto leads_back = [&](uint32_t at) {
+        return at != offset && ends_.at(at).Get(kOtherRecord) == place->second;
+      };
+      const bool confirmed =
+          (end.Get(kPartner) != DBUNIQID{} && named != by_id.end() && leads_back(named->second)) ||
+          (naming != by_partner.end() && naming->second && leads_back(*naming->second));
+      if (confirmed) end.Set(kRecord, place->second);
+    }
     // The table of the kept record that the end belongs to.
     const auto table_of = [&](uint32_t offset) -> std::optional<DBUNIQID> {
       const Object& end = ends_.at(offset);
@@ -405,11 +420,27 @@ class Builder {
         return std::nullopt;
       return *kept->second;
     };
+    // One end names the other as its partner, and either leads to the other's record or is named
+    // back. An end whose damaged partner is another link's end leads elsewhere, and that end names
+    // its own partner: the two are no link.
+    const auto one_link = [&](const Object& one, const Object& two) {
+      const auto names = [](const Object& a, const Object& b) {
+        return a.Get(kPartner) == b.id() && b.id() != DBUNIQID{};
+      };
+      const auto leads = [&](const Object& a, const Object& b) {
+        return names(a, b) && (a.Get(kOtherRecord) == b.Get(kRecord) || names(b, a));
+      };
+      return leads(one, two) || leads(two, one);
+    };
+    // The end that the end names as its partner, or else the one that names it.
     const auto partner_of = [&](const Object& end) -> std::optional<uint32_t> {
       const auto named = by_id.find(end.Get(kPartner));
-      if (end.Get(kPartner) != DBUNIQID{} && named != by_id.end()) return named->second;
+      if (end.Get(kPartner) != DBUNIQID{} && named != by_id.end() &&
+          one_link(end, ends_.at(named->second)))
+        return named->second;
       const auto naming = by_partner.find(end.id());
-      return naming == by_partner.end() ? std::nullopt : naming->second;
+      if (naming == by_partner.end() || !naming->second) return std::nullopt;
+      return one_link(end, ends_.at(*naming->second)) ? naming->second : std::nullopt;
     };
     std::set<uint32_t> paired;
     for (auto& [offset, end] : ends_) {
@@ -419,9 +450,7 @@ class Builder {
       if (!other || *other == offset || paired.contains(*other)) continue;
       Object& partner = ends_.at(*other);
       const std::optional<DBUNIQID> partner_table = table_of(*other);
-      const bool leads = end.Get(kOtherRecord) == partner.Get(kRecord) ||
-                         partner.Get(kOtherRecord) == end.Get(kRecord);
-      if (!partner_table || !leads) continue;
+      if (!partner_table) continue;
       const auto mirror = [](Object& one, DBUNIQID one_table, const Object& two,
                              DBUNIQID two_table) {
         one.Set(kTable, one_table);

@@ -185,11 +185,13 @@ TEST_F(CommandLine, NamesTheCalendarWhoseDamageTheDatabaseGivesNoReasonFor) {
                   AllOf(HasSubstr("Error: " + reason + "\n"), ::testing::Not(HasSubstr("RV_"))));
     }
     if (mended) {
-      // The link that names no record is lost, and the repair says so.
+      // The end lies in the meeting's chain, and its partner leads back to the meeting: the
+      // repair gives the end its record again, and loses nothing.
       const ProgramResult repaired = Try({"repair", "Bob"});
-      EXPECT_EQ(repaired.status, kLeftOut);
+      EXPECT_EQ(repaired.status, 0) << repaired.output;
       EXPECT_THAT(repaired.output, HasSubstr("Repaired."));
-      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\tPlan\t"));
+      EXPECT_THAT(Do({"calendar", "--as", "Bob"}), HasSubstr("\t60\tPlan\tBob (organiser), Ann"));
+      EXPECT_THAT(Try({"repair", "Bob"}).output, HasSubstr("Nothing to mend"));
     }
   }
 }
@@ -1399,8 +1401,21 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
       {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
       {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
       {link::kPartner, 0},          {link::kPartner + 7, 0},  {link::kFileReference + 4, 16},
+      {link::kRecord + 5, 0},
   };
   int whole = 0;
+  const auto check = [&](const PlainFile& damaged) {
+    damaged.Save(site_, "users/ann.brv");
+    site_.Remove("users/ann.OLD");
+    if (Try({"calendar", "--as", "Ann"}).output != calendar) return;
+    ++whole;
+    const ProgramResult first = Try({"repair", "Ann"});
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
+    const ProgramResult second = Try({"repair", "Ann"});
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+  };
   for (size_t index = 0; index < ends.size(); ++index) {
     for (const auto& [at, length] : cases) {
       SCOPED_TRACE(::testing::Message() << "end " << index << ", byte " << at << ", " << length);
@@ -1410,20 +1425,35 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
         std::fill_n(bytes, length, 0);
       else
         *bytes ^= 0x5A;
-      damaged.Save(site_, "users/ann.brv");
-      site_.Remove("users/ann.OLD");
-      if (Try({"calendar", "--as", "Ann"}).output != calendar) continue;
-      ++whole;
-      const ProgramResult first = Try({"repair", "Ann"});
-      EXPECT_EQ(first.status, 0) << first.output;
-      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
-      const ProgramResult second = Try({"repair", "Ann"});
-      EXPECT_EQ(second.status, 0) << second.output;
-      EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+      check(damaged);
     }
   }
   // Each end that the calendar does not follow, in most of the ways.
   EXPECT_GT(whole, static_cast<int>(ends.size()) * 2);
+
+  // A partner's id damaged into that of another link's end, which leads to the same record: the
+  // two are no link, and each keeps its own partner.
+  const auto id_at = [&](const PlainFile& file, size_t offset) {
+    return std::pair(file.Long(offset), file.Long(offset + 4));
+  };
+  int borrowed = 0;
+  for (const auto& end : ends) {
+    const auto partner = id_at(sound, end.offset + link::kPartner);
+    const auto other = std::ranges::find_if(ends, [&](const auto& candidate) {
+      return candidate.offset != end.offset &&
+             id_at(sound, candidate.offset + layout::object::kId) != partner &&
+             id_at(sound, candidate.offset + link::kOtherRecord) ==
+                 id_at(sound, end.offset + link::kRecord);
+    });
+    if (other == ends.end()) continue;
+    SCOPED_TRACE(::testing::Message() << "end at " << end.offset << " names " << other->offset);
+    PlainFile damaged = sound;
+    damaged.SetLong(end.offset + link::kPartner, sound.Long(other->offset + layout::object::kId));
+    whole = 0;
+    check(damaged);
+    borrowed += whole;
+  }
+  EXPECT_GT(borrowed, 0);
 }
 
 TEST_F(CommandLine, ARepairKeepsEveryRecordThatStillListsWhateverItsHeaderLostThatItsLinksTell) {
