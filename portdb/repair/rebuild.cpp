@@ -494,8 +494,10 @@ class Builder {
   bool NoteFieldOrUser(const ScannedObject& object) {
     const auto note_field = [&](Object field) {
       TablePlan* const plan = PlanOf(field.Get(field_descriptor::kTable));
-      if (plan && DefinesField(field))
+      if (plan && DefinesField(field)) {
+        field.Set(object::kId, OwnId(field.id()));
         plan->fields[field.Get(field_descriptor::kNumber)] = std::move(field);
+      }
       return true;
     };
     const auto copy_user = [&](Object entry) {
@@ -578,9 +580,16 @@ class Builder {
     return true;
   }
 
+  /// An id that the new file's counter has yet to give out is one that damage made, which no
+  /// reader follows: the object gets one of its own, so that no object made later shares it.
+  DBUNIQID OwnId(DBUNIQID id) {
+    return id.sequence < file_.header.Get(header::kNextId) ? id : NewId(file_);
+  }
+
   bool NoteIndexOrEnd(const ScannedObject& object) {
     return IfKind(object, kLinkTag, link_end::kSize,
                   [&](Object end) {
+                    end.Set(object::kId, OwnId(end.id()));
                     ends_.emplace(object.offset, std::move(end));
                     return true;
                   }) &&
@@ -601,7 +610,7 @@ class Builder {
     Table* const table = TableOf(*table_id);
     image->Set(record_header::kTable, *table_id);
     const uint32_t first_link = image->Get(record_header::kFirstLink);
-    const DBUNIQID id = IdTold(object.id, first_link).value_or(object.id);
+    const DBUNIQID id = OwnId(IdTold(object.id, first_link).value_or(object.id));
     image->Set(object::kId, id);
     const auto store = [&] {
       if (!Store(*table, std::move(*image))) return false;

@@ -877,5 +877,51 @@ TEST_F(RepairTest, AWholeFileIsLeftAsItIsAndNoDamagedOneIsTakenForWhole) {
   }
 }
 
+TEST_F(RepairTest, AnIdFarBeyondTheCounterIsGivenAnewSoThatASecondRepairFindsNothingToMend) {
+  // An item of no links, whose id nothing else tells again.
+  {
+    const DatabaseFile file = OpenDatabase();
+    const Table items = OpenTable(file.get(), "Items");
+    TableWriteLock lock(items.get());
+    ASSERT_TRUE(AddItem(items, kItems + 1, "alone"));
+    ASSERT_TRUE(lock.Commit());
+  }
+  const PlainFile sound(site_);
+  const auto read = ReadInOrder();
+  ASSERT_EQ(read.size(), size_t{kItems + 1});
+  const std::vector<PlainFile::Object> records = sound.ObjectsTagged(kItemType);
+  const auto alone = std::ranges::find_if(records, [&](const PlainFile::Object& record) {
+    return sound.Long(record.offset + kItemNumberSlot) == kItems + 1;
+  });
+  ASSERT_NE(alone, records.end());
+  const std::vector<PlainFile::Object> ends = sound.ObjectsTagged(kLinkTag);
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"an item without links", alone->offset},
+      {"a link end", ends[ends.size() / 2].offset},
+      {"a field", sound.ObjectsTagged(kFieldTag).back().offset},
+  };
+  for (const auto& [object, at] : cases) {
+    SCOPED_TRACE(object);
+    // A changed high byte of the id's sequence, far ahead of what the counter gives out.
+    PlainFile damaged = sound;
+    damaged.bytes[at + object::kId + 3] ^= 0x5A;
+    damaged.Save(site_);
+    site_.Remove(kBackup);
+    portdb::RepairLosses first;
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_KEEP, first));
+    EXPECT_FALSE(first.sound);
+    EXPECT_EQ(ReadInOrder(), read);
+    EXPECT_THAT(CheckStructure(PlainFile(site_)).faults, IsEmpty());
+    site_.Remove(kBackup);
+    portdb::RepairLosses second;
+    ASSERT_TRUE(portdb::RepairWithLosses(nullptr, kSharedFile, nullptr, nullptr, nullptr,
+                                         DBREPAIR_TAG_KEEP, second));
+    EXPECT_TRUE(second.sound && second.none());
+    EXPECT_FALSE(site_.Exists(kBackup));
+    EXPECT_EQ(ReadInOrder(), read);
+  }
+}
+
 }  // namespace
 }  // namespace brevon::testing
