@@ -1372,7 +1372,11 @@ class DamageSweep : public SiteTest, public ::testing::WithParamInterface<Sweepi
     }
     std::string scratch = fs::temp_directory_path() / "brevon-sweep-XXXXXX";
     ASSERT_TRUE(mkdtemp(scratch.data()));
-    const ScopeExit remove_scratch([&] { fs::remove_all(scratch); });
+    // What a program still ending leaves or takes away as the folder goes must not stop the test.
+    const ScopeExit remove_scratch([&] {
+      std::error_code ignored;
+      fs::remove_all(scratch, ignored);
+    });
     const std::vector<Outcome> outcomes = RunJobs(jobs, site_.directory(), fs::path(scratch) / "1");
 
     Breaches breaches;
