@@ -243,12 +243,34 @@ class Builder {
 
   /// Notes which records the link ends name, at either side, and where each end with an id lies.
   bool NameEnds() {
+    AdoptStrays();
     for (const auto& [offset, end] : ends_) {
       named_records_.insert(end.Get(link_end::kRecord));
       named_records_.insert(end.Get(link_end::kOtherRecord));
       end_ids_.emplace(end.id(), offset);
     }
     return true;
+  }
+
+  /// An object of a link end's size whose tag damage changed is the end of a link where an end
+  /// names it as its partner and it names that end back: a reader finds it through its record's
+  /// chain and reads no tag there. It is kept with the tag of an end.
+  void AdoptStrays() {
+    using namespace link_end;
+    std::map<DBUNIQID, const Object*> by_id;
+    for (const auto& [offset, end] : ends_) by_id.emplace(end.id(), &end);
+    for (auto& [offset, stray] : strays_) {
+      const auto partner = by_id.find(stray.Get(kPartner));
+      if (partner == by_id.end() || partner->second->Get(kPartner) != stray.id() ||
+          by_id.contains(stray.id())) {
+        continue;
+      }
+      stray.Set(object::kTag, kLinkTag);
+      adopted_.insert(stray.id());
+      stray.Set(object::kId, OwnId(stray.id()));
+      ends_.emplace(offset, std::move(stray));
+    }
+    strays_.clear();
   }
 
   /// The id that the record's links tell for a record whose own id no link names: every end of its
@@ -288,7 +310,10 @@ class Builder {
     const uint64_t unseen = room - std::min(room, seen);
     implausible |= missing > unseen;
     job_.losses->missing = static_cast<uint32_t>(std::min(missing, unseen));
-    for (const Object& end : survey_.LostEnds()) LoseEnd(end);
+    // An end that the rebuild took back is lost only if it was left out, and then counted so.
+    for (const Object& end : survey_.LostEnds()) {
+      if (!adopted_.contains(end.id())) LoseEnd(end);
+    }
     job_.losses->links += CountLinks(lost_ends_);
     survey_.Tell(*job_.losses);
     job_.losses->uncounted_tables |= implausible;
@@ -587,6 +612,13 @@ class Builder {
   }
 
   bool NoteIndexOrEnd(const ScannedObject& object) {
+    // No object of the library's has a tag below the lowest of its own: damage made it.
+    const bool unknown = !IsRecordTag(object.tag) && object.tag < kFreeListTag;
+    if (unknown && object.size == link_end::kSize && object.id.sequence != 0) {
+      std::optional<Object> image = ReadScanned(job_, object, object.size);
+      if (!image) return false;
+      strays_.emplace(object.offset, std::move(*image));
+    }
     return IfKind(object, kLinkTag, link_end::kSize,
                   [&](Object end) {
                     end.Set(object::kId, OwnId(end.id()));
@@ -638,7 +670,7 @@ class Builder {
   /// those stored before it, so the chain is stored from its last end.
   bool CopyLink(const ScannedObject& object) {
     const auto chain = chains_.find(object.offset);
-    if (object.tag != kLinkTag || chain == chains_.end()) return true;
+    if (chain == chains_.end()) return true;
     const Object& first = ends_.at(chain->second.front());
     Table* const table = TableOf(first.Get(link_end::kTable));
     const RecordRef record(OpenRecordById(*table, first.Get(link_end::kRecord)));
@@ -663,6 +695,8 @@ class Builder {
   /// The tables of the records kept, by the records' ids; nothing for an id that two tables keep.
   std::map<DBUNIQID, std::optional<DBUNIQID>> kept_tables_;
   std::map<uint32_t, Object> ends_;       ///< The link ends to store, by their places.
+  std::map<uint32_t, Object> strays_;     ///< Objects of unknown tags that may be link ends.
+  std::set<DBUNIQID> adopted_;            ///< The ids of those taken as ends.
   std::set<DBUNIQID> named_records_;      ///< At either side of an end.
   std::map<DBUNIQID, uint32_t> end_ids_;  ///< The place of the first end with each id.
   std::set<DBUNIQID> unread_;             ///< Ends of type 0 whose partners are kept alone.

@@ -1391,17 +1391,17 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
   const auto ends = sound.ObjectsTagged(layout::kLinkTag);
   ASSERT_GE(ends.size(), 12u);
   namespace link = layout::link;
-  // What an end holds of its own and of its partner that only the partner tells again: its own id,
-  // its table's, the far record, the reference to another file, its partner's id. A run of zeros
-  // wipes three of them at once.
+  // What an end holds of its own and of its partner that only the partner tells again: its tag,
+  // its own id, its table's, the far record, the reference to another file, its partner's id. A
+  // run of zeros wipes three of them at once.
   const struct {
     size_t at;
     size_t length;  ///< Of the run of zeros; 0 turns over some bits of one byte.
   } cases[] = {
-      {layout::object::kId + 7, 0}, {layout::object::kId, 0}, {link::kTable + 1, 16},
-      {link::kOtherRecord, 0},      {link::kOtherTable, 0},   {link::kFileReference + 7, 0},
-      {link::kPartner, 0},          {link::kPartner + 7, 0},  {link::kFileReference + 4, 16},
-      {link::kRecord + 5, 0},
+      {layout::object::kId + 7, 0}, {layout::object::kId, 0},      {link::kTable + 1, 16},
+      {link::kOtherRecord, 0},      {link::kOtherTable, 0},        {link::kFileReference + 7, 0},
+      {link::kPartner, 0},          {link::kPartner + 7, 0},       {link::kFileReference + 4, 16},
+      {link::kRecord + 5, 0},       {layout::object::kTag + 2, 0},
   };
   int whole = 0;
   const auto check = [&](const PlainFile& damaged) {
