@@ -707,8 +707,8 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
   ASSERT_FALSE(access.empty());
   const PlainFile::Object end = sound.ObjectsTagged(layout::kLinkTag).at(3);
   const PlainFile::Object entry = sound.ObjectsTagged(layout::kAccessTag).at(0);
-  // What each must own up to: the tag of a link end, the only entry of the access list; nothing
-  // for the far side of a link or the partner's id, which the link's other end tells again.
+  // What each must own up to: the only entry of the access list; nothing for the far side of a
+  // link, the partner's id or the tag of a link end, which the link's other end tells again.
   const struct {
     size_t at;
     uint8_t flip;
@@ -716,7 +716,7 @@ TEST_F(CommandLine, ARepairOwnsUpToWhateverOneDamagedByteMadeItLeaveOut) {
   } cases[] = {
       {end.offset + layout::link::kOtherRecord, 0x10, ""},
       {end.offset + layout::link::kPartner, 0x01, ""},
-      {end.offset + layout::object::kTag, 0x10, "1 link between records"},
+      {end.offset + layout::object::kTag, 0x10, ""},
       {entry.offset + layout::object::kTag, 0xFF, "1 entry of the access list"},
   };
   std::vector<std::tuple<size_t, uint8_t, const char*>> changes;
