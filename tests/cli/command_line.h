@@ -122,6 +122,22 @@ class CommandLine : public SiteTest {
     site_.Write(path, content);
   }
 
+  /// Saves `damaged` as Ann's file. Where her calendar still lists as `calendar`, a repair must
+  /// keep it so and a second repair find nothing to leave out; returns whether it still listed.
+  bool RepairKeepsAnnsCalendarWhereItStillLists(const PlainFile& damaged,
+                                                const std::string& calendar) {
+    damaged.Save(site_, "users/ann.brv");
+    site_.Remove("users/ann.OLD");
+    if (Try({"calendar", "--as", "Ann"}).output != calendar) return false;
+    const ProgramResult first = Try({"repair", "Ann"});
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
+    const ProgramResult second = Try({"repair", "Ann"});
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+    return true;
+  }
+
   /// Returns the entry's ID.
   static std::string Invite(Words words, const Words& more = {}) {
     words.insert(words.end(), more.begin(), more.end());

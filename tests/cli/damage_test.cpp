@@ -1405,16 +1405,7 @@ TEST_F(CommandLine, ARepairKeepsEveryLinkThatStillListsMendingTheEndThatNoReader
   };
   int whole = 0;
   const auto check = [&](const PlainFile& damaged) {
-    damaged.Save(site_, "users/ann.brv");
-    site_.Remove("users/ann.OLD");
-    if (Try({"calendar", "--as", "Ann"}).output != calendar) return;
-    ++whole;
-    const ProgramResult first = Try({"repair", "Ann"});
-    EXPECT_EQ(first.status, 0) << first.output;
-    EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
-    const ProgramResult second = Try({"repair", "Ann"});
-    EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+    whole += RepairKeepsAnnsCalendarWhereItStillLists(damaged, calendar);
   };
   for (size_t index = 0; index < ends.size(); ++index) {
     for (const auto& [at, length] : cases) {
@@ -1477,16 +1468,7 @@ TEST_F(CommandLine, ARepairKeepsEveryRecordThatStillListsWhateverItsHeaderLostTh
       SCOPED_TRACE(::testing::Message() << "attendee " << index << ", byte " << at);
       PlainFile damaged = sound;
       damaged.bytes[attendees[index].offset + at] ^= 0x5A;
-      damaged.Save(site_, "users/ann.brv");
-      site_.Remove("users/ann.OLD");
-      if (Try({"calendar", "--as", "Ann"}).output != calendar) continue;
-      ++whole;
-      const ProgramResult first = Try({"repair", "Ann"});
-      EXPECT_EQ(first.status, 0) << first.output;
-      EXPECT_EQ(Do({"calendar", "--as", "Ann"}), calendar) << first.output;
-      const ProgramResult second = Try({"repair", "Ann"});
-      EXPECT_EQ(second.status, 0) << second.output;
-      EXPECT_THAT(second.output, ::testing::Not(HasSubstr("could not")));
+      whole += RepairKeepsAnnsCalendarWhereItStillLists(damaged, calendar);
     }
   }
   EXPECT_GT(whole, static_cast<int>(attendees.size()));
